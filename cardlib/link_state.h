@@ -1,0 +1,25 @@
+// The process-wide state of the card link: the current card, one device handle per card and
+// the two request buffers every request goes through. Shared by all callers without locks.
+#pragma once
+
+#include "qx820.h"
+
+#include "platform/device_requests.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qx820 {
+
+inline constexpr int kCardCount = 16;
+
+struct LinkState {
+    std::int16_t currentCard = 0;
+    std::array<qxplatform::DeviceHandle, kCardCount> cardHandles{};
+    TCardCommandPacket commandPacket{};
+    TCardRegisterPacket registerPacket{};
+};
+
+LinkState& linkState();
+
+} // namespace qx820

@@ -1,0 +1,157 @@
+#include "transport.h"
+
+#include "link_state.h"
+
+namespace qx820 {
+namespace {
+
+constexpr std::int32_t kLargestArgument = 0x3FFFFFFF;
+constexpr int kCommandAttempts = 3;
+constexpr int kListItemAttempts = 4;
+
+std::uint16_t expectedEcho(std::uint16_t code, std::int32_t argument) {
+    const auto bits = static_cast<std::uint32_t>(argument);
+    const auto echo = static_cast<std::uint16_t>((bits & 0xFFFFu) + (bits >> 16) + code);
+    return echo == 0 ? 1 : echo;
+}
+
+bool sendCommandPacket() {
+    LinkState& link = linkState();
+    TCardCommandPacket& packet = link.commandPacket;
+    return qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
+                                       kIoctlCommand, &packet, sizeof packet, &packet,
+                                       sizeof packet, nullptr);
+}
+
+} // namespace
+
+int EnsureOpen() {
+    const LinkState& link = linkState();
+    if (!qxplatform::isValidDeviceHandle(
+            link.cardHandles[static_cast<std::size_t>(link.currentCard)])) {
+        return QX_Open();
+    }
+    return 0;
+}
+
+int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWords,
+                 std::uint16_t replyWords) {
+    TCardCommandPacket& packet = linkState().commandPacket;
+    packet.code = code;
+    packet.replyWords = replyWords;
+    packet.argWords = argWords;
+    packet.reserved = 0;
+    packet.reply = 0;
+    packet.argument = argument;
+    if (EnsureOpen() != 0) {
+        return -1;
+    }
+    // Opening runs the reset handshake through the same packet, so fill it again.
+    packet.code = code;
+    packet.replyWords = replyWords;
+    packet.argWords = argWords;
+    packet.reserved = 0;
+    packet.reply = 0;
+    packet.argument = argument;
+    return sendCommandPacket() ? 0 : -1;
+}
+
+std::int32_t lastReply() { return linkState().commandPacket.reply; }
+
+std::int16_t SendCommand(std::uint16_t code, std::int32_t argument) {
+    if (code == kCodeSetJerk && argument < 0) {
+        return crBadArgument;
+    }
+    if (argument < -kLargestArgument || argument > kLargestArgument) {
+        return crBadArgument;
+    }
+    const std::uint16_t echo = expectedEcho(code, argument);
+    for (int attempt = 0; attempt < kCommandAttempts; ++attempt) {
+        if (QueryCommand(code, argument, 2, 1) != 0) {
+            return crLinkError;
+        }
+        const auto reply = static_cast<std::uint16_t>(lastReply() & 0xFFFF);
+        if (reply == 0) {
+            return crRefused;
+        }
+        if (reply == echo) {
+            return crOk;
+        }
+    }
+    return crLinkError;
+}
+
+std::int16_t SendCommandList(std::int16_t count, const std::int32_t* codes,
+                             const std::int32_t* arguments) {
+    for (std::int16_t item = 0; item < count; ++item) {
+        const auto code = static_cast<std::uint16_t>(codes[item] & 0xFFFF);
+        const std::int32_t argument = arguments[item];
+        const std::uint16_t echo = expectedEcho(code, argument);
+        bool confirmed = false;
+        for (int attempt = 0; attempt < kListItemAttempts && !confirmed; ++attempt) {
+            if (QueryCommand(code, argument, 2, 1) != 0) {
+                return crLinkError;
+            }
+            const auto reply = static_cast<std::uint16_t>(lastReply() & 0xFFFF);
+            if (reply == echo) {
+                confirmed = true;
+            } else if (reply == 0) {
+                return crRefused;
+            } else if (QueryCommand(kCodeResynchronise, 0, 0, 0) != 0) {
+                return crLinkError;
+            }
+        }
+        if (!confirmed) {
+            return crLinkError;
+        }
+    }
+    return crOk;
+}
+
+std::int32_t ReadRegister(std::uint16_t registerNumber) {
+    LinkState& link = linkState();
+    TCardRegisterPacket& packet = link.registerPacket;
+    packet.registerNumber = registerNumber;
+    packet.direction = 0;
+    packet.count = 1;
+    if (EnsureOpen() != 0) {
+        return -1;
+    }
+    if (!qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
+                                     kIoctlRegister, &packet, sizeof packet, &packet,
+                                     sizeof packet, nullptr)) {
+        return -1;
+    }
+    return packet.data;
+}
+
+std::int32_t WriteRegister(std::uint16_t registerNumber, std::uint16_t value) {
+    LinkState& link = linkState();
+    TCardRegisterPacket& packet = link.registerPacket;
+    packet.registerNumber = registerNumber;
+    packet.direction = 1;
+    packet.count = 1;
+    packet.data = value;
+    if (EnsureOpen() != 0) {
+        return -1;
+    }
+    if (!qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
+                                     kIoctlRegister, &packet, sizeof packet, &packet,
+                                     sizeof packet, nullptr)) {
+        return -1;
+    }
+    return packet.data;
+}
+
+bool DriverRequest(std::uint32_t ioctlCode, const void* in, std::uint32_t inSize, void* out,
+                   std::uint32_t outSize) {
+    if (EnsureOpen() != 0) {
+        return false;
+    }
+    const LinkState& link = linkState();
+    return qxplatform::deviceIoControl(
+        link.cardHandles[static_cast<std::size_t>(link.currentCard)], ioctlCode, in, inSize, out,
+        outSize, nullptr);
+}
+
+} // namespace qx820

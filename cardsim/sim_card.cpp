@@ -1,0 +1,149 @@
+#include "sim_card.h"
+
+#include "firmware_codes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace cardsim {
+
+SimCard::SimCard(int cardNumber, const SimCardSettings& settings)
+    : cardNumber_(cardNumber), settings_(settings), firmware_(settings.cardType) {}
+
+void SimCard::catchUp(std::int64_t nowMicroseconds) {
+    if (lastCycleTime_ < 0 || nowMicroseconds < lastCycleTime_) {
+        lastCycleTime_ = nowMicroseconds;
+        return;
+    }
+    const std::int64_t cycleLength = firmware_.sampleTimeMicroseconds();
+    const std::int64_t cycles = (nowMicroseconds - lastCycleTime_) / cycleLength;
+    for (std::int64_t cycle = 0; cycle < cycles; ++cycle) {
+        firmware_.servoCycle();
+    }
+    lastCycleTime_ += cycles * cycleLength;
+}
+
+std::uint16_t SimCard::expectedEcho(std::uint16_t code, std::int32_t argument) {
+    const auto bits = static_cast<std::uint32_t>(argument);
+    const auto echo = static_cast<std::uint16_t>((bits & 0xFFFF) + (bits >> 16) + code);
+    return echo == 0 ? 1 : echo;
+}
+
+std::int32_t SimCard::answerConfirmedCommand(std::uint16_t code, std::int32_t argument) {
+    const std::uint16_t echo = expectedEcho(code, argument);
+    if (faults_.wrongEchoes > 0) {
+        // A garbled item: the card did not take it and answers something else.
+        --faults_.wrongEchoes;
+        const std::uint16_t wrong = echo == 0xFFFF ? 2 : static_cast<std::uint16_t>(echo + 1);
+        return wrong;
+    }
+    if (faults_.refusedCodes.count(code) != 0 || !firmware_.execute(code, argument)) {
+        return 0;
+    }
+    return echo;
+}
+
+bool SimCard::handleCommand(CommandPacket& packet) {
+    // Every confirmed command travels with two argument words and one reply word.
+    const bool confirmed = packet.argWords == 2 && packet.replyWords == 1;
+    std::int32_t reply = 0;
+    if (confirmed) {
+        reply = answerConfirmedCommand(packet.code, packet.argument);
+    } else if (packet.code == codes::kResynchronise) {
+        firmware_.resynchronise();
+    } else {
+        reply = firmware_.query(packet.code, packet.argWords == 1 ? (packet.argument & 0xFFFF)
+                                                                  : packet.argument);
+        if (packet.code == codes::kReset && faults_.wrongIdentities != 0) {
+            if (faults_.wrongIdentities > 0) {
+                --faults_.wrongIdentities;
+            }
+            reply = ~reply;
+        }
+    }
+    // The reply field carries as many words as were asked for; the rest stays as it came.
+    if (packet.replyWords == 1) {
+        packet.reply = static_cast<std::int32_t>((static_cast<std::uint32_t>(packet.reply) &
+                                                  0xFFFF0000u) |
+                                                 (static_cast<std::uint32_t>(reply) & 0xFFFFu));
+    } else if (packet.replyWords >= 2) {
+        packet.reply = reply;
+    }
+    return true;
+}
+
+void SimCard::hardReset() {
+    firmware_.reset();
+    backgroundResult_.clear();
+    interruptWord_ = 0;
+}
+
+bool SimCard::handleRegister(RegisterPacket& packet) {
+    if (packet.registerNumber >= kRegisterCount) {
+        return false;
+    }
+    if (packet.direction == kRegisterWrite) {
+        registers_[packet.registerNumber] = packet.data;
+        if (packet.registerNumber == kRegisterHardReset) {
+            hardReset();
+        }
+    } else {
+        packet.data = registers_[packet.registerNumber];
+    }
+    return true;
+}
+
+std::uint16_t SimCard::registerValue(std::uint16_t number) const {
+    return number < kRegisterCount ? registers_[number] : 0;
+}
+
+bool SimCard::setBackgroundCommands(const std::uint8_t* block, std::uint32_t size) {
+    if (block == nullptr || size < kBgSetHeaderSize) {
+        return false;
+    }
+    std::uint16_t groupCount = 0;
+    std::memcpy(&groupCount, block, sizeof groupCount);
+    // Walk the groups against the size handed over, never past it.
+    std::uint64_t offset = kBgSetHeaderSize;
+    std::vector<std::uint8_t> result;
+    for (std::uint16_t group = 0; group < groupCount; ++group) {
+        if (offset + kBgGroupHeaderSize > size) {
+            return false;
+        }
+        std::uint16_t entryCount = 0;
+        std::memcpy(&entryCount, block + offset + 2, sizeof entryCount);
+        offset += kBgGroupHeaderSize;
+        if (offset + static_cast<std::uint64_t>(entryCount) * kBgEntrySize > size) {
+            return false;
+        }
+        for (std::uint16_t entry = 0; entry < entryCount; ++entry) {
+            CommandPacket packet{};
+            std::memcpy(&packet, block + offset, sizeof packet);
+            handleCommand(packet);
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&packet);
+            result.insert(result.end(), bytes, bytes + sizeof packet);
+            offset += kBgEntrySize;
+        }
+    }
+    backgroundResult_ = std::move(result);
+    return true;
+}
+
+bool SimCard::readBackgroundResult(std::uint8_t* buffer, std::uint32_t size) {
+    if (buffer == nullptr && size > 0) {
+        return false;
+    }
+    const std::size_t count = std::min<std::size_t>(size, backgroundResult_.size());
+    if (count > 0) {
+        std::memcpy(buffer, backgroundResult_.data(), count);
+    }
+    return true;
+}
+
+std::uint16_t SimCard::takeInterruptWord() {
+    const std::uint16_t word = interruptWord_;
+    interruptWord_ = 0;
+    return word;
+}
+
+} // namespace cardsim

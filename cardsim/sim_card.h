@@ -1,0 +1,61 @@
+// One simulated QX820 card: the driver's side of its requests (command packets with their
+// checksum echo, registers, background command sets, the interrupt word) and its firmware.
+#pragma once
+
+#include "driver_protocol.h"
+#include "fault_injection.h"
+#include "firmware.h"
+#include "sim_settings.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace cardsim {
+
+class SimCard {
+public:
+    SimCard(int cardNumber, const SimCardSettings& settings);
+
+    int cardNumber() const { return cardNumber_; }
+    const SimCardSettings& settings() const { return settings_; }
+    Firmware& firmware() { return firmware_; }
+    FaultInjection& faults() { return faults_; }
+
+    // Runs the servo cycles that fit between the last catch-up and now.
+    void catchUp(std::int64_t nowMicroseconds);
+
+    // The request handlers; false when the request fails. A command packet gets its reply.
+    bool handleCommand(CommandPacket& packet);
+    bool handleRegister(RegisterPacket& packet);
+    bool setBackgroundCommands(const std::uint8_t* block, std::uint32_t size);
+    bool readBackgroundResult(std::uint8_t* buffer, std::uint32_t size);
+    void setSyncEvent(std::optional<std::uint32_t> handle) { syncEvent_ = handle; }
+    // The interrupt status word; reading it clears it.
+    std::uint16_t takeInterruptWord();
+
+    // For tests and later firmware parts.
+    std::uint16_t registerValue(std::uint16_t number) const;
+    void raiseInterrupt(std::uint16_t bits) { interruptWord_ |= bits; }
+    std::optional<std::uint32_t> syncEvent() const { return syncEvent_; }
+
+private:
+    // The echo that confirms a command: the argument's two halves and the code summed,
+    // 0 replaced by 1.
+    static std::uint16_t expectedEcho(std::uint16_t code, std::int32_t argument);
+    std::int32_t answerConfirmedCommand(std::uint16_t code, std::int32_t argument);
+    void hardReset();
+
+    int cardNumber_;
+    SimCardSettings settings_;
+    Firmware firmware_;
+    FaultInjection faults_;
+    std::int64_t lastCycleTime_ = -1;
+    std::array<std::uint16_t, kRegisterCount> registers_{};
+    std::vector<std::uint8_t> backgroundResult_;
+    std::optional<std::uint32_t> syncEvent_;
+    std::uint16_t interruptWord_ = 0;
+};
+
+} // namespace cardsim

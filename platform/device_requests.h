@@ -1,0 +1,49 @@
+// Device requests by name, with the meanings the card library expects of the operating
+// system: a handle of 0 or -1 is not a device, a failed request returns false.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qxplatform {
+
+using DeviceHandle = std::intptr_t;
+inline constexpr DeviceHandle kInvalidDeviceHandle = -1;
+
+inline bool isValidDeviceHandle(DeviceHandle handle) {
+    return handle != 0 && handle != kInvalidDeviceHandle;
+}
+
+// What a driver offers for the devices it owns. A driver names its devices and answers
+// requests for them; the registry hands out handles.
+class DeviceDriver {
+public:
+    virtual ~DeviceDriver() = default;
+    // Whether this driver serves the given device name.
+    virtual bool servesDevice(const std::string& name) const = 0;
+    // Opens a device; returns a driver-side id (>= 0), or -1 when it cannot be opened.
+    virtual int openDevice(const std::string& name) = 0;
+    // Carries out one I/O-control request; false when it fails.
+    virtual bool control(int deviceId, std::uint32_t code, const void* in, std::uint32_t inSize,
+                         void* out, std::uint32_t outSize, std::uint32_t* bytesReturned) = 0;
+    // Releases a device opened by openDevice.
+    virtual void closeDevice(int deviceId) = 0;
+};
+
+// Registers a driver; the registry does not own it. Later registrations are asked first.
+void registerDeviceDriver(DeviceDriver* driver);
+void unregisterDeviceDriver(DeviceDriver* driver);
+
+// Opens a device by name (read and write, exclusive); kInvalidDeviceHandle when no driver
+// serves the name or the driver refuses it.
+DeviceHandle openDevice(const char* name);
+
+// One synchronous I/O-control request; false for an invalid handle or a failed request.
+bool deviceIoControl(DeviceHandle handle, std::uint32_t code, const void* in, std::uint32_t inSize,
+                     void* out, std::uint32_t outSize, std::uint32_t* bytesReturned);
+
+// Closes a handle; false when it is not an open device.
+bool closeDevice(DeviceHandle handle);
+
+} // namespace qxplatform

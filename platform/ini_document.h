@@ -1,0 +1,50 @@
+// The text of an initialisation file with the Windows profile rules that stored files rely
+// on: section and key names compared without case, the first match wins, names and values
+// trimmed, every other line kept as it is. Parsing never fails: what is not a section or a
+// key line is kept and ignored.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qxplatform {
+
+class IniDocument {
+public:
+    IniDocument() = default;
+    static IniDocument parse(std::string_view text);
+    // The text to store: the kept lines with the line end the file had (CR LF for a new one).
+    std::string serialize() const;
+
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // Changes the first matching key in place; a missing key goes after the section's last
+    // key line, a missing section to the end of the text.
+    void setValue(std::string_view section, std::string_view key, std::string_view value);
+    bool hasSection(std::string_view section) const;
+    std::vector<std::string> sectionNames() const;
+    std::vector<std::string> keyNames(std::string_view section) const;
+    void eraseSection(std::string_view section);
+    void deleteKey(std::string_view section, std::string_view key);
+
+private:
+    struct Line {
+        std::string text;
+        bool isSection = false;
+        bool isKey = false;
+        std::string name;  // the section or key name, trimmed
+        std::string value; // the value of a key line, trimmed
+    };
+    static Line classify(std::string text);
+    // Index of the first section line with this name, or npos.
+    std::size_t findSection(std::string_view section) const;
+    // One past the last line of the section that starts at sectionLine.
+    std::size_t sectionEnd(std::size_t sectionLine) const;
+    std::size_t findKey(std::size_t sectionLine, std::string_view key) const;
+
+    std::vector<Line> lines_;
+    std::string lineEnd_ = "\r\n";
+};
+
+} // namespace qxplatform

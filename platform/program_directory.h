@@ -1,0 +1,14 @@
+// Where the program keeps its settings files: the directory named by KELMOR_HOME when it is
+// set, otherwise the directory of the running executable.
+#pragma once
+
+#include <string>
+
+namespace qxplatform {
+
+// The directory, without a trailing separator.
+std::string programDirectory();
+// A file name joined to programDirectory().
+std::string programFilePath(const std::string& fileName);
+
+} // namespace qxplatform

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the fuzz targets for a bounded time, the benchmarks
+# once, then the unit and window tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# (last, so that their summary closes the output).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+jobs=$(nproc)
+
+echo "== Fuzz targets (${FUZZ_SECONDS:=30} s each)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQX_BUILD_FUZZ=ON > /dev/null
+cmake --build build-fuzz -j "$jobs"
+for fuzzer in build-fuzz/bin/fuzz_*; do
+  corpus="tests/fuzz/corpus/$(basename "$fuzzer" | sed 's/^fuzz_//')"
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  output=$(mktemp)
+  if ! "$fuzzer" -max_total_time="$FUZZ_SECONDS" "$work" > "$output" 2>&1; then
+    cat "$output"
+    echo "$(basename "$fuzzer") found a failure"
+    exit 1
+  fi
+  echo "$(basename "$fuzzer"): $(grep -E '^#[0-9]+.*DONE' "$output" | tail -n 1)"
+  rm -rf "$work" "$output"
+done
+
+echo "== Benchmarks (figures only; goals are in the benchmark names' comments)"
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=OFF > /dev/null
+cmake --build build-bench -j "$jobs"
+for benchmark in build-bench/bin/bench_*; do
+  "$benchmark" --benchmark_min_time=0.2
+done
+
+echo "== Tests (sanitizers, warnings as errors)"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQX_WERROR=ON -DQX_SANITIZE=ON \
+  -DQX_BUILD_BENCH=OFF > /dev/null
+cmake --build build-test -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+(cd build-test && ctest --output-on-failure -j "$jobs" --timeout 600)
