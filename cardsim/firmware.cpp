@@ -44,7 +44,45 @@ std::uint16_t profileModeOf(std::uint16_t code) {
 
 Firmware::Firmware(int cardType) : cardType_(cardType) { reset(); }
 
+void Firmware::addModule(std::unique_ptr<FirmwareModule> module) {
+    modules_.push_back(std::move(module));
+}
+
+void Firmware::resynchronise() {
+    for (auto& module : modules_) {
+        module->resynchronise();
+    }
+}
+
+void Firmware::servoCycle() {
+    ++cycleCount_;
+    for (auto& module : modules_) {
+        module->servoCycle();
+    }
+}
+
+std::optional<std::uint16_t> Firmware::readRegister(std::uint16_t number) {
+    for (auto& module : modules_) {
+        if (auto value = module->readRegister(number)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Firmware::writeRegister(std::uint16_t number, std::uint16_t value) {
+    for (auto& module : modules_) {
+        if (module->writeRegister(number, value)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Firmware::reset() {
+    for (auto& module : modules_) {
+        module->reset();
+    }
     selectedAxis_ = 0;
     cycleCount_ = 0;
     sampleTimeMicroseconds_ = kDefaultSampleTime;
@@ -75,6 +113,11 @@ std::int32_t Firmware::storedValue(int axis, std::uint16_t code) const {
 }
 
 bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
+    for (auto& module : modules_) {
+        if (const auto accepted = module->execute(code, argument)) {
+            return *accepted;
+        }
+    }
     if (!isKnownCommand(code)) {
         return false;
     }
@@ -102,7 +145,12 @@ bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
     return true;
 }
 
-std::int32_t Firmware::query(std::uint16_t code, std::int32_t /*argument*/) {
+std::int32_t Firmware::query(std::uint16_t code, std::int32_t argument) {
+    for (auto& module : modules_) {
+        if (const auto reply = module->query(code, argument)) {
+            return *reply;
+        }
+    }
     const auto axis = static_cast<std::size_t>(selectedAxis_);
     switch (code) {
     case codes::kReset: return static_cast<std::int32_t>(kCardIdentityWord);

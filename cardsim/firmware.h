@@ -3,10 +3,14 @@
 // reads it back; motion comes on top of it.
 #pragma once
 
+#include "firmware_module.h"
 #include "sim_settings.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace cardsim {
 
@@ -23,12 +27,15 @@ public:
     // A request that is not a confirmed command; the reply word(s).
     std::int32_t query(std::uint16_t code, std::int32_t argument);
     // Command 104: drops whatever is left of a garbled item.
-    void resynchronise() {}
+    void resynchronise();
+    // Card registers that belong to a firmware module; nullopt / false for the others.
+    std::optional<std::uint16_t> readRegister(std::uint16_t number);
+    bool writeRegister(std::uint16_t number, std::uint16_t value);
 
     // Length of one servo cycle, from the last sample-time command.
     std::int64_t sampleTimeMicroseconds() const { return sampleTimeMicroseconds_; }
     // One servo cycle of every axis.
-    void servoCycle() { ++cycleCount_; }
+    void servoCycle();
     // Servo cycles run since the last reset.
     std::int64_t cycleCount() const { return cycleCount_; }
 
@@ -38,6 +45,9 @@ public:
     std::int32_t storedValue(int axis, std::uint16_t code) const;
     std::uint16_t digitalOutputs() const { return static_cast<std::uint16_t>(cardValue(40)); }
     void setDigitalInputs(std::uint16_t inputs) { digitalInputs_ = inputs; }
+
+    // Adds a command family; the firmware owns it.
+    void addModule(std::unique_ptr<FirmwareModule> module);
 
 private:
     static constexpr int kStoredCodes = 256;
@@ -52,6 +62,7 @@ private:
     std::array<std::array<std::int32_t, kStoredCodes>, kAxesPerCard> axisValues_{};
     std::array<std::int32_t, kStoredCodes> cardValues_{};
     std::array<std::uint16_t, kAxesPerCard> profileMode_{};
+    std::vector<std::unique_ptr<FirmwareModule>> modules_;
 };
 
 } // namespace cardsim

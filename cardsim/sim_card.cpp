@@ -83,10 +83,15 @@ bool SimCard::handleRegister(RegisterPacket& packet) {
         return false;
     }
     if (packet.direction == kRegisterWrite) {
+        if (firmware_.writeRegister(packet.registerNumber, packet.data)) {
+            return true;
+        }
         registers_[packet.registerNumber] = packet.data;
         if (packet.registerNumber == kRegisterHardReset) {
             hardReset();
         }
+    } else if (const auto value = firmware_.readRegister(packet.registerNumber)) {
+        packet.data = *value;
     } else {
         packet.data = registers_[packet.registerNumber];
     }
