@@ -1,0 +1,20 @@
+# Makes a library's version script and its expected export list from export list files (one
+# exported name per line). Sets <PREFIX>_VERSION_SCRIPT and <PREFIX>_EXPORT_LIST in the
+# caller's scope; the files are <name>.map and <name>_exports.txt in the binary directory.
+function(qx_write_export_files prefix name)
+  set(version_script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  set(export_list ${CMAKE_CURRENT_BINARY_DIR}/${name}_exports.txt)
+  set(exported_names "")
+  foreach(list_file IN LISTS ARGN)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+    file(STRINGS ${list_file} names REGEX "^[A-Za-z_]")
+    list(APPEND exported_names ${names})
+  endforeach()
+  list(SORT exported_names)
+  list(JOIN exported_names ";\n    " version_globals)
+  file(WRITE ${version_script} "{\n  global:\n    ${version_globals};\n  local:\n    *;\n};\n")
+  list(JOIN exported_names "\n" export_lines)
+  file(WRITE ${export_list} "${export_lines}\n")
+  set(${prefix}_VERSION_SCRIPT ${version_script} PARENT_SCOPE)
+  set(${prefix}_EXPORT_LIST ${export_list} PARENT_SCOPE)
+endfunction()

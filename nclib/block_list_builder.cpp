@@ -1,0 +1,164 @@
+#include "block_list_builder.h"
+
+#include "error_texts.h"
+#include "source_line.h"
+#include "word_parser.h"
+
+#include <cmath>
+#include <unordered_map>
+
+namespace palvane {
+
+namespace {
+
+constexpr std::uint16_t kCallSubprogram = 98;
+constexpr std::uint16_t kReturnFromSubprogram = 99;
+constexpr std::uint16_t kProgramStop = 2;
+constexpr std::uint16_t kProgramEnd = 30;
+constexpr std::uint16_t kRoughingCycleAlongZ = 71;
+constexpr std::uint16_t kRoughingCycleAlongX = 72;
+// Repeat counts beyond this run until the list bound stops them anyway.
+constexpr double kLargestRepeatCount = 4.0e18;
+
+// The cursor of the expansion: which line comes next and what is pending.
+class ListBuilder {
+  public:
+    ListBuilder(NCRunState &state, const ProgramText &program, std::size_t nodeLimit)
+        : state_(state), program_(program), nodeLimit_(nodeLimit),
+          count_(static_cast<std::int32_t>(program.lineCount())), returnLine_(count_ - 1),
+          callLine_(count_ + 1), contourReturnLine_(count_ - 1) {}
+
+    bool run() {
+        if (count_ == 0 || !parseInto(0)) {
+            return false;
+        }
+        for (;;) {
+            const TSourceLine &node = *state_.CurrentNode;
+            if (node.M == kCallSubprogram && !callSubprogram(node)) {
+                return false;
+            }
+            if (node.M == kReturnFromSubprogram) {
+                returnFromSubprogram();
+            }
+            if ((node.OtherG == kRoughingCycleAlongZ || node.OtherG == kRoughingCycleAlongX) &&
+                !enterContour(node)) {
+                return false;
+            }
+            if (contourMode_ && ++contourCounter_ > state_.ContourCount) {
+                next_ = contourReturnLine_;
+                contourMode_ = false;
+            }
+            if (node.M == kProgramStop || node.M == kProgramEnd) {
+                return true;
+            }
+            if (next_ < 0 || next_ >= count_ || state_.Blocks.nodeCount() >= nodeLimit_) {
+                // A runaway expansion: reported at the call that led to it, or at the block
+                // itself when there was no call.
+                setError(state_, kSubprogramCallError,
+                         (lastCallLine_ >= 0 ? lastCallLine_ : currentLine_) + 1);
+                return false;
+            }
+            if (!parseInto(next_)) {
+                return false;
+            }
+            ++next_;
+        }
+    }
+
+  private:
+    bool parseInto(std::int32_t line) {
+        TSourceLine &node = AppendNode(state_);
+        InitSourceLine(node);
+        currentLine_ = line;
+        const auto index = static_cast<std::size_t>(line);
+        return ParseLine(state_, line, program_.line(index), program_.lineText(index), node);
+    }
+
+    std::int32_t findLabelLine(std::int32_t label) {
+        const auto known = labelLines_.find(label);
+        if (known != labelLines_.end()) {
+            return known->second;
+        }
+        const std::int32_t line = program_.findLabelLine(label);
+        labelLines_.emplace(label, line);
+        return line;
+    }
+
+    bool callSubprogram(const TSourceLine &node) {
+        callLine_ = findLabelLine(node.O);
+        if (callLine_ < 0) {
+            setError(state_, kSubprogramCallError, currentLine_ + 1);
+            return false;
+        }
+        // The repeat count held as a whole number; beyond any list bound it is as good as
+        // endless, and 0 or less never counts down to 0 either.
+        repeatCounter_ = node.L != 0.0
+                             ? static_cast<std::int64_t>(std::trunc(std::fmax(
+                                   -kLargestRepeatCount, std::fmin(node.L, kLargestRepeatCount))))
+                             : 1;
+        returnLine_ = currentLine_ + 1;
+        next_ = callLine_;
+        lastCallLine_ = currentLine_;
+        return true;
+    }
+
+    void returnFromSubprogram() {
+        --repeatCounter_;
+        if (repeatCounter_ == 0) {
+            next_ = returnLine_;
+        } else {
+            next_ = callLine_;
+        }
+    }
+
+    bool enterContour(const TSourceLine &node) {
+        const std::int32_t first = findLabelLine(node.O);
+        const std::int32_t last = findLabelLine(node.P);
+        if (first < 0 || last < 0) {
+            setError(state_, kContourLabelNotFound, currentLine_ + 1);
+            return false;
+        }
+        state_.ContourCount = last - first + 1;
+        next_ = first;
+        contourReturnLine_ = currentLine_ + 1;
+        contourCounter_ = 0;
+        contourMode_ = true;
+        return true;
+    }
+
+    NCRunState &state_;
+    const ProgramText &program_;
+    const std::size_t nodeLimit_;
+    const std::int32_t count_;
+    std::int32_t currentLine_ = 0;
+    std::int32_t next_ = 1;
+    std::int32_t returnLine_;
+    std::int32_t callLine_;
+    std::int64_t repeatCounter_ = 1;
+    std::int32_t lastCallLine_ = -1;
+    std::int32_t contourReturnLine_;
+    std::int32_t contourCounter_ = 0;
+    bool contourMode_ = false;
+    std::unordered_map<std::int32_t, std::int32_t> labelLines_;
+};
+
+} // namespace
+
+TSourceLine &AppendNode(NCRunState &state) {
+    TSourceLine *node = state.Blocks.newNode();
+    node->Next = nullptr;
+    if (state.CurrentNode == nullptr) {
+        state.FirstNode = node;
+    } else {
+        state.CurrentNode->Next = node;
+    }
+    state.CurrentNode = node;
+    state.LastNode = node;
+    return *node;
+}
+
+bool BuildNodeList(NCRunState &state, const ProgramText &program, std::size_t nodeLimit) {
+    return ListBuilder(state, program, nodeLimit).run();
+}
+
+} // namespace palvane

@@ -1,0 +1,26 @@
+// Building the block list of a normalised program: one node per block in the order of
+// execution, subprogram calls (M98/M99) and G71/G72 contours expanded in place, nothing after
+// the block that ends the program.
+#pragma once
+
+#include "program_text.h"
+#include "run_state.h"
+
+#include <cstddef>
+
+namespace palvane {
+
+// A list this long can only come from a runaway expansion: it is far above any real
+// program, and below what the memory of a workstation holds.
+inline constexpr std::size_t kMaxListNodes = std::size_t{1} << 22;
+
+// AppendNode: a new node linked after CurrentNode (the first one becomes FirstNode too), made
+// CurrentNode and LastNode. Its contents are unspecified.
+TSourceLine &AppendNode(NCRunState &state);
+
+// BuildNodeList: false with ErrorCode and ErrorLine set; the nodes built so far stay linked
+// from FirstNode. The text of the program is left in place; the nodes point into it.
+bool BuildNodeList(NCRunState &state, const ProgramText &program,
+                   std::size_t nodeLimit = kMaxListNodes);
+
+} // namespace palvane

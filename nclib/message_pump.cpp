@@ -1,0 +1,14 @@
+#include "message_pump.h"
+
+#include "platform/message_hooks.h"
+
+namespace palvane {
+
+bool pumpHostMessages(NCRunState &state) {
+    if (qxplatform::pumpMessages()) {
+        state.QuitRequested = true;
+    }
+    return state.QuitRequested;
+}
+
+} // namespace palvane

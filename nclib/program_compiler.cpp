@@ -1,0 +1,26 @@
+#include "program_compiler.h"
+
+#include "error_texts.h"
+#include "program_text.h"
+
+namespace palvane {
+
+CompileOutcome CompileProgram(NCRunState &state, std::vector<char> contents,
+                              std::size_t nodeLimit) {
+    freeBlockList(state);
+    ProgramText program = ProgramText::normalize(std::move(contents));
+    if (!program.hasProgramEnd()) {
+        setError(state, kProgramEndMissing, static_cast<std::int32_t>(program.lineCount()));
+        return CompileOutcome::kNoProgramEnd;
+    }
+    const bool built = BuildNodeList(state, program, nodeLimit);
+    if (!built) {
+        freeBlockList(state);
+        return CompileOutcome::kBuildFailed;
+    }
+    state.Blocks.keepText(program.releaseBuffer());
+    state.CurrentNode = state.FirstNode;
+    return CompileOutcome::kBuilt;
+}
+
+} // namespace palvane

@@ -1,0 +1,23 @@
+// Pre-compiling a program held in memory: the part of PreCompile between reading the file
+// and preparing the run.
+#pragma once
+
+#include "block_list_builder.h"
+#include "run_state.h"
+
+#include <vector>
+
+namespace palvane {
+
+enum class CompileOutcome {
+    kBuilt,        // the block list is ready
+    kNoProgramEnd, // error 2: the text has neither "M30" nor "M02"; nothing was built
+    kBuildFailed,  // a parse or expansion error; the nodes built were freed
+};
+
+// Frees any previous list, normalises the contents, checks for the end instruction and builds
+// the block list, which then owns the program text.
+CompileOutcome CompileProgram(NCRunState &state, std::vector<char> contents,
+                              std::size_t nodeLimit = kMaxListNodes);
+
+} // namespace palvane

@@ -1,0 +1,43 @@
+// A program's text while it is pre-compiled: one buffer holding the normalised lines, each
+// ended by a zero byte so that the block nodes can point at their text directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace palvane {
+
+class ProgramText {
+  public:
+    // NormalizeProgram: splits the raw file contents into lines (LF, CR LF or CR), upper-cases
+    // the letters a to z and removes every blank (character 32); other characters stay.
+    static ProgramText normalize(std::vector<char> raw);
+
+    std::size_t lineCount() const { return lineStarts_.size(); }
+    // The line without its terminating zero byte.
+    std::string_view line(std::size_t index) const {
+        return {buffer_.data() + lineStarts_[index], lineLength(index)};
+    }
+    // The line as a zero-terminated text inside the buffer.
+    const char *lineText(std::size_t index) const { return buffer_.data() + lineStarts_[index]; }
+
+    // HasProgramEnd: whether the text contains "M30" or "M02" anywhere.
+    bool hasProgramEnd() const;
+    // FindLabelLine: the first line containing "N" and the label in decimal (a plain
+    // substring test, so label 1 also matches N10), or -1.
+    std::int32_t findLabelLine(std::int32_t label) const;
+
+    // Hands the buffer over to the block list, whose nodes point into it.
+    std::vector<char> releaseBuffer() { return std::move(buffer_); }
+
+  private:
+    std::size_t lineLength(std::size_t index) const;
+    std::int32_t lineOfOffset(std::size_t offset) const;
+
+    std::vector<char> buffer_;
+    std::vector<std::size_t> lineStarts_;
+};
+
+} // namespace palvane

@@ -1,0 +1,46 @@
+// The conversions and the small setters of the run state offered as exports.
+#include "speed_conversion.h"
+
+#include "palvane.h"
+
+namespace palvane {
+
+double plainSpeed(const NCRunState &state, double speed) {
+    return state.ServoCycle * speed / kMicrosecondsPerMinute;
+}
+
+double convertSpeed(const NCRunState &state, double speed) {
+    return state.RunMode == kRunDry ? state.RapidSpeed : plainSpeed(state, speed);
+}
+
+double convertAccel(const NCRunState &state, double acceleration) {
+    const double perCycle =
+        state.ServoCycle * acceleration * state.ServoCycle / kMicrosecondsPerMinute;
+    return perCycle / kMicrosecondsPerMinute;
+}
+
+} // namespace palvane
+
+using namespace palvane;
+
+extern "C" {
+
+PALVANE_API double SpeedConvert(double Speed) {
+    return convertSpeed(runState(), Speed);
+}
+
+PALVANE_API double AccelConvert(double Acc) {
+    return convertAccel(runState(), Acc);
+}
+
+PALVANE_API void SetZAxisSpeed(double Speed) {
+    runState().ZAxisSpeed = convertSpeed(runState(), Speed);
+}
+
+PALVANE_API void CoordZoom(double ZoomX, double ZoomY, double ZoomZ) {
+    runState().CoordZoomFactors = {ZoomX, ZoomY, ZoomZ};
+}
+
+PALVANE_API void HostTerminate(void) {}
+
+} // extern "C"

@@ -1,0 +1,181 @@
+#include "xytable_settings.h"
+
+#include "speed_conversion.h"
+
+#include "platform/ini_file.h"
+#include "platform/number_format.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace palvane {
+
+namespace {
+
+template <typename Narrow> Narrow saturate(int value) {
+    return static_cast<Narrow>(std::clamp<int>(value, std::numeric_limits<Narrow>::min(),
+                                               std::numeric_limits<Narrow>::max()));
+}
+
+} // namespace
+
+std::string axisSection(int cardAxis) {
+    return "Axis " + std::to_string(cardAxis);
+}
+
+SettingsReader::SettingsReader(const std::string &path)
+    : document_(qxplatform::IniFile(path).load()) {}
+
+int SettingsReader::readInteger(std::string_view section, std::string_view key,
+                                int defaultValue) const {
+    const auto value = document_.value(section, key);
+    return value ? qxplatform::parseInteger(*value).value_or(defaultValue) : defaultValue;
+}
+
+double SettingsReader::readReal(std::string_view section, std::string_view key,
+                                double defaultValue) const {
+    const auto value = document_.value(section, key);
+    return value ? qxplatform::parseReal(*value).value_or(defaultValue) : defaultValue;
+}
+
+void ReadMotionDefaults(NCRunState &state, const SettingsReader &settings) {
+    const double rapid = settings.readReal(ini::kDefaultParameters, ini::kRapidSpeed, 0.0);
+    const double cut = settings.readReal(ini::kDefaultParameters, ini::kCutSpeed, 0.0);
+    const double zSpeed = settings.readReal(ini::kDefaultParameters, ini::kZAxisSpeed, 0.0);
+    const double acceleration = settings.readReal(ini::kInitial, ini::kMotionAcceleration, 0.0);
+    // The servo cycle is a 16-bit count of microseconds; anything else reads as unset.
+    const int cycle = settings.readInteger(ini::kDefaultParameters, ini::kServoCycle, 0);
+    state.ServoCycle = cycle >= 0 && cycle <= std::numeric_limits<std::uint16_t>::max() ? cycle : 0;
+    state.RapidSpeed = plainSpeed(state, rapid);
+    state.CutSpeed = plainSpeed(state, cut);
+    state.ZAxisSpeed = plainSpeed(state, zSpeed);
+    state.MotionAcc = convertAccel(state, acceleration);
+
+    for (std::size_t k = 0; k < 3; ++k) {
+        state.ReferencePoint[k] = settings.readReal(ini::kReferencePoint, ini::kAxisKeys[k], 0.0);
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        state.CoordinateLimit[k] = settings.readReal(ini::kCoordinateLimit, ini::kAxisKeys[k], 0.0);
+    }
+    for (std::size_t k = 0; k < kTableAxisCount; ++k) {
+        state.TableAxisMap[k] =
+            saturate<std::int16_t>(settings.readInteger(ini::kMapAxes, ini::kAxisKeys[k], 0));
+    }
+    for (int axis = 1; axis <= kCardAxisCount; ++axis) {
+        state.AxisEquivalent[static_cast<std::size_t>(axis - 1)] =
+            settings.readReal(axisSection(axis), ini::kEquivalent, 0.0);
+    }
+    const int tableAxes = settings.readInteger(ini::kXYZorXY, ini::kTableAxes, kDefaultTableAxes);
+    state.TableAxes = tableAxes == 2 || tableAxes == 3 ? tableAxes : kDefaultTableAxes;
+}
+
+InitialSettings readInitialSettings(const SettingsReader &settings) {
+    InitialSettings initial;
+    initial.limitSense = settings.readInteger(ini::kInitial, ini::kLimitSense, initial.limitSense);
+    initial.encoderSense =
+        settings.readInteger(ini::kInitial, ini::kEncoderSense, initial.encoderSense);
+    initial.cardType = settings.readInteger(ini::kInitial, ini::kCardType, initial.cardType);
+    initial.motionAcceleration =
+        settings.readReal(ini::kInitial, ini::kMotionAcceleration, initial.motionAcceleration);
+    return initial;
+}
+
+AxisSettings readAxisSettings(const SettingsReader &settings, int cardAxis) {
+    const std::string section = axisSection(cardAxis);
+    AxisSettings axis;
+    axis.kp = settings.readReal(section, ini::kKp, axis.kp);
+    axis.ki = settings.readReal(section, ini::kKi, axis.ki);
+    axis.kd = settings.readReal(section, ini::kKd, axis.kd);
+    axis.integralLimit = settings.readInteger(section, ini::kIntegralLimit, axis.integralLimit);
+    axis.speedFeedforward =
+        settings.readReal(section, ini::kSpeedFeedforward, axis.speedFeedforward);
+    axis.accelerationFeedforward =
+        settings.readReal(section, ini::kAccelerationFeedforward, axis.accelerationFeedforward);
+    axis.motorLimit = settings.readInteger(section, ini::kMotorLimit, axis.motorLimit);
+    axis.motorBias = settings.readInteger(section, ini::kMotorBias, axis.motorBias);
+    axis.positionErrorLimit =
+        settings.readInteger(section, ini::kPositionErrorLimit, axis.positionErrorLimit);
+    axis.accelerationLimit =
+        settings.readReal(section, ini::kAccelerationLimit, axis.accelerationLimit);
+    axis.velocity = settings.readReal(section, ini::kVelocity, axis.velocity);
+    axis.acceleration = settings.readReal(section, ini::kAcceleration, axis.acceleration);
+    axis.jerk = settings.readReal(section, ini::kJerk, axis.jerk);
+    axis.maxAcceleration = settings.readReal(section, ini::kMaxAcceleration, axis.maxAcceleration);
+    axis.machineCoord = settings.readInteger(section, ini::kMachineCoord, axis.machineCoord);
+    axis.referenceCoord = settings.readReal(section, ini::kReferenceCoord, axis.referenceCoord);
+    return axis;
+}
+
+std::array<double, 4> readMapCoefficients(const SettingsReader &settings, int cardAxis) {
+    const std::string section = axisSection(cardAxis);
+    std::array<double, 4> coefficients{};
+    for (std::size_t k = 0; k < coefficients.size(); ++k) {
+        coefficients[k] = settings.readReal(section, ini::kMapKeys[k], 0.0);
+    }
+    return coefficients;
+}
+
+double readToolRadius(const SettingsReader &settings, int radiusNumber) {
+    return settings.readReal(ini::kToolRadiusCompensate, std::to_string(radiusNumber), 0.0);
+}
+
+double readToolLengthOffset(const SettingsReader &settings, int offsetNumber, char axisLetter) {
+    return settings.readReal(ini::kToolLengthCompensate, std::to_string(offsetNumber) + axisLetter,
+                             0.0);
+}
+
+std::uint16_t readToolLengthNumber(const SettingsReader &settings) {
+    const int number = settings.readInteger(ini::kToolLengthCompensate, ini::kCurrentNumber, 0);
+    return number >= 0 && number <= kLargestToolLengthNumber ? static_cast<std::uint16_t>(number)
+                                                             : 0;
+}
+
+std::int32_t readSpindlePulses(const SettingsReader &settings) {
+    return settings.readInteger(ini::kDefaultParameters, ini::kSpindlePulses,
+                                kDefaultSpindlePulses);
+}
+
+bool writeReferencePoint(const std::string &path, double x, double y, double z) {
+    qxplatform::IniFile file(path);
+    const double values[] = {x, y, z};
+    bool written = true;
+    for (std::size_t k = 0; k < 3; ++k) {
+        written = file.writeFloat(ini::kReferencePoint, ini::kAxisKeys[k], values[k]) && written;
+    }
+    return written;
+}
+
+bool writeToolLengthNumber(const std::string &path, std::uint16_t number) {
+    return qxplatform::IniFile(path).writeInteger(ini::kToolLengthCompensate, ini::kCurrentNumber,
+                                                  number);
+}
+
+std::string formatReferenceCoord(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.5f", value);
+    std::string written(text);
+    return written == "-0.00000" ? "0.00000" : written;
+}
+
+bool writeSavedCoordinates(const std::string &path, const SavedCoordinates &coordinates) {
+    qxplatform::IniFile file(path);
+    bool written = true;
+    for (int axis = 1; axis <= kCardAxisCount; ++axis) {
+        const auto index = static_cast<std::size_t>(axis - 1);
+        written = file.writeInteger(axisSection(axis), ini::kMachineCoord,
+                                    coordinates.machineCoord[index]) &&
+                  written;
+    }
+    for (int axis = 1; axis <= kCardAxisCount; ++axis) {
+        const auto index = static_cast<std::size_t>(axis - 1);
+        if (coordinates.hasReferenceCoord[index]) {
+            written = file.writeString(axisSection(axis), ini::kReferenceCoord,
+                                       formatReferenceCoord(coordinates.referenceCoord[index])) &&
+                      written;
+        }
+    }
+    return written;
+}
+
+} // namespace palvane

@@ -1,0 +1,141 @@
+// "XYTable.ini": the settings of the XY(Z) table as the library reads and writes them. Every
+// reader loads the file once, reads what it needs and lets it go; every value written
+// replaces the file atomically (a file that exists but cannot be read is never overwritten). A
+// missing file or key reads as the default below.
+#pragma once
+
+#include "run_state.h"
+
+#include "platform/ini_document.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace palvane {
+
+// Section and key names.
+namespace ini {
+inline constexpr std::string_view kDefaultParameters = "Default Parameters";
+inline constexpr std::string_view kRapidSpeed = "Rapid Speed";
+inline constexpr std::string_view kCutSpeed = "Cut Speed";
+inline constexpr std::string_view kZAxisSpeed = "Z Axis Speed";
+inline constexpr std::string_view kServoCycle = "Servo Cycle";
+inline constexpr std::string_view kSpindlePulses = "Spindle pulses";
+
+inline constexpr std::string_view kInitial = "Initial";
+inline constexpr std::string_view kMotionAcceleration = "Motion Acceleration";
+inline constexpr std::string_view kLimitSense = "Limit Sense";
+inline constexpr std::string_view kEncoderSense = "Encoder Sense";
+inline constexpr std::string_view kCardType = "Card Type";
+
+inline constexpr std::string_view kReferencePoint = "Reference Point";
+inline constexpr std::string_view kCoordinateLimit = "Coordinate Limit";
+inline constexpr std::string_view kMapAxes = "Map Axes";
+inline constexpr std::array<std::string_view, 4> kAxisKeys = {"x", "y", "z", "a"};
+inline constexpr std::string_view kXYZorXY = "XYZorXY";
+inline constexpr std::string_view kTableAxes = "TableAxes";
+
+inline constexpr std::string_view kEquivalent = "Equivalent";
+inline constexpr std::array<std::string_view, 4> kMapKeys = {"Map_a", "Map_b", "Map_c", "Map_d"};
+inline constexpr std::string_view kKp = "Kp";
+inline constexpr std::string_view kKi = "Ki";
+inline constexpr std::string_view kKd = "Kd";
+inline constexpr std::string_view kIntegralLimit = "Integral Limit";
+inline constexpr std::string_view kSpeedFeedforward = "Speed Feedforward";
+inline constexpr std::string_view kAccelerationFeedforward = "Acceleration Feedforward";
+inline constexpr std::string_view kMotorLimit = "Motor Limit";
+inline constexpr std::string_view kMotorBias = "Motor Bias";
+inline constexpr std::string_view kPositionErrorLimit = "Position Error Limit";
+inline constexpr std::string_view kAccelerationLimit = "Acceleration Limit";
+inline constexpr std::string_view kVelocity = "Velocity";
+inline constexpr std::string_view kAcceleration = "Acceleration";
+inline constexpr std::string_view kJerk = "Jerk";
+inline constexpr std::string_view kMaxAcceleration = "Max Acceleration";
+inline constexpr std::string_view kMachineCoord = "Machine Coord";
+inline constexpr std::string_view kReferenceCoord = "Reference Coord";
+
+inline constexpr std::string_view kToolRadiusCompensate = "Tool Radius Compensate";
+inline constexpr std::string_view kToolLengthCompensate = "Tool Length Compensate";
+inline constexpr std::string_view kCurrentNumber = "Current Number";
+} // namespace ini
+
+inline constexpr int kDefaultTableAxes = 2;
+inline constexpr std::int32_t kDefaultSpindlePulses = 4800;
+inline constexpr std::uint16_t kLargestToolLengthNumber = 16;
+
+// "Axis 1" to "Axis 4".
+std::string axisSection(int cardAxis);
+
+// Reads values with the file's rules: an integer key that is not a whole decimal number, or
+// a real key that is not a number, reads as the default.
+class SettingsReader {
+  public:
+    explicit SettingsReader(const std::string &path);
+    int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
+    double readReal(std::string_view section, std::string_view key, double defaultValue) const;
+
+  private:
+    qxplatform::IniDocument document_;
+};
+
+// Section "Initial" as QXInit reads it.
+struct InitialSettings {
+    int limitSense = 0;
+    int encoderSense = 15;
+    int cardType = 1;
+    double motionAcceleration = 0.0;
+};
+
+// One card axis's section as QXInit reads it.
+struct AxisSettings {
+    double kp = 20.0;
+    double ki = 0.0;
+    double kd = 60.0;
+    int integralLimit = 100;
+    double speedFeedforward = 0.0;
+    double accelerationFeedforward = 0.0;
+    int motorLimit = 20000;
+    int motorBias = 0;
+    int positionErrorLimit = 0;
+    double accelerationLimit = 0.05;
+    double velocity = 1.88;
+    double acceleration = 0.0076;
+    double jerk = 0.0025;
+    double maxAcceleration = 0.1;
+    std::int32_t machineCoord = 0;
+    double referenceCoord = 0.0;
+};
+
+// ReadMotionDefaults: the speeds (converted), the servo cycle, the reference point, the
+// coordinate limits, the axis map, the equivalents and the number of table axes.
+void ReadMotionDefaults(NCRunState &state, const SettingsReader &settings);
+InitialSettings readInitialSettings(const SettingsReader &settings);
+AxisSettings readAxisSettings(const SettingsReader &settings, int cardAxis);
+// The coefficients of X, Y, Z, A in the map of a card axis.
+std::array<double, 4> readMapCoefficients(const SettingsReader &settings, int cardAxis);
+// Cutter radius of a D number (key of the number in decimal).
+double readToolRadius(const SettingsReader &settings, int radiusNumber);
+// The X ("x") or Z ("z") length offset of a tool-length offset number.
+double readToolLengthOffset(const SettingsReader &settings, int offsetNumber, char axisLetter);
+// "Current Number", with a value above 16 taken as 0.
+std::uint16_t readToolLengthNumber(const SettingsReader &settings);
+std::int32_t readSpindlePulses(const SettingsReader &settings);
+
+// Writers; false when a value could not be stored.
+bool writeReferencePoint(const std::string &path, double x, double y, double z);
+bool writeToolLengthNumber(const std::string &path, std::uint16_t number);
+// The coordinates QXFinal saves: "Machine Coord" of every card axis, and "Reference Coord"
+// of the card axes that carry a table axis (0 for none).
+struct SavedCoordinates {
+    std::array<std::int32_t, kCardAxisCount> machineCoord{};
+    std::array<bool, kCardAxisCount> hasReferenceCoord{};
+    std::array<double, kCardAxisCount> referenceCoord{};
+};
+bool writeSavedCoordinates(const std::string &path, const SavedCoordinates &coordinates);
+
+// "Reference Coord" is written with exactly five decimals.
+std::string formatReferenceCoord(double value);
+
+} // namespace palvane

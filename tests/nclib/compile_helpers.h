@@ -1,0 +1,44 @@
+// Pre-compiling program texts in memory for the tests of the parser and the list builder.
+#pragma once
+
+#include "program_compiler.h"
+#include "run_state.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nctest {
+
+// The run state a test compiles into, with the list freed at the end.
+struct CompiledProgram {
+    palvane::NCRunState state;
+    palvane::CompileOutcome outcome = palvane::CompileOutcome::kBuilt;
+
+    ~CompiledProgram() { palvane::freeBlockList(state); }
+
+    // The nodes of the list, in order.
+    std::vector<const TSourceLine *> nodes() const {
+        std::vector<const TSourceLine *> list;
+        for (const TSourceLine *node = state.FirstNode; node != nullptr; node = node->Next) {
+            list.push_back(node);
+        }
+        return list;
+    }
+    // The texts of the nodes, in order.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> list;
+        for (const TSourceLine *node : nodes()) {
+            list.emplace_back(node->Text);
+        }
+        return list;
+    }
+};
+
+inline void compile(CompiledProgram &program, std::string_view text,
+                    std::size_t nodeLimit = palvane::kMaxListNodes) {
+    program.outcome = palvane::CompileProgram(
+        program.state, std::vector<char>(text.begin(), text.end()), nodeLimit);
+}
+
+} // namespace nctest

@@ -1,0 +1,225 @@
+// Parsing of single blocks: the words accepted, where they go, and every parse error with
+// its text code and line.
+#include "compile_helpers.h"
+#include "error_texts.h"
+#include "source_line.h"
+#include "word_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using palvane::CompileOutcome;
+
+// Compiles the block followed by an end line and returns its node.
+const TSourceLine &parseBlock(nctest::CompiledProgram &program, const std::string &block) {
+    nctest::compile(program, block + "\nM30");
+    EXPECT_EQ(program.outcome, CompileOutcome::kBuilt) << block;
+    static const TSourceLine empty = [] {
+        TSourceLine node{};
+        palvane::InitSourceLine(node);
+        return node;
+    }();
+    return program.state.FirstNode != nullptr ? *program.state.FirstNode : empty;
+}
+
+TEST(WordParser, NormalisedWordsGoToTheirFields) {
+    nctest::CompiledProgram program;
+    const TSourceLine &node = parseBlock(program, "n10 g01 x1.5 y-2");
+    EXPECT_STREQ(node.Text, "N10G01X1.5Y-2");
+    EXPECT_EQ(node.N, 10);
+    EXPECT_EQ(node.OtherG, 1);
+    EXPECT_EQ(node.X, 1.5);
+    EXPECT_EQ(node.Y, -2.0);
+    EXPECT_EQ(node.Z, palvane::kAbsentReal);
+    EXPECT_EQ(node.M, palvane::kAbsentWord);
+    EXPECT_EQ(node.O, palvane::kAbsentLabel);
+}
+
+TEST(WordParser, EveryRealWordHasItsField) {
+    nctest::CompiledProgram program;
+    const TSourceLine &node = parseBlock(program, "A1I2J3K4L5Q6R7S8U9V10W11X12Y13Z14");
+    const double values[] = {node.A, node.I, node.J, node.K, node.L, node.Q, node.R,
+                             node.S, node.U, node.V, node.W, node.X, node.Y, node.Z};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        EXPECT_EQ(values[i], static_cast<double>(i + 1)) << i;
+    }
+}
+
+TEST(WordParser, IntegerWordsAndGRouting) {
+    const struct {
+        const char *block;
+        std::uint16_t TSourceLine::*field;
+        std::uint16_t value;
+    } cases[] = {
+        {"G90", &TSourceLine::DistanceG, 90},
+        {"G91", &TSourceLine::DistanceG, 91},
+        {"G94", &TSourceLine::FeedModeG, 94},
+        {"G95", &TSourceLine::FeedModeG, 95},
+        {"G20", &TSourceLine::UnitG, 20},
+        {"G21", &TSourceLine::UnitG, 21},
+        {"G40", &TSourceLine::CompG, 40},
+        {"G42", &TSourceLine::CompG, 42},
+        {"G17", &TSourceLine::PlaneG, 17},
+        {"G19", &TSourceLine::PlaneG, 19},
+        {"G92", &TSourceLine::OtherG, 92},
+        {"G0", &TSourceLine::OtherG, 0},
+        {"G90G91", &TSourceLine::DistanceG, 91},
+        {"M3", &TSourceLine::M, 3},
+        {"H99", &TSourceLine::H, 99},
+        {"D16", &TSourceLine::D, 16},
+        {"D70000", &TSourceLine::D, 65535},
+        {"G-0", &TSourceLine::OtherG, 0},
+        {"G01G02", &TSourceLine::OtherG, 2},
+    };
+    for (const auto &c : cases) {
+        nctest::CompiledProgram program;
+        const TSourceLine &node = parseBlock(program, c.block);
+        EXPECT_EQ(node.*c.field, c.value) << c.block;
+    }
+}
+
+TEST(WordParser, AModeWordLeavesOtherGAbsent) {
+    nctest::CompiledProgram program;
+    const TSourceLine &node = parseBlock(program, "G17");
+    EXPECT_EQ(node.PlaneG, 17);
+    EXPECT_EQ(node.OtherG, palvane::kAbsentWord);
+    EXPECT_EQ(node.DistanceG, 0);
+}
+
+TEST(WordParser, ToolWordSplitsIntoToolAndOffset) {
+    const struct {
+        const char *block;
+        std::uint16_t tool, offset;
+    } cases[] = {{"T12", 1, 2}, {"T0101", 1, 1}, {"T1616", 16, 16}, {"T10", 1, 0}, {"T99", 9, 9}};
+    for (const auto &c : cases) {
+        nctest::CompiledProgram program;
+        const TSourceLine &node = parseBlock(program, c.block);
+        EXPECT_EQ(node.TTool, c.tool) << c.block;
+        EXPECT_EQ(node.TOffset, c.offset) << c.block;
+    }
+}
+
+TEST(WordParser, NumbersConvertAsDecimalTexts) {
+    const struct {
+        const char *block;
+        double x;
+    } cases[] = {
+        {"X+.5", 0.5},
+        {"X5.", 5.0},
+        {"X-0.001", -0.001},
+        {"X0.1", 0.1},
+        {"X1E5", 1.0}, // no exponent form: E ends the number and is skipped
+        {"X10000", palvane::kAbsentReal},
+        {"X123456789012345678901234.5", 123456789012345678901234.5},
+        {"X0.00000000000000000000000000001", 1e-29},
+        {"X9007199254740993", 9007199254740993.0},
+    };
+    for (const auto &c : cases) {
+        nctest::CompiledProgram program;
+        const TSourceLine &node = parseBlock(program, c.block);
+        EXPECT_EQ(node.X, c.x) << c.block;
+    }
+}
+
+TEST(WordParser, SkippedCharactersAndLetters) {
+    nctest::CompiledProgram program;
+    const TSourceLine &node = parseBlock(program, "B5C6\tX1;Y2%E7Z3");
+    EXPECT_EQ(node.X, 1.0);
+    EXPECT_EQ(node.Y, 2.0);
+    EXPECT_EQ(node.Z, 3.0);
+}
+
+TEST(WordParser, AnEmptyLineIsABlockWithoutWords) {
+    nctest::CompiledProgram program;
+    const TSourceLine &node = parseBlock(program, "   ");
+    EXPECT_STREQ(node.Text, "");
+    EXPECT_EQ(node.N, palvane::kAbsentLabel);
+    EXPECT_EQ(node.X, palvane::kAbsentReal);
+    ASSERT_NE(node.Next, nullptr);
+    EXPECT_EQ(node.Next->M, 30);
+}
+
+TEST(WordParser, ErrorsGiveTheirCodeAndTheLineFromOne) {
+    const struct {
+        std::string block;
+        std::uint8_t code;
+    } cases[] = {
+        {"G01X1-2", 5},
+        {"X1.2.3", 5},
+        {"G01X", 6},
+        {"X-", 5},
+        {"X.", 5},
+        {"G100", 5},
+        {"M100", 5},
+        {"G-1", 5},
+        {"N100000", 5},
+        {"%N10", 3},
+        {"G01N10", 3},
+        {"T5", 5},
+        {"T1617", 5},
+        {"T0", 5},
+        {"T1700", 5},
+        {"(HELLO)", 6},
+        {"G1.5", 5},
+        {"G+", 5},
+        {"X1+", 5},
+        {"D100000", 5},
+        {"T10000", 5},
+        {"N-1", 5},
+        {"P99999999999", 5},
+        {"F", 6},
+        {"M", 6},
+        {"X1" + std::string(400, '0'), 5},
+    };
+    for (const auto &c : cases) {
+        nctest::CompiledProgram program;
+        nctest::compile(program, "G01X0\n\n" + c.block + "\nM30");
+        EXPECT_EQ(program.outcome, CompileOutcome::kBuildFailed) << c.block;
+        EXPECT_EQ(program.state.ErrorCode, c.code) << c.block;
+        EXPECT_EQ(program.state.ErrorLine, 3) << c.block;
+        EXPECT_EQ(program.state.FirstNode, nullptr) << "a failed build frees its nodes";
+    }
+}
+
+TEST(WordParser, NinetyNineThousandNineHundredNinetyNineIsTheLargestBlockNumber) {
+    nctest::CompiledProgram program;
+    EXPECT_EQ(parseBlock(program, "N99999").N, 99999);
+}
+
+TEST(WordParser, EveryErrorCodeHasAText) {
+    for (int code = 0; code <= 255; ++code) {
+        const char *text = palvane::errorText(static_cast<std::uint8_t>(code));
+        ASSERT_NE(text, nullptr);
+        EXPECT_GT(std::string(text).size(), 0u) << code;
+    }
+    EXPECT_STREQ(palvane::errorText(5), "代码没有准确的数据位数！");
+    EXPECT_STREQ(palvane::errorText(2), "缺少NC程序结束指令M02或M30！");
+}
+
+TEST(WordParser, FeedIsConvertedPerServoCycle) {
+    nctest::CompiledProgram program;
+    program.state.ServoCycle = 200;
+    program.state.RapidSpeed = 0.5;
+    program.state.RunMode = palvane::kRunLoad;
+    EXPECT_DOUBLE_EQ(parseBlock(program, "G01X1F600").F, 200 * 600 / 60000000.0);
+
+    nctest::CompiledProgram dryRun;
+    dryRun.state.ServoCycle = 200;
+    dryRun.state.RapidSpeed = 0.5;
+    dryRun.state.RunMode = palvane::kRunDry;
+    EXPECT_EQ(parseBlock(dryRun, "G01X1F500").F, 0.5);
+}
+
+TEST(WordParser, ScanStopsAtTheFirstCharacterThatIsNoNumber) {
+    const auto scanned = palvane::ScanWordNumber("X-12.5Y", 0);
+    EXPECT_EQ(scanned.error, 0);
+    EXPECT_EQ(scanned.length, 5u);
+    EXPECT_EQ(palvane::ScanWordNumber("X", 0).error, palvane::kNumberMissing);
+    EXPECT_EQ(palvane::ScanWordNumber("X1..", 0).error, palvane::kMalformedNumber);
+}
+
+} // namespace
