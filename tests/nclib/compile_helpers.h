@@ -38,7 +38,7 @@ struct CompiledProgram {
 inline void compile(CompiledProgram &program, std::string_view text,
                     std::size_t nodeLimit = palvane::kMaxListNodes) {
     program.outcome = palvane::CompileProgram(
-        program.state, std::vector<char>(text.begin(), text.end()), nodeLimit);
+        program.state, palvane::ProgramBytes(text.begin(), text.end()), nodeLimit);
 }
 
 } // namespace nctest
