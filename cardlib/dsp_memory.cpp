@@ -19,7 +19,7 @@ QX_API TCardResult QX_ShowData(uint16_t *buffer, uint16_t address, uint16_t coun
 
 QX_API TCardResult QX_ShowProg(uint32_t *buffer, uint16_t address, uint16_t count) {
     for (std::uint16_t index = 0; index < count; ++index) {
-        const auto wordAddress = static_cast<std::uint16_t>(address + index);
+        const auto wordAddress = static_cast<std::uint16_t>(programAddress(address) + index);
         std::uint16_t upper = 0;
         std::uint16_t lower = 0;
         if (!SelectDspAddress(programAddress(wordAddress)) || !ReadDspData(upper) ||

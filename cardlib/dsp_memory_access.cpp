@@ -38,7 +38,7 @@ bool WriteProgramWordParts(std::uint32_t word) {
 
 bool ReadProgWords(std::uint16_t *words, std::uint16_t address, std::uint16_t count) {
     for (std::uint16_t index = 0; index < count; ++index) {
-        const auto wordAddress = static_cast<std::uint16_t>(address + index);
+        const auto wordAddress = static_cast<std::uint16_t>(programAddress(address) + index);
         if (!SelectDspAddress(programAddress(wordAddress)) || !ReadDspData(words[index])) {
             return false;
         }
