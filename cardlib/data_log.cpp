@@ -30,7 +30,7 @@ constexpr LogBuffer kBufferB{0x3480, 0x0004, 0x0010, kDspMemoryWords - 0x3481};
 
 // Reads the buffer's words and hands it back to the firmware: count 0, ready bit cleared.
 // A count larger than the buffer cannot be true; such a buffer is dropped, not read past.
-int16_t takeBuffer(const LogBuffer &buffer, std::uint16_t flag, uint16_t *words) {
+int16_t takeBuffer(const LogBuffer& buffer, std::uint16_t flag, uint16_t* words) {
     std::uint16_t count = 0;
     if (!ReadProgWord(count, buffer.countAddress)) {
         return crLinkError;
@@ -46,7 +46,7 @@ int16_t takeBuffer(const LogBuffer &buffer, std::uint16_t flag, uint16_t *words)
 }
 
 // Moves the firmware on to the other buffer and marks the one it was filling ready.
-bool switchBuffers(std::uint16_t &flag, const LogBuffer &filled, const LogBuffer &next) {
+bool switchBuffers(std::uint16_t& flag, const LogBuffer& filled, const LogBuffer& next) {
     flag =
         static_cast<std::uint16_t>((flag & ~filled.fillingBit) | next.fillingBit | filled.readyBit);
     return WriteProgUpper(kFlagAddress, flag);
@@ -56,7 +56,7 @@ bool switchBuffers(std::uint16_t &flag, const LogBuffer &filled, const LogBuffer
 
 extern "C" {
 
-QX_API int16_t QX_ReadData(uint16_t *buffer) {
+QX_API int16_t QX_ReadData(uint16_t* buffer) {
     std::uint16_t flag = 0;
     if (!ReadProgWord(flag, kFlagAddress)) {
         return crLinkError;

@@ -7,7 +7,7 @@ using namespace qx820;
 
 extern "C" {
 
-QX_API TCardResult QX_ShowData(uint16_t *buffer, uint16_t address, uint16_t count) {
+QX_API TCardResult QX_ShowData(uint16_t* buffer, uint16_t address, uint16_t count) {
     for (std::uint16_t index = 0; index < count; ++index) {
         const auto wordAddress = static_cast<std::uint16_t>(address + index);
         if (!SelectDspAddress(wordAddress | kDataMemorySelect) || !ReadDspData(buffer[index])) {
@@ -17,7 +17,7 @@ QX_API TCardResult QX_ShowData(uint16_t *buffer, uint16_t address, uint16_t coun
     return crOk;
 }
 
-QX_API TCardResult QX_ShowProg(uint32_t *buffer, uint16_t address, uint16_t count) {
+QX_API TCardResult QX_ShowProg(uint32_t* buffer, uint16_t address, uint16_t count) {
     for (std::uint16_t index = 0; index < count; ++index) {
         const auto wordAddress = static_cast<std::uint16_t>(programAddress(address) + index);
         std::uint16_t upper = 0;

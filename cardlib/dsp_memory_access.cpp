@@ -18,7 +18,7 @@ bool SelectDspAddress(std::uint16_t address) {
     return WriteRegister(kRegisterDspAddress, address) >= 0;
 }
 
-bool ReadDspData(std::uint16_t &value) {
+bool ReadDspData(std::uint16_t& value) {
     const std::int32_t read = ReadRegister(kRegisterDspData);
     if (read < 0) {
         return false;
@@ -36,7 +36,7 @@ bool WriteProgramWordParts(std::uint32_t word) {
            WriteDspData(static_cast<std::uint16_t>(word & kProgramLowerMask));
 }
 
-bool ReadProgWords(std::uint16_t *words, std::uint16_t address, std::uint16_t count) {
+bool ReadProgWords(std::uint16_t* words, std::uint16_t address, std::uint16_t count) {
     for (std::uint16_t index = 0; index < count; ++index) {
         const auto wordAddress = static_cast<std::uint16_t>(programAddress(address) + index);
         if (!SelectDspAddress(programAddress(wordAddress)) || !ReadDspData(words[index])) {
@@ -46,7 +46,7 @@ bool ReadProgWords(std::uint16_t *words, std::uint16_t address, std::uint16_t co
     return true;
 }
 
-bool ReadProgWord(std::uint16_t &word, std::uint16_t address) {
+bool ReadProgWord(std::uint16_t& word, std::uint16_t address) {
     return ReadProgWords(&word, address, 1);
 }
 

@@ -27,10 +27,10 @@ constexpr std::uint32_t kHandshakeWaitMilliseconds = 1000;
 constexpr std::uint16_t kClearedWords = 16383;
 
 struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
+    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::optional<std::string> readImageFile(const char *path) {
+std::optional<std::string> readImageFile(const char* path) {
     if (path == nullptr) {
         return std::nullopt;
     }
@@ -86,7 +86,7 @@ bool loaderHandshake() {
     return true;
 }
 
-bool writeSection(const FirmwareSection &section) {
+bool writeSection(const FirmwareSection& section) {
     if (section.memory == DspMemoryKind::Data) {
         if (!SelectDspAddress(section.startAddress | kDataMemorySelect)) {
             return false;
@@ -131,7 +131,7 @@ bool writeStartWord(std::uint32_t word) {
 
 extern "C" {
 
-QX_API TCardResult download(const char *path) {
+QX_API TCardResult download(const char* path) {
     const auto text = readImageFile(path);
     if (!text) {
         return crFileError;
@@ -140,7 +140,7 @@ QX_API TCardResult download(const char *path) {
     if (!parse.image) {
         return crFileError;
     }
-    const FirmwareImage &image = *parse.image;
+    const FirmwareImage& image = *parse.image;
     if (!clearMemories()) {
         return crLinkError;
     }
@@ -148,7 +148,7 @@ QX_API TCardResult download(const char *path) {
     if (!loaderHandshake()) {
         return crLinkError;
     }
-    for (const FirmwareSection &section : image.sections) {
+    for (const FirmwareSection& section : image.sections) {
         if (!writeSection(section)) {
             return crLinkError;
         }

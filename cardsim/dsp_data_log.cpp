@@ -25,8 +25,8 @@ void DspDataLog::record(std::uint16_t word) {
     if (!fillingA && (flag & kFillingB) == 0) {
         return;
     }
-    const BufferBits &filling = fillingA ? kBufferA : kBufferB;
-    const BufferBits &other = fillingA ? kBufferB : kBufferA;
+    const BufferBits& filling = fillingA ? kBufferA : kBufferB;
+    const BufferBits& other = fillingA ? kBufferB : kBufferA;
     std::uint16_t count = memory_.programUpper(filling.countAddress);
     if (count >= kBufferCapacity) {
         // Full: hand it over and go on in the other buffer, unless that is still waiting to

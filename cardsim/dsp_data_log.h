@@ -25,14 +25,14 @@ class DspDataLog {
     static constexpr std::uint16_t kReadyA = 0x0008;
     static constexpr std::uint16_t kReadyB = 0x0010;
 
-    explicit DspDataLog(DspMemory &memory) : memory_(memory) {}
+    explicit DspDataLog(DspMemory& memory) : memory_(memory) {}
 
     // Adds one word to the buffer being filled, when the log is on. A word that finds both
     // buffers full is dropped.
     void record(std::uint16_t word);
 
   private:
-    DspMemory &memory_;
+    DspMemory& memory_;
 };
 
 } // namespace cardsim

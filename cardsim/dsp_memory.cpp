@@ -50,7 +50,7 @@ std::optional<std::uint16_t> DspMemory::writeData(std::uint16_t value) {
         lowerPartNext_ = true;
         return std::nullopt;
     }
-    std::uint32_t &word = program_[address];
+    std::uint32_t& word = program_[address];
     word = (word & ~kLowerPartMask) | (value & kLowerPartMask);
     advance();
     return address;
@@ -77,7 +77,7 @@ std::uint16_t DspMemory::programUpper(std::uint16_t address) const {
 }
 
 void DspMemory::setProgramUpper(std::uint16_t address, std::uint16_t value) {
-    std::uint32_t &word = program_[wordIndex(address)];
+    std::uint32_t& word = program_[wordIndex(address)];
     word = (static_cast<std::uint32_t>(value) << kUpperShift) | (word & kLowerPartMask);
 }
 

@@ -20,9 +20,9 @@ extern "C" {
 #define QX_DATA_LOG_MAX_WORDS 3400
 
 /* Reads count data-memory words from address on into buffer; 0 or crLinkError. */
-QX_API TCardResult QX_ShowData(uint16_t *buffer, uint16_t address, uint16_t count);
+QX_API TCardResult QX_ShowData(uint16_t* buffer, uint16_t address, uint16_t count);
 /* Reads count 24-bit program-memory words from address on into buffer; 0 or crLinkError. */
-QX_API TCardResult QX_ShowProg(uint32_t *buffer, uint16_t address, uint16_t count);
+QX_API TCardResult QX_ShowProg(uint32_t* buffer, uint16_t address, uint16_t count);
 /* Writes value into the upper 16 bits of a program word (its low 8 bits become 0). */
 QX_API TCardResult QX_WriteProg(uint16_t address, uint16_t value);
 /* Writes one data-memory word. */
@@ -31,7 +31,7 @@ QX_API TCardResult QX_WriteData(uint16_t address, uint16_t value);
 /* Takes the buffer of the firmware's data log that is ready (or the one being filled when
  * none is) into buffer, which holds QX_DATA_LOG_MAX_WORDS words. Returns the number of
  * words delivered, 0 when there are none, or crLinkError. */
-QX_API int16_t QX_ReadData(uint16_t *buffer);
+QX_API int16_t QX_ReadData(uint16_t* buffer);
 
 /* Interrupt control: each sets or clears its bit of the control word and writes the whole
  * word to the card. Source: the DSP or the external input. */
@@ -48,7 +48,7 @@ QX_API TCardResult QX_TrailEdge(void);
  * card with it. The whole image is read and checked first: crFileError when the file cannot
  * be opened or is not a valid image, and nothing is sent to the card then. Otherwise the
  * result of QX_Reset after the load, or crLinkError when a register request failed. */
-QX_API TCardResult download(const char *path);
+QX_API TCardResult download(const char* path);
 
 #ifdef __cplusplus
 }

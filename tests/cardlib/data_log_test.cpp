@@ -90,7 +90,7 @@ TEST_F(DataLogTest, EachFlagStateTakesItsBufferAndLeavesTheFlagForTheFirmware) {
         {0x0003, kCountA, 100, {0x000D, 0x0005}}, // filling A: switched to B, A taken
         {0x0005, kCountB, 200, {0x0013, 0x0003}}, // filling B: switched to A, B taken
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SetUp();
         setUpper(kFlagAddress, c.flag);
         fillBuffer(kCountA, 10, 100);
@@ -135,13 +135,13 @@ TEST_F(DataLogTest, ACountLargerThanItsBufferDropsTheBufferWithoutReadingPastIt)
                  {kBufferCapacity + 1, 0},
                  {QX_DATA_LOG_MAX_WORDS + 1, 0},
                  {0xFFFF, 0}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SetUp();
         setUpper(kFlagAddress, 0x0011);
         setUpper(kCountB, c.count);
         EXPECT_EQ(QX_ReadData(words_.data()), c.delivered) << c.count;
         EXPECT_TRUE(untouchedFrom(static_cast<std::size_t>(c.delivered))) << c.count;
-        for (const auto &access : qxtest::registerAccesses(log())) {
+        for (const auto& access : qxtest::registerAccesses(log())) {
             if (access.write && access.registerNumber == 8) {
                 EXPECT_LT(access.data, 0x4000) << "an address past the memory " << c.count;
             }

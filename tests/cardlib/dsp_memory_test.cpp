@@ -70,7 +70,7 @@ TEST_F(DspMemoryTest, WriteProgPutsTheValueIntoTheUpperPartAndClearsTheLowerPart
         std::uint16_t address;
         std::uint16_t written; // the address register's value
     } cases[] = {{9, 9}, {0, 1}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         log().clear();
         EXPECT_EQ(QX_WriteProg(c.address, 0xBEEF), crOk);
         const std::vector<qxtest::RegisterAccess> expected = {registerWrite(kAddress, c.written),

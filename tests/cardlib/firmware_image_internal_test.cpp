@@ -23,15 +23,15 @@ struct Section {
     std::vector<std::uint32_t> words;
 };
 
-std::vector<Section> sectionsOf(const qx820::FirmwareImage &image) {
+std::vector<Section> sectionsOf(const qx820::FirmwareImage& image) {
     std::vector<Section> sections;
-    for (const auto &section : image.sections) {
+    for (const auto& section : image.sections) {
         sections.push_back({section.memory, section.startAddress, section.words});
     }
     return sections;
 }
 
-bool operator==(const Section &a, const Section &b) {
+bool operator==(const Section& a, const Section& b) {
     return a.memory == b.memory && a.startAddress == b.startAddress && a.words == b.words;
 }
 
@@ -57,7 +57,7 @@ TEST(FirmwareImageTest, WordsTakeTheWidthOfTheirMemory) {
 
 TEST(FirmwareImageTest, PassedOverPartsAndEndingsThatStillMakeAnImage) {
     const struct {
-        const char *name;
+        const char* name;
         std::string text;
         std::vector<Section> sections;
     } cases[] = {
@@ -84,7 +84,7 @@ TEST(FirmwareImageTest, PassedOverPartsAndEndingsThatStillMakeAnImage) {
          {{DspMemoryKind::Program, 0x3FFE, {1, 2}}}},
         {"an empty section", kStart + " @PA 0 # @DA 3FFF #", {}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const auto parse = ParseFirmwareImage(c.text);
         ASSERT_TRUE(parse.image) << c.name;
         EXPECT_EQ(sectionsOf(*parse.image), c.sections) << c.name;
@@ -102,7 +102,7 @@ TEST(FirmwareImageTest, TheLastSectionFromProgramAddressZeroGivesTheStartWord) {
 TEST(FirmwareImageTest, FaultyImagesAreRefusedWithTheirFault) {
     const std::string longToken(16, '1');
     const struct {
-        const char *name;
+        const char* name;
         std::string text;
         FirmwareImageError error;
     } cases[] = {
@@ -129,7 +129,7 @@ TEST(FirmwareImageTest, FaultyImagesAreRefusedWithTheirFault) {
         {"fault after a good section", kStart + " @DA 1 2 # @DA 1 Z #",
          FirmwareImageError::BadNumber},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const auto parse = ParseFirmwareImage(c.text);
         EXPECT_EQ(parse.error, c.error) << c.name;
         EXPECT_FALSE(parse.image) << c.name;

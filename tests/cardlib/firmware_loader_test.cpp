@@ -23,7 +23,7 @@ constexpr std::uint16_t kData = 10;
 constexpr std::uint16_t kCodeReset = 19;
 constexpr std::uint16_t kLoaderWaiting = 0x0001;
 
-std::string image(const std::string &name) {
+std::string image(const std::string& name) {
     return std::string(QX_TEST_FIXTURES) + "/firmware/" + name;
 }
 
@@ -38,7 +38,7 @@ class FirmwareLoaderTest : public qxtest::SimCardTest {
         log().clear();
     }
 
-    std::size_t countAccesses(const qxtest::RegisterAccess &wanted) const {
+    std::size_t countAccesses(const qxtest::RegisterAccess& wanted) const {
         const auto accesses = qxtest::registerAccesses(cardsim::simulator().log(), false);
         return static_cast<std::size_t>(std::count(accesses.begin(), accesses.end(), wanted));
     }
@@ -53,10 +53,10 @@ TEST_F(FirmwareLoaderTest, AGoodImagePutsEveryWordWhereItSaysAndStartsTheCard) {
                    {0x10, 0},     {0x3F00, 0xFFFFFF}, {0x3F01, 1},   {0x3F02, 0}},
       data[] = {{0x0FF, 0}, {0x100, 0x1234}, {0x101, 0xABCD}, {0x102, 0xFFFF},
                 {0x103, 0}, {0x010, 0},      {0x3FFE, 0}};
-    for (const auto &p : program) {
+    for (const auto& p : program) {
         EXPECT_EQ(cardsim::readProgramWord(card(), p.address), p.word) << p.address;
     }
-    for (const auto &d : data) {
+    for (const auto& d : data) {
         EXPECT_EQ(cardsim::readDataWord(card(), d.address), d.word) << d.address;
     }
     EXPECT_NE(cardsim::readCardRegister(card(), kLoaderHandshake), kLoaderWaiting);
@@ -64,7 +64,11 @@ TEST_F(FirmwareLoaderTest, AGoodImagePutsEveryWordWhereItSaysAndStartsTheCard) {
 }
 
 TEST_F(FirmwareLoaderTest, TheLoadClearsResetsShakesHandsOnceAndWritesTheStartWordLast) {
+    const std::int64_t started = clock().nowMicroseconds();
     ASSERT_EQ(download(image("good.img").c_str()), crOk);
+    // The hard reset's 3 s, the handshake's 2 s and 1 ms after each step of clearing and
+    // of writing the start word.
+    EXPECT_EQ(clock().nowMicroseconds() - started, (3000 + 2000 + 3 + 3) * 1000);
     const auto accesses = qxtest::registerAccesses(log(), false);
     // Cleared first: program words 1.. then data words 0.., then the hard reset.
     ASSERT_GE(accesses.size(), 3u);
@@ -115,7 +119,7 @@ TEST_F(FirmwareLoaderTest, AMissingOrFaultyImageSendsNothingAndLeavesTheCardAsIt
         image("missing_section_end.img"),
     };
     const std::vector<std::uint32_t> before = cardsim::dspMemorySnapshot(card());
-    for (const std::string &path : images) {
+    for (const std::string& path : images) {
         EXPECT_EQ(download(path.c_str()), crFileError) << path;
         EXPECT_TRUE(log().entries().empty()) << path;
         EXPECT_EQ(cardsim::readCardRegister(card(), kLoaderHandshake), 0) << path;

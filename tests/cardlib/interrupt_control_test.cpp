@@ -28,7 +28,7 @@ class InterruptControlTest : public qxtest::SimCardTest {
     // The words the calls wrote to the control register.
     std::vector<std::uint16_t> writtenWords() const {
         std::vector<std::uint16_t> words;
-        for (const auto &access : qxtest::registerAccesses(cardsim::simulator().log())) {
+        for (const auto& access : qxtest::registerAccesses(cardsim::simulator().log())) {
             EXPECT_TRUE(access.write);
             EXPECT_EQ(access.registerNumber, kInterruptControl);
             words.push_back(access.data);
@@ -39,7 +39,7 @@ class InterruptControlTest : public qxtest::SimCardTest {
 
 TEST_F(InterruptControlTest, EachExportWritesTheWholeWordWithItsBitsChanged) {
     const struct {
-        const char *name;
+        const char* name;
         std::vector<Export> calls;
         std::vector<std::uint16_t> words;
     } cases[] = {
@@ -49,7 +49,7 @@ TEST_F(InterruptControlTest, EachExportWritesTheWholeWordWithItsBitsChanged) {
         {"bits add up", {QX_EXTINT, QX_INTOff, QX_TrailEdge}, {0x0001, 0x0003, 0x0007}},
         {"repeated calls change nothing", {QX_INTOff, QX_INTOff}, {0x0002, 0x0002}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SetUp();
         for (const Export call : c.calls) {
             EXPECT_EQ(call(), crOk) << c.name;

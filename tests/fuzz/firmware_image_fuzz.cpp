@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char *>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     const qx820::FirmwareImageParse parse = qx820::ParseFirmwareImage(text);
     if (parse.image.has_value() != (parse.error == qx820::FirmwareImageError::None)) {
         std::abort();
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (parse.image->startWord && *parse.image->startWord > qx820::kProgramWordMask) {
         std::abort();
     }
-    for (const auto &section : parse.image->sections) {
+    for (const auto& section : parse.image->sections) {
         const bool program = section.memory == qx820::DspMemoryKind::Program;
         const std::uint32_t widest = program ? qx820::kProgramWordMask : qx820::kDataWordMask;
         if (section.words.empty() || (program && section.startAddress == 0) ||

@@ -16,7 +16,7 @@ struct RegisterAccess {
     bool write = false;
     std::uint16_t data = 0; // the word written, or the word read
 
-    bool operator==(const RegisterAccess &) const = default;
+    bool operator==(const RegisterAccess&) const = default;
 };
 
 inline RegisterAccess registerWrite(std::uint16_t number, std::uint16_t data) {
@@ -28,17 +28,17 @@ inline RegisterAccess registerRead(std::uint16_t number) {
     return {number, false, 0};
 }
 
-inline void PrintTo(const RegisterAccess &access, std::ostream *out) {
+inline void PrintTo(const RegisterAccess& access, std::ostream* out) {
     *out << (access.write ? "write " : "read ") << access.registerNumber << " 0x" << std::hex
          << access.data << std::dec;
 }
 
 // Every register request in the log; reads keep the data they returned unless
 // keepReadData is false.
-inline std::vector<RegisterAccess> registerAccesses(const cardsim::RequestLog &log,
+inline std::vector<RegisterAccess> registerAccesses(const cardsim::RequestLog& log,
                                                     bool keepReadData = true) {
     std::vector<RegisterAccess> accesses;
-    for (const auto &entry : log.entries()) {
+    for (const auto& entry : log.entries()) {
         if (entry.ioctlCode != cardsim::kIoctlRegister) {
             continue;
         }
