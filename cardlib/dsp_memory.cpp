@@ -26,8 +26,9 @@ QX_API TCardResult QX_ShowProg(uint32_t* buffer, uint16_t address, uint16_t coun
             !ReadDspData(lower)) {
             return crLinkError;
         }
-        buffer[index] =
-            ((static_cast<std::uint32_t>(upper) << 8) | (lower & 0xFFu)) & kProgramWordMask;
+        buffer[index] = ((static_cast<std::uint32_t>(upper) << kProgramUpperShift) |
+                         (lower & kProgramLowerMask)) &
+                        kProgramWordMask;
     }
     return crOk;
 }

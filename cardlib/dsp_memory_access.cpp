@@ -3,13 +3,6 @@
 #include "transport.h"
 
 namespace qx820 {
-namespace {
-
-constexpr std::uint32_t kProgramUpperShift = 8;
-constexpr std::uint32_t kProgramLowerMask = 0xFF;
-
-} // namespace
-
 std::uint16_t programAddress(std::uint16_t address) {
     return address == 0 ? 1 : address;
 }

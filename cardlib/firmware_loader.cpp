@@ -116,11 +116,11 @@ bool writeStartWord(std::uint32_t word) {
         return false;
     }
     qxplatform::sleepMilliseconds(kRegisterPauseMilliseconds);
-    if (!WriteDspData(static_cast<std::uint16_t>(word >> 8))) {
+    if (!WriteDspData(static_cast<std::uint16_t>(word >> kProgramUpperShift))) {
         return false;
     }
     qxplatform::sleepMilliseconds(kRegisterPauseMilliseconds);
-    if (!WriteDspData(static_cast<std::uint16_t>(word & 0xFF))) {
+    if (!WriteDspData(static_cast<std::uint16_t>(word & kProgramLowerMask))) {
         return false;
     }
     qxplatform::sleepMilliseconds(kRegisterPauseMilliseconds);
