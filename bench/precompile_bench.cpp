@@ -51,12 +51,12 @@ palvane::ProgramBytes generateProgram() {
     return {text.begin(), text.end()};
 }
 
-const palvane::ProgramBytes &program() {
+const palvane::ProgramBytes& program() {
     static const palvane::ProgramBytes generated = generateProgram();
     return generated;
 }
 
-void reportCounters(benchmark::State &state, const palvane::NCRunState &run) {
+void reportCounters(benchmark::State& state, const palvane::NCRunState& run) {
     state.counters["blocks_per_second"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kBlocks, benchmark::Counter::kIsRate);
     state.counters["bytes_per_block"] = static_cast<double>(run.Blocks.retainedBytes()) /
@@ -64,7 +64,7 @@ void reportCounters(benchmark::State &state, const palvane::NCRunState &run) {
     state.counters["program_bytes_per_block"] = static_cast<double>(program().size()) / kBlocks;
 }
 
-void PreCompileFromMemory(benchmark::State &state) {
+void PreCompileFromMemory(benchmark::State& state) {
     palvane::NCRunState run;
     run.ServoCycle = 200;
     run.RunMode = palvane::kRunLoad;
@@ -91,7 +91,7 @@ void PreCompileFromMemory(benchmark::State &state) {
 }
 BENCHMARK(PreCompileFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void PreCompileFromFile(benchmark::State &state) {
+void PreCompileFromFile(benchmark::State& state) {
     char path[] = "/tmp/precompile_bench.XXXXXX";
     const int descriptor = mkstemp(path);
     if (descriptor < 0 || write(descriptor, program().data(), program().size()) !=

@@ -17,28 +17,28 @@ constexpr std::size_t kMaxSpareChunks = 48;
 
 } // namespace
 
-void BlockStore::FreeChunk::operator()(TSourceLine *nodes) const {
+void BlockStore::FreeChunk::operator()(TSourceLine* nodes) const {
     releaseLarge(nodes);
 }
 
-std::vector<BlockStore::Chunk> &BlockStore::spareChunks() {
+std::vector<BlockStore::Chunk>& BlockStore::spareChunks() {
     static std::vector<Chunk> spare;
     return spare;
 }
 
 BlockStore::Chunk BlockStore::allocateChunk(std::size_t capacity) {
-    std::vector<Chunk> &spare = spareChunks();
+    std::vector<Chunk>& spare = spareChunks();
     if (capacity == kLargeChunkNodes && !spare.empty()) {
         Chunk chunk = std::move(spare.back());
         spare.pop_back();
         return chunk;
     }
-    void *memory = allocateLarge(capacity * sizeof(TSourceLine));
+    void* memory = allocateLarge(capacity * sizeof(TSourceLine));
     // The nodes are plain records; each is filled completely before it is used.
-    return {std::unique_ptr<TSourceLine, FreeChunk>(static_cast<TSourceLine *>(memory)), capacity};
+    return {std::unique_ptr<TSourceLine, FreeChunk>(static_cast<TSourceLine*>(memory)), capacity};
 }
 
-TSourceLine *BlockStore::newNode() {
+TSourceLine* BlockStore::newNode() {
     if (chunks_.empty() || usedInLastChunk_ == chunks_.back().capacity) {
         const std::size_t capacity = chunks_.empty()
                                          ? kFirstChunkNodes
@@ -61,8 +61,8 @@ std::size_t BlockStore::retainedBytes() const {
 }
 
 void BlockStore::clear() {
-    std::vector<Chunk> &spare = spareChunks();
-    for (Chunk &chunk : chunks_) {
+    std::vector<Chunk>& spare = spareChunks();
+    for (Chunk& chunk : chunks_) {
         if (chunk.capacity == kLargeChunkNodes && spare.size() < kMaxSpareChunks) {
             spare.push_back(std::move(chunk));
         }

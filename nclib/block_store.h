@@ -15,11 +15,11 @@ namespace palvane {
 class BlockStore {
   public:
     BlockStore() = default;
-    BlockStore(BlockStore &&) noexcept = default;
-    BlockStore &operator=(BlockStore &&) noexcept = default;
+    BlockStore(BlockStore&&) noexcept = default;
+    BlockStore& operator=(BlockStore&&) noexcept = default;
 
     // A node with unspecified contents.
-    TSourceLine *newNode();
+    TSourceLine* newNode();
     // Keeps the program text for as long as the nodes live.
     void keepText(ProgramBytes text);
     std::size_t nodeCount() const { return nodeCount_; }
@@ -30,7 +30,7 @@ class BlockStore {
 
   private:
     struct FreeChunk {
-        void operator()(TSourceLine *nodes) const;
+        void operator()(TSourceLine* nodes) const;
     };
     struct Chunk {
         std::unique_ptr<TSourceLine, FreeChunk> nodes;
@@ -38,7 +38,7 @@ class BlockStore {
     };
     static Chunk allocateChunk(std::size_t capacity);
     // Large chunks of finished lists, for the next list.
-    static std::vector<Chunk> &spareChunks();
+    static std::vector<Chunk>& spareChunks();
 
     std::vector<Chunk> chunks_;
     std::size_t usedInLastChunk_ = 0;

@@ -4,13 +4,13 @@
 
 namespace palvane {
 
-void deleteBlocksLog(const NCRunState &state) {
+void deleteBlocksLog(const NCRunState& state) {
     std::remove(state.BlocksFileName.c_str());
 }
 
-bool createEmptyBlocksLog(NCRunState &state) {
+bool createEmptyBlocksLog(NCRunState& state) {
     BlocksLogGuard guard(state);
-    std::FILE *file = std::fopen(state.BlocksFileName.c_str(), "wb");
+    std::FILE* file = std::fopen(state.BlocksFileName.c_str(), "wb");
     if (file == nullptr) {
         return false;
     }

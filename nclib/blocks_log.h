@@ -9,18 +9,18 @@ namespace palvane {
 // of the log all run on the host's one thread, so the guard is never found taken.
 class BlocksLogGuard {
   public:
-    explicit BlocksLogGuard(NCRunState &state) : state_(state) { state_.BlocksFileFree = 0; }
+    explicit BlocksLogGuard(NCRunState& state) : state_(state) { state_.BlocksFileFree = 0; }
     ~BlocksLogGuard() { state_.BlocksFileFree = 1; }
-    BlocksLogGuard(const BlocksLogGuard &) = delete;
-    BlocksLogGuard &operator=(const BlocksLogGuard &) = delete;
+    BlocksLogGuard(const BlocksLogGuard&) = delete;
+    BlocksLogGuard& operator=(const BlocksLogGuard&) = delete;
 
   private:
-    NCRunState &state_;
+    NCRunState& state_;
 };
 
 // Deletes the log if it exists.
-void deleteBlocksLog(const NCRunState &state);
+void deleteBlocksLog(const NCRunState& state);
 // Creates the log empty under the guard; false when it cannot be created.
-bool createEmptyBlocksLog(NCRunState &state);
+bool createEmptyBlocksLog(NCRunState& state);
 
 } // namespace palvane

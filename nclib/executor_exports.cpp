@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::int16_t kRunEnded = 0;
 constexpr std::int16_t kRunError = -1;
-constexpr const char *kHomingAbortedMessage = "回零中止";
-constexpr const char *kLibraryCaption = "Palvane";
+constexpr const char* kHomingAbortedMessage = "回零中止";
+constexpr const char* kLibraryCaption = "Palvane";
 
 } // namespace
 
@@ -25,7 +25,7 @@ using namespace palvane;
 extern "C" {
 
 PALVANE_API int16_t ReadCurrent(int16_t Stop) {
-    NCRunState &state = runState();
+    NCRunState& state = runState();
     if (Stop != 0 || state.CurrentNode == nullptr) {
         return kRunEnded;
     }
@@ -44,12 +44,12 @@ PALVANE_API void Retract(int16_t Axis) {
                                qxplatform::kMbOk | qxplatform::kMbIconInformation);
 }
 
-PALVANE_API void GetBlock(unsigned char *Block, int32_t Capacity, double *X, double *Y, double *Z) {
+PALVANE_API void GetBlock(unsigned char* Block, int32_t Capacity, double* X, double* Y, double* Z) {
     (void)Capacity;
     if (Block != nullptr) {
         Block[0] = 0;
     }
-    for (double *value : {X, Y, Z}) {
+    for (double* value : {X, Y, Z}) {
         if (value != nullptr) {
             *value = 0.0;
         }

@@ -12,8 +12,8 @@ constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
 } // namespace
 
-void *allocateLarge(std::size_t bytes) {
-    void *memory = nullptr;
+void* allocateLarge(std::size_t bytes) {
+    void* memory = nullptr;
     if (bytes >= kHugePageBytes) {
         const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
         memory = std::aligned_alloc(kHugePageBytes, rounded);
@@ -29,7 +29,7 @@ void *allocateLarge(std::size_t bytes) {
     return memory;
 }
 
-void releaseLarge(void *memory) noexcept {
+void releaseLarge(void* memory) noexcept {
     std::free(memory);
 }
 

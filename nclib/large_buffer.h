@@ -9,16 +9,16 @@
 namespace palvane {
 
 // Raw memory of at least `bytes`; released with releaseLarge. Throws std::bad_alloc.
-void *allocateLarge(std::size_t bytes);
-void releaseLarge(void *memory) noexcept;
+void* allocateLarge(std::size_t bytes);
+void releaseLarge(void* memory) noexcept;
 
 template <typename T> struct LargeBufferAllocator {
     using value_type = T;
     LargeBufferAllocator() = default;
-    template <typename U> LargeBufferAllocator(const LargeBufferAllocator<U> &) {}
-    T *allocate(std::size_t count) { return static_cast<T *>(allocateLarge(count * sizeof(T))); }
-    void deallocate(T *memory, std::size_t) noexcept { releaseLarge(memory); }
-    template <typename U> bool operator==(const LargeBufferAllocator<U> &) const { return true; }
+    template <typename U> LargeBufferAllocator(const LargeBufferAllocator<U>&) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(allocateLarge(count * sizeof(T))); }
+    void deallocate(T* memory, std::size_t) noexcept { releaseLarge(memory); }
+    template <typename U> bool operator==(const LargeBufferAllocator<U>&) const { return true; }
 };
 
 // The bytes of a program file, as read and then normalised in place.

@@ -8,7 +8,7 @@
 
 namespace palvane {
 
-bool readProgramFile(const char *path, ProgramBytes &contents) {
+bool readProgramFile(const char* path, ProgramBytes& contents) {
     const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         return false;

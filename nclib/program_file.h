@@ -6,6 +6,6 @@
 namespace palvane {
 
 // The whole file; false when it cannot be opened or read (a directory included).
-bool readProgramFile(const char *path, ProgramBytes &contents);
+bool readProgramFile(const char* path, ProgramBytes& contents);
 
 } // namespace palvane

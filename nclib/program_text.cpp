@@ -27,19 +27,19 @@ ProgramText ProgramText::normalize(ProgramBytes raw) {
     // One byte more for the terminator of a last line without a line end, and the padding
     // (the file reader leaves room for both).
     raw.resize(size + 1 + kProgramTextPadding);
-    char *text = raw.data();
+    char* text = raw.data();
     program.lineStarts_.reserve(size / 16 + 1);
     std::size_t in = 0;
     std::size_t out = 0;
     while (in < size) {
         // The line runs to the next LF or CR.
-        const void *lineFeed = std::memchr(text + in, '\n', size - in);
+        const void* lineFeed = std::memchr(text + in, '\n', size - in);
         std::size_t lineEnd =
             lineFeed != nullptr
-                ? static_cast<std::size_t>(static_cast<const char *>(lineFeed) - text)
+                ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text)
                 : size;
-        if (const void *carriageReturn = std::memchr(text + in, '\r', lineEnd - in)) {
-            lineEnd = static_cast<std::size_t>(static_cast<const char *>(carriageReturn) - text);
+        if (const void* carriageReturn = std::memchr(text + in, '\r', lineEnd - in)) {
+            lineEnd = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - text);
         }
         // Where the next line starts, taken before the terminator may overwrite the line end.
         std::size_t next = lineEnd;
@@ -72,10 +72,10 @@ std::size_t ProgramText::lineLength(std::size_t index) const {
 bool ProgramText::hasProgramEnd() const {
     // Searched from the end, where a program has its end instruction. Lines are separated by
     // zero bytes, so no match spans two lines.
-    const char *data = buffer_.data();
+    const char* data = buffer_.data();
     std::size_t before = textSize_;
-    while (const void *found = memrchr(data, 'M', before)) {
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char *>(found) - data);
+    while (const void* found = memrchr(data, 'M', before)) {
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
         if (at + 2 < textSize_ && ((data[at + 1] == '3' && data[at + 2] == '0') ||
                                    (data[at + 1] == '0' && data[at + 2] == '2'))) {
             return true;
@@ -97,12 +97,11 @@ std::int32_t ProgramText::findLabelLine(std::int32_t label) const {
         return -1;
     }
     const auto length = static_cast<std::size_t>(end - pattern);
-    const void *found = memmem(buffer_.data(), textSize_, pattern, length);
+    const void* found = memmem(buffer_.data(), textSize_, pattern, length);
     if (found == nullptr) {
         return -1;
     }
-    return lineOfOffset(
-        static_cast<std::size_t>(static_cast<const char *>(found) - buffer_.data()));
+    return lineOfOffset(static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data()));
 }
 
 } // namespace palvane

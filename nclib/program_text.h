@@ -28,7 +28,7 @@ class ProgramText {
     }
     // The line as a zero-terminated text inside the buffer, followed by at least
     // kProgramTextPadding readable bytes.
-    const char *lineText(std::size_t index) const { return buffer_.data() + lineStarts_[index]; }
+    const char* lineText(std::size_t index) const { return buffer_.data() + lineStarts_[index]; }
 
     // HasProgramEnd: whether the text contains "M30" or "M02" anywhere.
     bool hasProgramEnd() const;

@@ -78,12 +78,12 @@ constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1
                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // SetWordError and the scan errors: the code, and the line counted from 1.
-void setWordError(NCRunState &state, std::int32_t index, std::uint8_t code) {
+void setWordError(NCRunState& state, std::int32_t index, std::uint8_t code) {
     setError(state, code, index + 1);
 }
 
 // Routes a G code to its mode word, every other code to OtherG.
-void storeG(TSourceLine &node, std::uint16_t code) {
+void storeG(TSourceLine& node, std::uint16_t code) {
     switch (code) {
     case 90:
     case 91: node.DistanceG = code; break;
@@ -102,7 +102,7 @@ void storeG(TSourceLine &node, std::uint16_t code) {
 }
 
 // Stores a range-tested integer word; false when T names no valid tool and offset.
-bool storeInteger(TSourceLine &node, char letter, std::int32_t value) {
+bool storeInteger(TSourceLine& node, char letter, std::int32_t value) {
     switch (letter) {
     case 'D': node.D = static_cast<std::uint16_t>(std::min(value, kLargestStoredD)); return true;
     case 'G': storeG(node, static_cast<std::uint16_t>(value)); return true;
@@ -140,7 +140,7 @@ constexpr std::array<std::uint64_t, 9> kIntegerPowersOfTen = {
 // The run of decimal digits at `at` within the next 8 bytes: how many, and their value. Eight
 // bytes are read at once; a byte is a digit when it differs from '0' by less than 10, tested
 // for all bytes together without carries between them.
-std::size_t digitRun(const char *at, std::uint64_t &value) {
+std::size_t digitRun(const char* at, std::uint64_t& value) {
     std::uint64_t chunk = 0;
     std::memcpy(&chunk, at, sizeof chunk);
     const std::uint64_t offsets = chunk ^ kEveryByte('0');
@@ -162,7 +162,7 @@ std::size_t digitRun(const char *at, std::uint64_t &value) {
 
 // Collects the digits from position i into the scanned number; the position after them.
 std::size_t collectDigits(std::string_view line, std::size_t i, bool fraction,
-                          ScannedNumber &scanned) {
+                          ScannedNumber& scanned) {
     for (;;) {
         std::uint64_t value = 0;
         const std::size_t count = std::min(digitRun(line.data() + i, value), line.size() - i);
@@ -184,7 +184,7 @@ std::size_t collectDigits(std::string_view line, std::size_t i, bool fraction,
 
 // The value of an integer text of many digits (leading zeros included); false beyond the
 // integer words' range.
-bool convertLongInteger(std::string_view text, std::int32_t &value) {
+bool convertLongInteger(std::string_view text, std::int32_t& value) {
     std::size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
@@ -221,7 +221,7 @@ ScannedNumber ScanWordNumber(std::string_view line, std::size_t p) {
     return scanned;
 }
 
-bool ConvertReal(std::string_view text, const ScannedNumber &scanned, double &value) {
+bool ConvertReal(std::string_view text, const ScannedNumber& scanned, double& value) {
     if (scanned.digits == 0) {
         return false;
     }
@@ -233,8 +233,8 @@ bool ConvertReal(std::string_view text, const ScannedNumber &scanned, double &va
         return true;
     }
     // Long numbers: the library's correctly rounded conversion (which takes no "+").
-    const char *first = text.data() + (text[0] == '+' ? 1 : 0);
-    const char *last = text.data() + text.size();
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* last = text.data() + text.size();
     double converted = 0.0;
     const auto [end, ec] = std::from_chars(first, last, converted, std::chars_format::fixed);
     if (ec != std::errc() || end != last || !std::isfinite(converted)) {
@@ -244,7 +244,7 @@ bool ConvertReal(std::string_view text, const ScannedNumber &scanned, double &va
     return true;
 }
 
-bool ConvertInteger(std::string_view text, const ScannedNumber &scanned, std::int32_t &value) {
+bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t& value) {
     if (scanned.digits == 0 || scanned.hasPoint) {
         return false;
     }
@@ -256,8 +256,8 @@ bool ConvertInteger(std::string_view text, const ScannedNumber &scanned, std::in
     return true;
 }
 
-bool ParseLine(NCRunState &state, std::int32_t index, std::string_view line, const char *lineText,
-               TSourceLine &node) {
+bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
+               TSourceLine& node) {
     node.Text = lineText;
     std::size_t p = 0;
     while (p < line.size()) {
@@ -266,7 +266,7 @@ bool ParseLine(NCRunState &state, std::int32_t index, std::string_view line, con
             ++p;
             continue;
         }
-        const WordSpec &spec = kWordTable[static_cast<std::size_t>(letter - 'A')];
+        const WordSpec& spec = kWordTable[static_cast<std::size_t>(letter - 'A')];
         if (spec.kind == WordKind::Skipped) {
             ++p;
             continue;

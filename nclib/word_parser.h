@@ -30,15 +30,15 @@ ScannedNumber ScanWordNumber(std::string_view line, std::size_t p);
 
 // The scanned text as a decimal real ("." as point, optional sign, at least one digit, no
 // exponent); false when it has no digit or its value is not finite.
-bool ConvertReal(std::string_view text, const ScannedNumber &scanned, double &value);
+bool ConvertReal(std::string_view text, const ScannedNumber& scanned, double& value);
 // The scanned text as a decimal integer with an optional sign; false with a point, without a
 // digit, or beyond every integer word's range.
-bool ConvertInteger(std::string_view text, const ScannedNumber &scanned, std::int32_t &value);
+bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t& value);
 
 // ParseLine: parses the line (index counts from 0) into the node, which must hold its
 // defaults; the node's text is set to lineText (the line's text with its terminator and
 // padding, as for ScanWordNumber). False with ErrorCode and ErrorLine set.
-bool ParseLine(NCRunState &state, std::int32_t index, std::string_view line, const char *lineText,
-               TSourceLine &node);
+bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
+               TSourceLine& node);
 
 } // namespace palvane
