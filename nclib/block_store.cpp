@@ -8,7 +8,10 @@ namespace {
 
 // Chunks grow from a small first one, so that a short program takes little memory, to
 // chunks of whole huge pages: a long program's nodes then cost few page faults.
-constexpr std::size_t kFirstChunkNodes = 32;
+constexpr std::size_t kFirstChunkNodes = 64;
+// Each chunk this many times the last: the small chunks stay on the heap's reused pages, the
+// third is already a large one.
+constexpr std::size_t kChunkGrowth = 8;
 constexpr std::size_t kLargeChunkBytes = std::size_t{4} << 20;
 constexpr std::size_t kLargeChunkNodes = kLargeChunkBytes / sizeof(TSourceLine);
 // Large chunks of a finished list are kept for the next one, so that pre-compiling a program
@@ -40,9 +43,9 @@ BlockStore::Chunk BlockStore::allocateChunk(std::size_t capacity) {
 
 TSourceLine* BlockStore::newNode() {
     if (chunks_.empty() || usedInLastChunk_ == chunks_.back().capacity) {
-        const std::size_t capacity = chunks_.empty()
-                                         ? kFirstChunkNodes
-                                         : std::min(chunks_.back().capacity * 2, kLargeChunkNodes);
+        const std::size_t capacity =
+            chunks_.empty() ? kFirstChunkNodes
+                            : std::min(chunks_.back().capacity * kChunkGrowth, kLargeChunkNodes);
         chunks_.push_back(allocateChunk(capacity));
         allocatedNodes_ += capacity;
         usedInLastChunk_ = 0;
@@ -74,6 +77,15 @@ void BlockStore::clear() {
     nodeCount_ = 0;
     text_.clear();
     text_.shrink_to_fit();
+}
+
+} // namespace palvane
+
+namespace palvane {
+
+void BlockStore::releaseSpareChunks() {
+    spareChunks().clear();
+    spareChunks().shrink_to_fit();
 }
 
 } // namespace palvane

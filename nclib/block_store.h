@@ -27,6 +27,8 @@ class BlockStore {
     std::size_t retainedBytes() const;
     // Frees every node and the text.
     void clear();
+    // Returns the pooled chunks of finished lists to the system.
+    static void releaseSpareChunks();
 
   private:
     struct FreeChunk {
