@@ -11,9 +11,9 @@
 
 namespace palvane {
 
-// Bytes the buffer holds after the last line's terminator, so that the parser may read 8
+// Bytes the buffer holds after the last line's terminator, so that the parser may read 16
 // bytes at once anywhere within a line; the file reader leaves room for them.
-inline constexpr std::size_t kProgramTextPadding = 8;
+inline constexpr std::size_t kProgramTextPadding = 16;
 
 class ProgramText {
   public:
