@@ -7,7 +7,7 @@
 
 namespace qx820 {
 
-bool ScaleToArgument(double value, double scale, std::int32_t &argument) {
+bool ScaleToArgument(double value, double scale, std::int32_t& argument) {
     const double product = std::trunc(value * scale);
     // The comparisons are false for NaN, so it is refused together with the out-of-range.
     if (!(product >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
@@ -30,7 +30,7 @@ TCardResult QueryReply(std::uint16_t code, std::uint16_t replyWords) {
     return QueryCommand(code, 0, 0, replyWords) == 0 ? crOk : crLinkError;
 }
 
-TCardResult GetSigned32(std::uint16_t code, std::int32_t *out) {
+TCardResult GetSigned32(std::uint16_t code, std::int32_t* out) {
     if (QueryReply(code, 2) != crOk) {
         return crLinkError;
     }
@@ -38,7 +38,7 @@ TCardResult GetSigned32(std::uint16_t code, std::int32_t *out) {
     return crOk;
 }
 
-TCardResult GetWord(std::uint16_t code, std::uint16_t *out) {
+TCardResult GetWord(std::uint16_t code, std::uint16_t* out) {
     if (QueryReply(code, 2) != crOk) {
         return crLinkError;
     }
@@ -46,7 +46,7 @@ TCardResult GetWord(std::uint16_t code, std::uint16_t *out) {
     return crOk;
 }
 
-TCardResult GetScaledValue(std::uint16_t code, double *out) {
+TCardResult GetScaledValue(std::uint16_t code, double* out) {
     if (QueryReply(code, 2) != crOk) {
         return crLinkError;
     }
@@ -54,7 +54,7 @@ TCardResult GetScaledValue(std::uint16_t code, double *out) {
     return crOk;
 }
 
-TCardResult GetUnsignedScaled(std::uint16_t code, double factor, double *out) {
+TCardResult GetUnsignedScaled(std::uint16_t code, double factor, double* out) {
     if (QueryReply(code, 2) != crOk) {
         return crLinkError;
     }

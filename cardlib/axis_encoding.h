@@ -15,7 +15,7 @@ inline constexpr double kScale0_32 = 4294967296.0;
 
 // trunc(value × scale) into argument; false for NaN, an infinity or a product outside the
 // signed 32-bit range, which must never reach the conversion.
-bool ScaleToArgument(double value, double scale, std::int32_t &argument);
+bool ScaleToArgument(double value, double scale, std::int32_t& argument);
 // SendCommand with trunc(value × scale); 7 when the real cannot be scaled.
 TCardResult SendScaledCommand(std::uint16_t code, double value, double scale);
 
@@ -23,11 +23,11 @@ TCardResult SendScaledCommand(std::uint16_t code, double value, double scale);
 // lastReply().
 TCardResult QueryReply(std::uint16_t code, std::uint16_t replyWords);
 // Getters: each queries once and writes its out value only on success.
-TCardResult GetSigned32(std::uint16_t code, std::int32_t *out);
-TCardResult GetWord(std::uint16_t code, std::uint16_t *out);
+TCardResult GetSigned32(std::uint16_t code, std::int32_t* out);
+TCardResult GetWord(std::uint16_t code, std::uint16_t* out);
 // The signed reply × 2^-16.
-TCardResult GetScaledValue(std::uint16_t code, double *out);
+TCardResult GetScaledValue(std::uint16_t code, double* out);
 // The reply taken as unsigned, times the factor.
-TCardResult GetUnsignedScaled(std::uint16_t code, double factor, double *out);
+TCardResult GetUnsignedScaled(std::uint16_t code, double factor, double* out);
 
 } // namespace qx820

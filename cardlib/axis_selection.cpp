@@ -15,7 +15,7 @@ constexpr std::uint16_t kLargestMaster = 6;
 // the coordinate system, so its map record goes back to zeros (it stays marked as mapped).
 TCardResult SetProfileMode(std::uint16_t code) {
     const TCardResult result = SendCommand(code, 0);
-    LibraryState &state = libraryState();
+    LibraryState& state = libraryState();
     const auto axis = static_cast<std::size_t>(state.ActiveAxis);
     if (result == crOk && axis < state.AxisMapped.size() && state.AxisMapped[axis] == 1) {
         state.AxisMap[axis] = TAxisMapRec{};

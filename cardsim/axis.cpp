@@ -55,7 +55,7 @@ std::int64_t wholePulses(double position) {
 
 } // namespace
 
-Axis::Axis(int index, bool servoCard, bool hasIndex, const AxisSwitchSettings &switches)
+Axis::Axis(int index, bool servoCard, bool hasIndex, const AxisSwitchSettings& switches)
     : index_(index), servoCard_(servoCard), hasIndex_(hasIndex), switches_(switches) {
     reset();
 }
@@ -134,7 +134,7 @@ void Axis::stopMotion(bool smooth) {
 }
 
 bool Axis::setBuffered(std::uint16_t code, std::int32_t argument) {
-    ServoGains &gains = pending_.gains;
+    ServoGains& gains = pending_.gains;
     switch (code) {
     case axis_codes::kSetPos:
         pending_.targetPosition = argument;
@@ -251,7 +251,7 @@ std::optional<bool> Axis::execute(std::uint16_t code, std::int32_t argument) {
 }
 
 std::optional<std::int32_t> Axis::query(std::uint16_t code) const {
-    const ServoGains &gains = pending_.gains;
+    const ServoGains& gains = pending_.gains;
     switch (code) {
     case axis_codes::kGetIntrMsk: return interruptMask_;
     case axis_codes::kGetCapt: return register32(captured_);

@@ -47,7 +47,7 @@ class Axis {
   public:
     // index 0..3; the servo card runs the PID loop and the motor, the others pulse output;
     // hasIndex is false on the card whose encoder gives no index.
-    Axis(int index, bool servoCard, bool hasIndex, const AxisSwitchSettings &switches);
+    Axis(int index, bool servoCard, bool hasIndex, const AxisSwitchSettings& switches);
 
     // Power-on state; the axis stays where it physically is and its counter reads 0 there.
     void reset();
@@ -99,7 +99,7 @@ class Axis {
     void setLimitSense(bool positive, bool negative);
     // The switch levels: bit 0 positive limit, bit 1 negative limit, bit 2 home.
     std::uint16_t switchLevels() const;
-    AxisSwitches &switches() { return switches_; }
+    AxisSwitches& switches() { return switches_; }
     // The probe input fires: captures the position when the probe capture is armed.
     void probe();
 

@@ -12,10 +12,10 @@ namespace cardsim {
 
 class AxisSwitches {
   public:
-    explicit AxisSwitches(const AxisSwitchSettings &settings = {}) : settings_(settings) {}
+    explicit AxisSwitches(const AxisSwitchSettings& settings = {}) : settings_(settings) {}
 
-    const AxisSwitchSettings &settings() const { return settings_; }
-    void setSettings(const AxisSwitchSettings &settings) { settings_ = settings; }
+    const AxisSwitchSettings& settings() const { return settings_; }
+    void setSettings(const AxisSwitchSettings& settings) { settings_ = settings; }
 
     bool positiveLimitActive(std::int64_t position) const {
         return position >= settings_.positiveLimit;

@@ -6,7 +6,7 @@ namespace cardsim {
 
 void CardIo::reset() {
     outputs_ = 0;
-    for (Encoder &encoder : encoders_) {
+    for (Encoder& encoder : encoders_) {
         encoder.position = 0.0;
     }
 }
@@ -40,13 +40,13 @@ double CardIo::auxiliaryVelocity(int encoder) const {
 }
 
 void CardIo::advance(std::int64_t cycles) {
-    for (Encoder &encoder : encoders_) {
+    for (Encoder& encoder : encoders_) {
         encoder.position += encoder.velocity * static_cast<double>(cycles);
     }
 }
 
 bool CardIo::encodersAtRest() const {
-    for (const Encoder &encoder : encoders_) {
+    for (const Encoder& encoder : encoders_) {
         if (encoder.velocity != 0.0) {
             return false;
         }

@@ -27,7 +27,7 @@ constexpr unsigned kLimitBitsPerAxis = 2;
 constexpr unsigned kHomeSwitchShift = 8;
 constexpr std::uint16_t kHomeLevelBit = 4;
 
-std::array<Axis, kAxesPerCard> makeAxes(const SimCardSettings &settings) {
+std::array<Axis, kAxesPerCard> makeAxes(const SimCardSettings& settings) {
     const bool servo = settings.cardType == kServoCardType;
     const bool index = settings.cardType != kCardWithoutIndex;
     return {Axis(0, servo, index, settings.axes[0]), Axis(1, servo, index, settings.axes[1]),
@@ -49,7 +49,7 @@ std::int32_t register32(std::int64_t value) {
 
 Firmware::Firmware(int cardType) : Firmware(settingsOfType(cardType)) {}
 
-Firmware::Firmware(const SimCardSettings &settings)
+Firmware::Firmware(const SimCardSettings& settings)
     : cardType_(settings.cardType), axes_(makeAxes(settings)), io_(settings.digitalInputs) {
     reset();
 }
@@ -59,18 +59,18 @@ void Firmware::addModule(std::unique_ptr<FirmwareModule> module) {
 }
 
 void Firmware::resynchronise() {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         module->resynchronise();
     }
 }
 
-void Firmware::setSwitchSettings(int axis, const AxisSwitchSettings &settings) {
+void Firmware::setSwitchSettings(int axis, const AxisSwitchSettings& settings) {
     if (axis >= 0 && axis < kAxesPerCard) {
         axes_[static_cast<std::size_t>(axis)].switches().setSettings(settings);
     }
 }
 
-double Firmware::masterDelta(const Axis &follower) {
+double Firmware::masterDelta(const Axis& follower) {
     const int master = follower.gearMaster();
     if (master >= kFirstEncoderMaster) {
         return io_.auxiliaryVelocity(master - kFirstEncoderMaster);
@@ -80,31 +80,31 @@ double Firmware::masterDelta(const Axis &follower) {
 
 void Firmware::collectEvents() {
     for (int index = 0; index < kAxesPerCard; ++index) {
-        Axis &axis = axes_[static_cast<std::size_t>(index)];
+        Axis& axis = axes_[static_cast<std::size_t>(index)];
         interrupts_.axisEvents(index, axis.takeNewEvents(), axis.interruptMask());
     }
 }
 
 void Firmware::servoCycle() {
     ++cycleCount_;
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         module->beforeAxesCycle();
     }
     io_.advance(1);
     // Gear followers run after the others, so that they see their master's step of this cycle.
-    for (Axis &axis : axes_) {
+    for (Axis& axis : axes_) {
         if (axis.profileMode() != ProfileMode::Gear) {
             axis.cycle(0.0);
         }
     }
-    for (Axis &axis : axes_) {
+    for (Axis& axis : axes_) {
         if (axis.profileMode() == ProfileMode::Gear) {
             axis.cycle(masterDelta(axis));
         }
     }
     collectEvents();
     interrupts_.advance(1);
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         module->servoCycle();
     }
 }
@@ -113,12 +113,12 @@ bool Firmware::isQuiescent() const {
     if (!io_.encodersAtRest()) {
         return false;
     }
-    for (const Axis &axis : axes_) {
+    for (const Axis& axis : axes_) {
         if (!axis.atRest()) {
             return false;
         }
     }
-    for (const auto &module : modules_) {
+    for (const auto& module : modules_) {
         if (!module->quiescent()) {
             return false;
         }
@@ -140,7 +140,7 @@ void Firmware::runCycles(std::int64_t cycles) {
 }
 
 std::optional<std::uint16_t> Firmware::readRegister(std::uint16_t number) {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         if (auto value = module->readRegister(number)) {
             return value;
         }
@@ -149,7 +149,7 @@ std::optional<std::uint16_t> Firmware::readRegister(std::uint16_t number) {
 }
 
 bool Firmware::writeRegister(std::uint16_t number, std::uint16_t value) {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         if (module->writeRegister(number, value)) {
             return true;
         }
@@ -158,13 +158,13 @@ bool Firmware::writeRegister(std::uint16_t number, std::uint16_t value) {
 }
 
 void Firmware::reset() {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         module->reset();
     }
     selectedAxis_ = 0;
     cycleCount_ = 0;
     sampleTimeMicroseconds_ = kDefaultSampleTime;
-    for (auto &values : axisValues_) {
+    for (auto& values : axisValues_) {
         values.fill(0);
     }
     cardValues_.fill(0);
@@ -172,7 +172,7 @@ void Firmware::reset() {
         static_cast<std::int32_t>(kDefaultSampleTime * kSampleTimeUnitsPerMicrosecond);
     cardValues_[codes::kSetSmplTm] = sampleTimeWord_;
     limitSense_ = 0;
-    for (Axis &axis : axes_) {
+    for (Axis& axis : axes_) {
         axis.reset();
     }
     applyLimitSense();
@@ -238,7 +238,7 @@ bool Firmware::executeCardCommand(std::uint16_t code, std::int32_t argument) {
 }
 
 bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         if (const auto accepted = module->execute(code, argument)) {
             return *accepted;
         }
@@ -268,7 +268,7 @@ bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
 }
 
 std::optional<std::int32_t> Firmware::cardQuery(std::uint16_t code, std::int32_t argument) {
-    const Axis &selected = axes_[static_cast<std::size_t>(selectedAxis_)];
+    const Axis& selected = axes_[static_cast<std::size_t>(selectedAxis_)];
     const bool axisIndex = argument >= 0 && argument < kAxesPerCard;
     switch (code) {
     case codes::kReset:
@@ -309,7 +309,7 @@ std::optional<std::int32_t> Firmware::cardQuery(std::uint16_t code, std::int32_t
 }
 
 std::int32_t Firmware::query(std::uint16_t code, std::int32_t argument) {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         if (const auto reply = module->query(code, argument)) {
             return *reply;
         }

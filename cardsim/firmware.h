@@ -20,7 +20,7 @@ namespace cardsim {
 class Firmware {
   public:
     explicit Firmware(int cardType);
-    explicit Firmware(const SimCardSettings &settings);
+    explicit Firmware(const SimCardSettings& settings);
 
     int cardType() const { return cardType_; }
     // Back to the state after power-on (hard reset, reset handshake); the axes stay where
@@ -50,17 +50,17 @@ class Firmware {
     // 0-based axis that the last axis-selection command chose.
     int selectedAxis() const { return selectedAxis_; }
     // The axes, 0..3, for firmware modules (coordinated motion) and tests.
-    Axis &axis(int index) { return axes_[static_cast<std::size_t>(index)]; }
+    Axis& axis(int index) { return axes_[static_cast<std::size_t>(index)]; }
     static constexpr int axisCount() { return kAxesPerCard; }
     // The argument of the last accepted command with this code on this axis (0-based).
     std::int32_t storedValue(int axis, std::uint16_t code) const;
 
     // The card's signals (tests set inputs and read outputs here).
-    CardIo &io() { return io_; }
+    CardIo& io() { return io_; }
     std::uint16_t digitalOutputs() const { return io_.digitalOutputs(); }
     void setDigitalInputs(std::uint16_t inputs) { io_.setDigitalInputs(inputs); }
     // Where an axis's switches sit (0-based axis).
-    void setSwitchSettings(int axis, const AxisSwitchSettings &settings);
+    void setSwitchSettings(int axis, const AxisSwitchSettings& settings);
     // The interrupt bits raised since the last call (the driver's interrupt word).
     std::uint16_t takeInterrupts() { return interrupts_.take(); }
 
@@ -74,7 +74,7 @@ class Firmware {
     std::optional<std::int32_t> cardQuery(std::uint16_t code, std::int32_t argument);
     void updateAxes(std::uint16_t axisMask);
     void applyLimitSense();
-    double masterDelta(const Axis &follower);
+    double masterDelta(const Axis& follower);
     void collectEvents();
     bool isQuiescent() const;
 

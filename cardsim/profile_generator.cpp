@@ -33,7 +33,7 @@ void ProfileGenerator::setMode(ProfileMode mode) {
     mode_ = mode;
 }
 
-bool ProfileGenerator::start(const MotionTargets &targets) {
+bool ProfileGenerator::start(const MotionTargets& targets) {
     switch (mode_) {
     case ProfileMode::Trapezoid:
         if (!(targets.velocity > 0.0 && targets.acceleration > 0.0)) {
@@ -122,7 +122,7 @@ double ProfileGenerator::smoothedVelocity(double plannerVelocity) {
     if (smoothingLength_ <= 1 || smoothingWindow_.empty()) {
         return plannerVelocity;
     }
-    double &slot = smoothingWindow_[static_cast<std::size_t>(smoothingIndex_)];
+    double& slot = smoothingWindow_[static_cast<std::size_t>(smoothingIndex_)];
     smoothingNonZero_ += (plannerVelocity != 0.0 ? 1 : 0) - (slot != 0.0 ? 1 : 0);
     smoothingSum_ += plannerVelocity - slot;
     slot = plannerVelocity;

@@ -43,7 +43,7 @@ class ProfileGenerator {
     // and velocity; false (nothing changes) when they describe no motion the mode can run:
     // a velocity or acceleration that is not positive (T), a maximum acceleration or jerk
     // that is not positive (S), a negative acceleration (V).
-    bool start(const MotionTargets &targets);
+    bool start(const MotionTargets& targets);
     // Slows to rest with the mode's acceleration (at once when it has none).
     void smoothStop();
     // Rest where the commanded position stands now.

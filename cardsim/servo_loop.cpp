@@ -23,11 +23,11 @@ void ServoLoop::restart(double error) {
     integratorHeld_ = true;
 }
 
-double ServoLoop::integralTerm(const ServoGains &gains) const {
+double ServoLoop::integralTerm(const ServoGains& gains) const {
     return gains.ki * kIntegralScale * integrator_;
 }
 
-double ServoLoop::update(const ServoGains &gains, double error, double commandedVelocity,
+double ServoLoop::update(const ServoGains& gains, double error, double commandedVelocity,
                          double commandedAcceleration) {
     const double change = error - lastError_;
     // The integrator stops where its term reaches the integral limit.
@@ -51,7 +51,7 @@ double ServoLoop::update(const ServoGains &gains, double error, double commanded
     return lastOutput_;
 }
 
-bool ServoLoop::isSteady(const ServoGains &gains) const {
+bool ServoLoop::isSteady(const ServoGains& gains) const {
     return lastChange_ == 0.0 && (gains.ki == 0 || lastError_ == 0.0 || integratorHeld_);
 }
 

@@ -28,15 +28,15 @@ class ServoLoop {
     void restart(double error);
     // One cycle: the motor command for this error and the commanded velocity and
     // acceleration (pulses per cycle, per cycle²).
-    double update(const ServoGains &gains, double error, double commandedVelocity,
+    double update(const ServoGains& gains, double error, double commandedVelocity,
                   double commandedAcceleration);
 
     double lastError() const { return lastError_; }
     double lastOutput() const { return lastOutput_; }
     // The integral term in DAC units.
-    double integralTerm(const ServoGains &gains) const;
+    double integralTerm(const ServoGains& gains) const;
     // True when another cycle with the same error, at rest, gives the same output.
-    bool isSteady(const ServoGains &gains) const;
+    bool isSteady(const ServoGains& gains) const;
 
   private:
     double integrator_ = 0.0;

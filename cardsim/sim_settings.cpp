@@ -8,14 +8,14 @@
 namespace cardsim {
 namespace {
 
-std::int32_t readPosition(const qxplatform::IniFile &file, const std::string &section,
-                          const char *key, std::int32_t fallback) {
+std::int32_t readPosition(const qxplatform::IniFile& file, const std::string& section,
+                          const char* key, std::int32_t fallback) {
     return static_cast<std::int32_t>(file.readInteger(section, key, fallback));
 }
 
 // The switches of one axis from its section; an impossible layout keeps the defaults.
-AxisSwitchSettings loadAxisSwitches(const qxplatform::IniFile &file, const std::string &path,
-                                    const std::string &section) {
+AxisSwitchSettings loadAxisSwitches(const qxplatform::IniFile& file, const std::string& path,
+                                    const std::string& section) {
     const AxisSwitchSettings defaults;
     AxisSwitchSettings axis;
     axis.positiveLimit = readPosition(file, section, "PositiveLimit", defaults.positiveLimit);
@@ -40,7 +40,7 @@ SimSettings defaultSimSettings() {
     return settings;
 }
 
-SimSettings loadSimSettings(const std::string &path) {
+SimSettings loadSimSettings(const std::string& path) {
     SimSettings settings = defaultSimSettings();
     const qxplatform::IniFile file(path);
     const qxplatform::IniDocument document = file.load();
@@ -49,7 +49,7 @@ SimSettings loadSimSettings(const std::string &path) {
         if (!document.hasSection(section)) {
             continue;
         }
-        SimCardSettings &slot = settings[static_cast<std::size_t>(card)];
+        SimCardSettings& slot = settings[static_cast<std::size_t>(card)];
         slot.present = file.readBool(section, "Present", slot.present);
         const int type = file.readInteger(section, "Type", slot.cardType);
         if (type < 1 || type > 4) {
@@ -75,8 +75,6 @@ SimSettings loadSimSettings(const std::string &path) {
     return settings;
 }
 
-std::string simSettingsPath() {
-    return qxplatform::programFilePath("QXSim.ini");
-}
+std::string simSettingsPath() { return qxplatform::programFilePath("QXSim.ini"); }
 
 } // namespace cardsim

@@ -41,7 +41,7 @@ SimSettings defaultSimSettings();
 // "CardN AxisM" (M 1 to 4): PositiveLimit, NegativeLimit, HomePosition, HomeWidth,
 // IndexSpacing, IndexOffset; a negative limit above the positive one, a width below 1 or a
 // spacing below 1 is reported and keeps the default. [CardN] DigitalInputs sets the inputs.
-SimSettings loadSimSettings(const std::string &path);
+SimSettings loadSimSettings(const std::string& path);
 
 // The settings file beside the program.
 std::string simSettingsPath();

@@ -131,48 +131,48 @@ QX_API TCardResult QX_EncOff(void);
 QX_API TCardResult QX_RstIntr(int32_t ignored);
 
 /* Getters. */
-QX_API TCardResult QX_GetPos(int32_t *position);
-QX_API TCardResult QX_GetAtlPos(int32_t *position);
-QX_API TCardResult QX_GetCapt(int32_t *position);
-QX_API TCardResult QX_GetBrkCn(int32_t *position);
-QX_API TCardResult QX_GetVrsn(uint32_t *version);
-QX_API TCardResult QX_GetVel(double *velocity);
-QX_API TCardResult QX_GetAcc(double *acceleration);
-QX_API TCardResult QX_GetRatio(double *ratio);
-QX_API TCardResult QX_GetMAcc(double *acceleration);
-QX_API TCardResult QX_GetAccLmt(double *limit);
-QX_API TCardResult QX_GetAtlVel(double *velocity);
-QX_API TCardResult QX_GetJerk(double *jerk);
-QX_API TCardResult QX_GetSmplTm(double *microseconds);
-QX_API TCardResult QX_GetKp(uint16_t *value);
-QX_API TCardResult QX_GetKi(uint16_t *value);
-QX_API TCardResult QX_GetKd(uint16_t *value);
-QX_API TCardResult QX_GetKvff(uint16_t *value);
-QX_API TCardResult QX_GetKaff(uint16_t *value);
-QX_API TCardResult QX_GetILmt(uint16_t *value);
-QX_API TCardResult QX_GetPosErr(uint16_t *value);
-QX_API TCardResult QX_GetAtlErr(uint16_t *value);
-QX_API TCardResult QX_GetIntgr(uint16_t *value);
-QX_API TCardResult QX_GetMtrLmt(uint16_t *value);
-QX_API TCardResult QX_GetMtrCmd(uint16_t *value);
-QX_API TCardResult QX_GetMtrBias(uint16_t *value);
-QX_API TCardResult QX_GetSts(uint16_t *status);
-QX_API TCardResult QX_GetMode(uint16_t *mode);
+QX_API TCardResult QX_GetPos(int32_t* position);
+QX_API TCardResult QX_GetAtlPos(int32_t* position);
+QX_API TCardResult QX_GetCapt(int32_t* position);
+QX_API TCardResult QX_GetBrkCn(int32_t* position);
+QX_API TCardResult QX_GetVrsn(uint32_t* version);
+QX_API TCardResult QX_GetVel(double* velocity);
+QX_API TCardResult QX_GetAcc(double* acceleration);
+QX_API TCardResult QX_GetRatio(double* ratio);
+QX_API TCardResult QX_GetMAcc(double* acceleration);
+QX_API TCardResult QX_GetAccLmt(double* limit);
+QX_API TCardResult QX_GetAtlVel(double* velocity);
+QX_API TCardResult QX_GetJerk(double* jerk);
+QX_API TCardResult QX_GetSmplTm(double* microseconds);
+QX_API TCardResult QX_GetKp(uint16_t* value);
+QX_API TCardResult QX_GetKi(uint16_t* value);
+QX_API TCardResult QX_GetKd(uint16_t* value);
+QX_API TCardResult QX_GetKvff(uint16_t* value);
+QX_API TCardResult QX_GetKaff(uint16_t* value);
+QX_API TCardResult QX_GetILmt(uint16_t* value);
+QX_API TCardResult QX_GetPosErr(uint16_t* value);
+QX_API TCardResult QX_GetAtlErr(uint16_t* value);
+QX_API TCardResult QX_GetIntgr(uint16_t* value);
+QX_API TCardResult QX_GetMtrLmt(uint16_t* value);
+QX_API TCardResult QX_GetMtrCmd(uint16_t* value);
+QX_API TCardResult QX_GetMtrBias(uint16_t* value);
+QX_API TCardResult QX_GetSts(uint16_t* status);
+QX_API TCardResult QX_GetMode(uint16_t* mode);
 /* Signed: negative while the coordinated-motion buffer is full. */
-QX_API TCardResult QX_GetCmdSts(int16_t *status);
-QX_API TCardResult QX_GetLmtSwt(uint16_t *switches);
-QX_API TCardResult QX_ExInpt(uint16_t *inputs);
-QX_API TCardResult QX_GetIntrMsk(uint16_t *mask);
-QX_API TCardResult QX_GetIntrTm(uint16_t *period);
+QX_API TCardResult QX_GetCmdSts(int16_t* status);
+QX_API TCardResult QX_GetLmtSwt(uint16_t* switches);
+QX_API TCardResult QX_ExInpt(uint16_t* inputs);
+QX_API TCardResult QX_GetIntrMsk(uint16_t* mask);
+QX_API TCardResult QX_GetIntrTm(uint16_t* period);
 /* Auxiliary encoder 1 or 2 (7 for anything else). */
-QX_API TCardResult QX_EncPos(int16_t encoder, int32_t *position);
-QX_API TCardResult QX_EncVel(int16_t encoder, double *velocity);
+QX_API TCardResult QX_EncPos(int16_t encoder, int32_t* position);
+QX_API TCardResult QX_EncVel(int16_t encoder, double* velocity);
 /* Analogue channel 1 to 8 (1 for anything else). */
-QX_API TCardResult QX_GetAdc(int16_t channel, uint16_t *value);
+QX_API TCardResult QX_GetAdc(int16_t channel, uint16_t* value);
 /* The driver's interrupt word. */
-QX_API TCardResult QX_GetIntr(uint16_t *word);
+QX_API TCardResult QX_GetIntr(uint16_t* word);
 /* The selected axis less 1, from the status word. */
-QX_API TCardResult QX_GetAxis(uint16_t *axis);
+QX_API TCardResult QX_GetAxis(uint16_t* axis);
 
 #ifdef __cplusplus
 }
