@@ -274,7 +274,12 @@ std::optional<std::int32_t> Axis::query(std::uint16_t code) const {
     case axis_codes::kGetPosErr: return gains.positionErrorLimit;
     case axis_codes::kGetAccLmt: return accelerationLimit_;
     case axis_codes::kGetAtlPos: return register32(actualPosition_);
-    case axis_codes::kGetAtlErr: return servoCard_ ? word16(followingError()) : 0;
+    case axis_codes::kGetAtlErr:
+        // The error the loop worked on in the last cycle, as the card's register holds it.
+        if (!servoCard_) {
+            return 0;
+        }
+        return word16(axisOn_ && loopClosed_ ? servo_.lastError() : followingError());
     case axis_codes::kGetAtlVel:
         return fixed16_16(servoCard_ ? motor_.velocity() : profile_.velocity());
     case axis_codes::kGetIntgr: return word16(servo_.integralTerm(active_.gains));
