@@ -3,6 +3,7 @@
 #include "axis_command_codes.h"
 #include "axis_status_bits.h"
 #include "firmware_codes.h"
+#include "whole_numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -49,10 +50,6 @@ std::int32_t word16(double value) {
     return rounded >= 32767.0 ? 32767 : static_cast<std::int32_t>(rounded);
 }
 
-std::int64_t wholePulses(double position) {
-    return static_cast<std::int64_t>(std::floor(position + 0.5));
-}
-
 } // namespace
 
 Axis::Axis(int index, bool servoCard, bool hasIndex, const AxisSwitchSettings& switches)
@@ -90,7 +87,7 @@ void Axis::reset() {
     gearMaster_ = 1;
 }
 
-void Axis::raise(std::uint16_t bits) {
+inline void Axis::raise(std::uint16_t bits) {
     newEvents_ = static_cast<std::uint16_t>(newEvents_ | (bits & ~events_));
     events_ = static_cast<std::uint16_t>(events_ | bits);
 }
@@ -325,6 +322,10 @@ void Axis::setLimitSense(bool positive, bool negative) {
 }
 
 bool Axis::limitTriggered(bool positive) const {
+    return limitActive(positive);
+}
+
+inline bool Axis::limitActive(bool positive) const {
     if (!limitsOn_) {
         return false;
     }
@@ -359,7 +360,7 @@ void Axis::probe() {
     }
 }
 
-void Axis::capture(std::int64_t physicalPosition) {
+inline void Axis::capture(std::int64_t physicalPosition) {
     captured_ = physicalPosition + counterOffset_;
     raise(status_bits::kCaptured);
 }
@@ -389,15 +390,15 @@ void Axis::cycle(double masterDelta) {
     checkFollowingError();
 }
 
-void Axis::blockTowardActiveLimit(double positionBefore) {
+inline void Axis::blockTowardActiveLimit(double positionBefore) {
     const double step = profile_.position() - positionBefore;
-    if ((step > 0.0 && limitTriggered(true)) || (step < 0.0 && limitTriggered(false))) {
+    if ((step > 0.0 && limitActive(true)) || (step < 0.0 && limitActive(false))) {
         profile_.holdAt(positionBefore);
         stopped_ = true;
     }
 }
 
-void Axis::driveAxis() {
+inline void Axis::driveAxis() {
     if (servoCard_) {
         output_ = 0.0;
         if (axisOn_) {
@@ -406,19 +407,19 @@ void Axis::driveAxis() {
                                   : static_cast<double>(motorCommand_);
         }
         motor_.step(output_);
-        physicalPosition_ = wholePulses(motor_.position());
+        physicalPosition_ = nearestWhole(motor_.position());
     } else if (axisOn_) {
         // Pulse output: the axis goes where the pulses send it.
-        physicalPosition_ = wholePulses(profile_.position()) - counterOffset_;
+        physicalPosition_ = nearestWhole(profile_.position()) - counterOffset_;
     }
     actualPosition_ = physicalPosition_ + counterOffset_;
 }
 
-void Axis::watchSwitches(std::int64_t physicalBefore) {
-    if (limitTriggered(true)) {
+inline void Axis::watchSwitches(std::int64_t physicalBefore) {
+    if (limitActive(true)) {
         raise(status_bits::kPosLmtTriggered);
     }
-    if (limitTriggered(false)) {
+    if (limitActive(false)) {
         raise(status_bits::kNegLmtTriggered);
     }
     if (physicalBefore == physicalPosition_) {
@@ -438,7 +439,7 @@ void Axis::watchSwitches(std::int64_t physicalBefore) {
     }
 }
 
-void Axis::checkBreakPoint(bool motionFinished) {
+inline void Axis::checkBreakPoint(bool motionFinished) {
     bool reached = false;
     switch (breakMode_) {
     case BreakMode::Off: return;
@@ -455,7 +456,7 @@ void Axis::checkBreakPoint(bool motionFinished) {
     }
 }
 
-void Axis::checkFollowingError() {
+inline void Axis::checkFollowingError() {
     if (!servoCard_ || !axisOn_ || !loopClosed_) {
         return;
     }

@@ -105,6 +105,7 @@ class Axis {
 
   private:
     void raise(std::uint16_t bits);
+    bool limitActive(bool positive) const;
     void stopMotion(bool smooth);
     void markNewMotionParameter() { stopped_ = false; }
     bool setBuffered(std::uint16_t code, std::int32_t argument);

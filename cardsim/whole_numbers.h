@@ -1,0 +1,25 @@
+// Rounding to whole pulses and DAC units in the servo cycle. The library's floor and round
+// are calls on the baseline x86-64 target; these are a few instructions.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace cardsim {
+
+// Beyond this magnitude the library's rounding is used (no simulated axis gets there).
+inline constexpr double kFastRoundingRange = 1e15;
+
+// The nearest whole number, halves upward: floor(value + 0.5).
+inline std::int64_t nearestWhole(double value) {
+    const double shifted = value + 0.5;
+    if (!(std::fabs(shifted) < kFastRoundingRange)) {
+        return static_cast<std::int64_t>(std::floor(shifted));
+    }
+    // Truncation goes toward zero; below zero one less where it rounded up (no branch, so
+    // that the alternating signs of a settling loop cost nothing).
+    const auto truncated = static_cast<std::int64_t>(shifted);
+    return truncated - static_cast<std::int64_t>(static_cast<double>(truncated) > shifted);
+}
+
+} // namespace cardsim
