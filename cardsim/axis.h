@@ -14,9 +14,10 @@
 // (enterCoordinatedMode(), mode 5 in the mode word) by calling followCoordinated() once per
 // servo cycle from its FirmwareModule::beforeAxesCycle(); the axes then run their servo
 // cycles on those points. The module reads back commandedPosition(), actualPosition(),
-// isMoving(), limitTriggered() and statusWord() (servo alarm, motion error). A limit switch
-// holds the axis where it stands in the direction of the switch, whatever the mode; a
-// profile command (PrflT, PrflS, PrflV, PrflG) takes the axis out of coordinated mode.
+// isMoving(), isHeld(), limitTriggered() and statusWord() (servo alarm, motion error). A
+// limit switch holds the axis where it stands in the direction of the switch, whatever the
+// mode; a profile command (PrflT, PrflS, PrflV, PrflG) takes the axis out of coordinated
+// mode.
 #pragma once
 
 #include "axis_switches.h"
@@ -68,9 +69,21 @@ class Axis {
     bool atRest() const;
 
     // Coordinated motion (see above).
-    void enterCoordinatedMode() { profile_.setMode(ProfileMode::Coordinated); }
+    void enterCoordinatedMode() {
+        profile_.setMode(ProfileMode::Coordinated);
+        stopped_ = false;
+    }
     bool isCoordinated() const { return profile_.mode() == ProfileMode::Coordinated; }
-    void followCoordinated(double commandedPosition) { profile_.follow(commandedPosition); }
+    // Ignored while the axis is held (see isHeld()).
+    void followCoordinated(double commandedPosition) {
+        if (!stopped_) {
+            profile_.follow(commandedPosition);
+        }
+    }
+    // True after a stop of the axis itself (a stop command, switching off, a limit switch, the
+    // following-error alarm): a coordinated axis then stays where it is until the module
+    // calls enterCoordinatedMode() again, so that a stop is never overridden by the path.
+    bool isHeld() const { return stopped_; }
     double commandedPosition() const { return profile_.position(); }
     double commandedVelocity() const { return profile_.velocity(); }
     std::int64_t actualPosition() const { return actualPosition_; }

@@ -106,6 +106,29 @@ TEST(AxisFirmwareTest, ACoordinatedModuleDrivesAnAxisBeforeItRuns) {
     EXPECT_EQ(ramp.point(), 250.0);
 }
 
+TEST(AxisFirmwareTest, AStopOfTheAxisHoldsItAgainstThePathUntilItIsTakenBack) {
+    Firmware firmware(2);
+    firmware.addModule(std::make_unique<RampModule>(firmware));
+    ASSERT_TRUE(firmware.execute(axis_codes::kAxisOn, 0));
+    Axis& axis = firmware.axis(0);
+    axis.enterCoordinatedMode();
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        firmware.servoCycle();
+    }
+    ASSERT_TRUE(firmware.execute(axis_codes::kSmthStp, 0));
+    EXPECT_TRUE(axis.isHeld());
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        firmware.servoCycle();
+    }
+    EXPECT_EQ(axis.actualPosition(), 25);
+    EXPECT_FALSE(axis.isMoving());
+
+    axis.enterCoordinatedMode();
+    EXPECT_FALSE(axis.isHeld());
+    firmware.servoCycle();
+    EXPECT_TRUE(axis.isMoving());
+}
+
 TEST(AxisFirmwareTest, ALimitSwitchHoldsACoordinatedAxis) {
     Firmware firmware(3);
     AxisSwitchSettings switches;
