@@ -460,7 +460,7 @@ inline void Axis::checkFollowingError() {
     if (!servoCard_ || !axisOn_ || !loopClosed_) {
         return;
     }
-    if (std::fabs(followingError()) > active_.gains.positionErrorLimit) {
+    if (std::fabs(servo_.lastError()) > active_.gains.positionErrorLimit) {
         raise(status_bits::kMtnErr | status_bits::kServoAlm);
         if (autoStop_) {
             axisOn_ = false;
