@@ -92,12 +92,6 @@ inline void Axis::raise(std::uint16_t bits) {
     events_ = static_cast<std::uint16_t>(events_ | bits);
 }
 
-std::uint16_t Axis::takeNewEvents() {
-    const std::uint16_t bits = newEvents_;
-    newEvents_ = 0;
-    return bits;
-}
-
 MotionTargets Axis::activeTargets() const {
     MotionTargets targets;
     targets.targetPosition = active_.targetPosition;

@@ -64,7 +64,11 @@ class Axis {
     // One servo cycle; masterDelta is how far the gear's master moved in it.
     void cycle(double masterDelta);
     // Status events (bits 0..7) that came up since the last call, for the interrupts.
-    std::uint16_t takeNewEvents();
+    std::uint16_t takeNewEvents() {
+        const std::uint16_t bits = newEvents_;
+        newEvents_ = 0;
+        return bits;
+    }
     // True when further cycles would change nothing (the card may skip them in bulk).
     bool atRest() const;
 

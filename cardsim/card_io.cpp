@@ -39,19 +39,4 @@ double CardIo::auxiliaryVelocity(int encoder) const {
     return isEncoder(encoder) ? encoders_[static_cast<std::size_t>(encoder)].velocity : 0.0;
 }
 
-void CardIo::advance(std::int64_t cycles) {
-    for (Encoder& encoder : encoders_) {
-        encoder.position += encoder.velocity * static_cast<double>(cycles);
-    }
-}
-
-bool CardIo::encodersAtRest() const {
-    for (const Encoder& encoder : encoders_) {
-        if (encoder.velocity != 0.0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace cardsim

@@ -31,8 +31,19 @@ class CardIo {
     std::int64_t auxiliaryPosition(int encoder) const;
     double auxiliaryVelocity(int encoder) const;
     // Encoders move on by their velocities over this many cycles.
-    void advance(std::int64_t cycles);
-    bool encodersAtRest() const;
+    void advance(std::int64_t cycles) {
+        for (Encoder& encoder : encoders_) {
+            encoder.position += encoder.velocity * static_cast<double>(cycles);
+        }
+    }
+    bool encodersAtRest() const {
+        for (const Encoder& encoder : encoders_) {
+            if (encoder.velocity != 0.0) {
+                return false;
+            }
+        }
+        return true;
+    }
 
   private:
     struct Encoder {

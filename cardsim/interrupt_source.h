@@ -21,9 +21,22 @@ class InterruptSource {
     std::uint16_t period() const { return period_; }
 
     // Status bits that have just been set on an axis, and that axis's mask.
-    void axisEvents(int axis, std::uint16_t newBits, std::uint16_t mask);
+    void axisEvents(int axis, std::uint16_t newBits, std::uint16_t mask) {
+        if (!timerMode_ && (newBits & mask) != 0) {
+            raised_ = static_cast<std::uint16_t>(raised_ | (1u << axis));
+        }
+    }
     // The timer over this many servo cycles.
-    void advance(std::int64_t cycles);
+    void advance(std::int64_t cycles) {
+        if (!timerMode_ || period_ == 0) {
+            return;
+        }
+        cyclesSinceTick_ += cycles;
+        if (cyclesSinceTick_ >= period_) {
+            cyclesSinceTick_ %= period_;
+            raised_ = static_cast<std::uint16_t>(raised_ | kTimerInterruptBit);
+        }
+    }
     // The bits raised since the last call.
     std::uint16_t take();
 
