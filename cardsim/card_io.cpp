@@ -5,7 +5,7 @@
 namespace cardsim {
 
 void CardIo::reset() {
-    outputs_ = 0;
+    outputs_ = kOutputsAtPowerOn;
     for (Encoder& encoder : encoders_) {
         encoder.position = 0.0;
     }

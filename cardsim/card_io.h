@@ -9,13 +9,15 @@
 namespace cardsim {
 
 inline constexpr int kAnalogueChannels = 8;
+// The outputs come up high, as the operator program's output image assumes.
+inline constexpr std::uint16_t kOutputsAtPowerOn = 0xFFFF;
 inline constexpr int kAuxiliaryEncoders = 2;
 
 class CardIo {
   public:
     explicit CardIo(std::uint16_t inputs = 0xFFFF) : inputs_(inputs) {}
 
-    // Outputs off, encoders at 0; the inputs keep their levels (they are the outside world's).
+    // Outputs high, encoders at 0; the inputs keep their levels (they are the outside world's).
     void reset();
 
     std::uint16_t digitalOutputs() const { return outputs_; }
@@ -52,7 +54,7 @@ class CardIo {
     };
     static bool isEncoder(int encoder) { return encoder >= 0 && encoder < kAuxiliaryEncoders; }
 
-    std::uint16_t outputs_ = 0;
+    std::uint16_t outputs_ = kOutputsAtPowerOn;
     std::uint16_t inputs_ = 0xFFFF;
     std::array<std::uint16_t, kAnalogueChannels> analogue_{};
     std::array<Encoder, kAuxiliaryEncoders> encoders_{};

@@ -460,6 +460,7 @@ TEST_F(ServoResponseTest, AHugeKpGoesUnstableAndTheErrorLimitSwitchesTheAxisOff)
 }
 
 TEST_F(AxisMotionTest, OutputsLatchInputsAndAnalogueChannelsReadWhatIsSet) {
+    EXPECT_EQ(card().firmware().digitalOutputs(), 0xFFFF);
     ASSERT_EQ(QX_ExOpt(0xA5C3), crOk);
     EXPECT_EQ(card().firmware().digitalOutputs(), 0xA5C3);
     card().firmware().setDigitalInputs(0x0F0F);
