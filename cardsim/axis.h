@@ -26,6 +26,7 @@
 #include "servo_loop.h"
 #include "sim_settings.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -78,9 +79,9 @@ class Axis {
         stopped_ = false;
     }
     bool isCoordinated() const { return profile_.mode() == ProfileMode::Coordinated; }
-    // Ignored while the axis is held (see isHeld()).
+    // Ignored while the axis is held (see isHeld()), and for a point that is not finite.
     void followCoordinated(double commandedPosition) {
-        if (!stopped_) {
+        if (!stopped_ && std::isfinite(commandedPosition)) {
             profile_.follow(commandedPosition);
         }
     }

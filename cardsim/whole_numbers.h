@@ -2,6 +2,7 @@
 // are calls on the baseline x86-64 target; these are a few instructions.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -9,12 +10,19 @@ namespace cardsim {
 
 // Beyond this magnitude the library's rounding is used (no simulated axis gets there).
 inline constexpr double kFastRoundingRange = 1e15;
+// The largest magnitude a rounded value takes, well inside the 64-bit range.
+inline constexpr double kLargestWhole = 9e18;
 
 // The nearest whole number, halves upward: floor(value + 0.5).
 inline std::int64_t nearestWhole(double value) {
     const double shifted = value + 0.5;
     if (!(std::fabs(shifted) < kFastRoundingRange)) {
-        return static_cast<std::int64_t>(std::floor(shifted));
+        // Far out or not a number: saturated, never an undefined conversion.
+        if (std::isnan(shifted)) {
+            return 0;
+        }
+        return static_cast<std::int64_t>(
+            std::clamp(std::floor(shifted), -kLargestWhole, kLargestWhole));
     }
     // Truncation goes toward zero; below zero one less where it rounded up (no branch, so
     // that the alternating signs of a settling loop cost nothing).
