@@ -257,6 +257,63 @@ TEST_F(AxisMotionTest, WithLimitsOffOrTheSenseInvertedTheSwitchesActDifferently)
     EXPECT_NE(status() & stsNegLmtTriggered, 0);
 }
 
+// The homing sequence the NC library runs: onto the limit switch, back off, find the index,
+// go to it with the limits off.
+TEST_F(AxisMotionTest, HomingOntoTheLimitAndTheIndexEndsOnTheIndex) {
+    cardsim::AxisSwitchSettings switches;
+    switches.positiveLimit = 20000;
+    switches.indexSpacing = 2000;
+    switches.indexOffset = 500;
+    setSwitches(0, switches);
+    prepare(1);
+    const double velocity = 5.0;
+    trapezoidMove(999999999 + actual(), velocity, velocity / 200);
+    ASSERT_EQ(QX_ClrSts(), crOk);
+    std::int64_t waited = 0;
+    while ((status() & (stsCaptured | stsPosLmtTriggered)) == 0 && (status() & stsInMtn) != 0 &&
+           waited < 20000) {
+        runCycles(10);
+        waited += 10;
+    }
+    ASSERT_NE(status() & stsPosLmtTriggered, 0);
+    ASSERT_EQ(QX_SmthStp(), crOk);
+    ASSERT_EQ(QX_Update(), crOk);
+    runCycles(2500);
+
+    ASSERT_EQ(QX_ClrSts(), crOk);
+    ASSERT_EQ(QX_SetPos(actual() - 4000), crOk);
+    ASSERT_EQ(QX_SetVel(velocity / 2), crOk);
+    ASSERT_EQ(QX_Update(), crOk);
+    EXPECT_GE(waitForRest(10000), 0);
+    EXPECT_LT(actual(), 20000);
+
+    ASSERT_EQ(QX_ClrSts(), crOk);
+    ASSERT_EQ(QX_CaptIndex(), crOk);
+    ASSERT_EQ(QX_SetPos(actual() - 10000), crOk);
+    ASSERT_EQ(QX_Update(), crOk);
+    waited = 0;
+    while ((status() & stsInMtn) != 0 && (status() & stsCaptured) == 0 && waited < 10000) {
+        runCycles(1);
+        ++waited;
+    }
+    ASSERT_NE(status() & stsCaptured, 0);
+    ASSERT_EQ(QX_SmthStp(), crOk);
+    ASSERT_EQ(QX_Update(), crOk);
+    runCycles(100);
+    std::int32_t index = 0;
+    ASSERT_EQ(QX_GetCapt(&index), crOk);
+    EXPECT_EQ(index, 14500);
+    ASSERT_EQ(QX_SetPos(index), crOk);
+    ASSERT_EQ(QX_SetVel(velocity / 6), crOk);
+    ASSERT_EQ(QX_LmtsOff(), crOk);
+    ASSERT_EQ(QX_Update(), crOk);
+    EXPECT_GE(waitForRest(10000), 0);
+    runCycles(1000);
+    ASSERT_EQ(QX_LmtsOn(), crOk);
+    EXPECT_NEAR(actual(), index, 1);
+    EXPECT_EQ(status() & (stsMtnErr | stsServoAlm), 0);
+}
+
 TEST_F(AxisMotionTest, IndexCaptureLatchesTheIndexPosition) {
     cardsim::AxisSwitchSettings switches;
     switches.indexSpacing = 1000;
