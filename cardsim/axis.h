@@ -46,7 +46,7 @@ struct AxisParameters {
 enum class BreakMode : std::uint8_t { Off, Positive, Negative, Home, MotionDone };
 
 class Axis {
-  public:
+public:
     // index 0..3; the servo card runs the PID loop and the motor, the others pulse output;
     // hasIndex is false on the card whose encoder gives no index.
     Axis(int index, bool servoCard, bool hasIndex, const AxisSwitchSettings& switches);
@@ -121,7 +121,7 @@ class Axis {
     // The probe input fires: captures the position when the probe capture is armed.
     void probe();
 
-  private:
+private:
     void raise(std::uint16_t bits);
     bool limitActive(bool positive) const;
     void stopMotion(bool smooth);

@@ -11,7 +11,7 @@
 namespace cardsim {
 
 class AxisSwitches {
-  public:
+public:
     explicit AxisSwitches(const AxisSwitchSettings& settings = {}) : settings_(settings) {}
 
     const AxisSwitchSettings& settings() const { return settings_; }
@@ -33,7 +33,7 @@ class AxisSwitches {
     // The edge of the home switch passed into it on the way, or nullopt.
     std::optional<std::int64_t> homeEntered(std::int64_t from, std::int64_t to) const;
 
-  private:
+private:
     AxisSwitchSettings settings_;
 };
 

@@ -14,7 +14,7 @@ inline constexpr std::uint16_t kOutputsAtPowerOn = 0xFFFF;
 inline constexpr int kAuxiliaryEncoders = 2;
 
 class CardIo {
-  public:
+public:
     explicit CardIo(std::uint16_t inputs = 0xFFFF) : inputs_(inputs) {}
 
     // Outputs high, encoders at 0; the inputs keep their levels (they are the outside world's).
@@ -47,7 +47,7 @@ class CardIo {
         return true;
     }
 
-  private:
+private:
     struct Encoder {
         double position = 0.0;
         double velocity = 0.0;

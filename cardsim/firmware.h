@@ -18,7 +18,7 @@
 namespace cardsim {
 
 class Firmware {
-  public:
+public:
     explicit Firmware(int cardType);
     explicit Firmware(const SimCardSettings& settings);
 
@@ -67,7 +67,7 @@ class Firmware {
     // Adds a command family; the firmware owns it.
     void addModule(std::unique_ptr<FirmwareModule> module);
 
-  private:
+private:
     static constexpr int kStoredCodes = 256;
     static bool isCardWide(std::uint16_t code);
     bool executeCardCommand(std::uint16_t code, std::int32_t argument);

@@ -11,7 +11,7 @@ namespace cardsim {
 inline constexpr std::uint16_t kTimerInterruptBit = 0x8000;
 
 class InterruptSource {
-  public:
+public:
     void reset();
     // Timer mode (true) or event mode (false).
     void setTimerMode(bool timer) { timerMode_ = timer; }
@@ -40,7 +40,7 @@ class InterruptSource {
     // The bits raised since the last call.
     std::uint16_t take();
 
-  private:
+private:
     bool timerMode_ = false;
     std::uint16_t period_ = 0;
     std::int64_t cyclesSinceTick_ = 0;

@@ -9,7 +9,7 @@
 namespace cardsim {
 
 class MotorModel {
-  public:
+public:
     // Acceleration (pulses per cycle²) per DAC unit of motor command.
     static constexpr double kAccelerationPerOutput = 0.001;
     // Share of the velocity lost per cycle.
@@ -43,7 +43,7 @@ class MotorModel {
         return velocity_ == 0.0 && std::fabs(kAccelerationPerOutput * output) <= kLoad;
     }
 
-  private:
+private:
     double position_ = 0.0;
     double velocity_ = 0.0;
 };

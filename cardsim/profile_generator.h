@@ -29,7 +29,7 @@ struct MotionTargets {
 };
 
 class ProfileGenerator {
-  public:
+public:
     // Longest smoothing of the S curve, in cycles.
     static constexpr int kMaxSmoothingCycles = 4096;
 
@@ -63,7 +63,7 @@ class ProfileGenerator {
     double acceleration() const { return acceleration_; }
     bool isMoving() const { return phase_ != Phase::Idle; }
 
-  private:
+private:
     enum class Phase : std::uint8_t { Idle, Moving, Stopping };
 
     // One cycle of the planner (trapezoid, velocity ramp, gear or stop) on plannerVelocity_.

@@ -24,7 +24,7 @@ struct ServoGains {
 };
 
 class ServoLoop {
-  public:
+public:
     // Scales of the terms, chosen with the motor model so that Kp 20 and Kd 60 give a well
     // damped loop with a following error of a few pulses.
     static constexpr double kDerivativeScale = 3.0;
@@ -50,7 +50,7 @@ class ServoLoop {
     // True when another cycle with the same error, at rest, gives the same output.
     bool isSteady(const ServoGains& gains) const;
 
-  private:
+private:
     double integrator_ = 0.0;
     double lastError_ = 0.0;
     double lastChange_ = 0.0;

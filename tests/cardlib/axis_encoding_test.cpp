@@ -16,7 +16,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 class AxisEncodingTest : public qxtest::SimCardTest {
-  protected:
+protected:
     AxisEncodingTest() {
         EXPECT_EQ(QX_Open(), crOk);
         log().clear();

@@ -16,7 +16,7 @@ namespace {
 constexpr std::int64_t kCycleMicroseconds = 200; // the card's sample time after power-on
 
 class AxisMotionTest : public qxtest::SimCardTest {
-  protected:
+protected:
     void useCardType(int type) {
         cardsim::SimSettings settings = cardsim::defaultSimSettings();
         settings[0].cardType = type;
@@ -426,7 +426,7 @@ struct StepResponse {
 };
 
 class ServoResponseTest : public AxisMotionTest {
-  protected:
+protected:
     StepResponse stepResponse(std::uint16_t kp, std::uint16_t kd) {
         configureCards(cardsim::defaultSimSettings());
         prepare(1);

@@ -11,7 +11,7 @@ namespace {
 using qx820::libraryState;
 
 class AxisSelectionTest : public qxtest::SimCardTest {
-  protected:
+protected:
     AxisSelectionTest() {
         // Opening resets the card, which clears the maps; the tests set theirs afterwards.
         EXPECT_EQ(QX_Open(), crOk);

@@ -64,7 +64,7 @@ TEST(AxisFirmwareTest, AnIdleHourPassesAndTheTimerStillTicks) {
 
 // Drives axis 1 along a ramp of 2.5 pulses per cycle, as a coordinated-motion module would.
 class RampModule final : public FirmwareModule {
-  public:
+public:
     explicit RampModule(Firmware& firmware) : firmware_(firmware) {}
     void beforeAxesCycle() override {
         Axis& axis = firmware_.axis(0);
@@ -75,7 +75,7 @@ class RampModule final : public FirmwareModule {
     }
     double point() const { return point_; }
 
-  private:
+private:
     Firmware& firmware_;
     double point_ = 0.0;
 };
