@@ -25,26 +25,9 @@ std::int16_t signedWord(std::int32_t argument) {
     return static_cast<std::int16_t>(lowWord(argument));
 }
 
-// A 64-bit count as the card's 32-bit register shows it (it wraps).
-std::int32_t register32(std::int64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-}
-
-// A real as the reply of a 16.16 getter, saturated at the 32-bit range.
-std::int32_t fixed16_16(double value) {
-    const double scaled = std::trunc(value * kScale16_16);
-    if (!(scaled > std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    if (!(scaled < std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(scaled);
-}
-
 std::int32_t word16(double value) {
     const double rounded = std::round(value);
-    if (rounded <= -32768.0) {
+    if (!(rounded > -32768.0)) {
         return -32768;
     }
     return rounded >= 32767.0 ? 32767 : static_cast<std::int32_t>(rounded);

@@ -4,6 +4,7 @@
 #include "axis_status_bits.h"
 #include "driver_protocol.h"
 #include "firmware_codes.h"
+#include "whole_numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,10 +40,6 @@ SimCardSettings settingsOfType(int cardType) {
     settings.present = true;
     settings.cardType = cardType;
     return settings;
-}
-
-std::int32_t register32(std::int64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
 }
 
 } // namespace
@@ -299,11 +296,7 @@ std::optional<std::int32_t> Firmware::cardQuery(std::uint16_t code, std::int32_t
                          : 0;
     case axis_codes::kGetAdc: return io_.analogueInput(argument);
     case axis_codes::kEncPos: return register32(io_.auxiliaryPosition(argument));
-    case axis_codes::kEncVel:
-        return static_cast<std::int32_t>(
-            std::clamp(std::trunc(io_.auxiliaryVelocity(argument) * 65536.0),
-                       static_cast<double>(std::numeric_limits<std::int32_t>::min()),
-                       static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+    case axis_codes::kEncVel: return fixed16_16(io_.auxiliaryVelocity(argument));
     default: return std::nullopt;
     }
 }

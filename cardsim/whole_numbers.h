@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace cardsim {
 
@@ -28,6 +29,23 @@ inline std::int64_t nearestWhole(double value) {
     // that the alternating signs of a settling loop cost nothing).
     const auto truncated = static_cast<std::int64_t>(shifted);
     return truncated - static_cast<std::int64_t>(static_cast<double>(truncated) > shifted);
+}
+
+// A 64-bit count as the card's 32-bit registers show it: it wraps.
+inline std::int32_t register32(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+
+// A real in the 16.16 form of the card's replies, truncated and saturated at the 32-bit range.
+inline std::int32_t fixed16_16(double value) {
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+    const double scaled = std::trunc(value * 65536.0);
+    if (!(scaled > kLowest)) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return scaled < kHighest ? static_cast<std::int32_t>(scaled)
+                             : std::numeric_limits<std::int32_t>::max();
 }
 
 } // namespace cardsim
