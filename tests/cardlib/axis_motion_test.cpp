@@ -495,11 +495,16 @@ TEST_F(ServoResponseTest, AHugeKpGoesUnstableAndTheErrorLimitSwitchesTheAxisOff)
     EXPECT_EQ(unstable.settledAfter, -1);
     EXPECT_GT(unstable.peak, 150);
 
+    // A step well inside the error limit: the default gains follow it, the huge Kp does not.
     configureCards(cardsim::defaultSimSettings());
     prepare(1);
+    ASSERT_EQ(QX_SetPosErr(60), crOk);
+    trapezoidMove(40, 100.0, 100.0);
+    runCycles(300);
+    EXPECT_EQ(status() & (stsMtnErr | stsServoAlm), 0);
+
     ASSERT_EQ(QX_SetKp(30000), crOk);
-    ASSERT_EQ(QX_SetPosErr(50), crOk);
-    trapezoidMove(100, 100.0, 100.0);
+    trapezoidMove(80, 100.0, 100.0);
     runCycles(300);
     const std::uint16_t word = status();
     EXPECT_NE(word & stsMtnErr, 0);
@@ -514,6 +519,25 @@ TEST_F(ServoResponseTest, AHugeKpGoesUnstableAndTheErrorLimitSwitchesTheAxisOff)
     EXPECT_EQ(status() & stsServoAlm, 0);
     ASSERT_EQ(QX_AxisOn(), crOk);
     EXPECT_NE(status() & stsAxisOn, 0);
+}
+
+TEST_F(ServoResponseTest, NewGainsActOnlyFromTheUpdate) {
+    prepare(1);
+    ASSERT_EQ(QX_SetPosErr(60), crOk);
+    trapezoidMove(40, 100.0, 100.0);
+    runCycles(300);
+    ASSERT_EQ(QX_SetKp(30000), crOk);
+    ASSERT_EQ(QX_SetPos(80), crOk);
+    runCycles(300);
+    EXPECT_EQ(status() & stsMtnErr, 0);
+    EXPECT_NEAR(actual(), 40, 1);
+    std::uint16_t kp = 0;
+    ASSERT_EQ(QX_GetKp(&kp), crOk);
+    EXPECT_EQ(kp, 30000); // the getter reads what was set
+
+    ASSERT_EQ(QX_Update(), crOk);
+    runCycles(300);
+    EXPECT_NE(status() & stsMtnErr, 0);
 }
 
 TEST_F(AxisMotionTest, OutputsLatchInputsAndAnalogueChannelsReadWhatIsSet) {
