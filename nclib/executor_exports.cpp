@@ -14,7 +14,6 @@ namespace {
 constexpr std::int16_t kRunEnded = 0;
 constexpr std::int16_t kRunError = -1;
 constexpr const char* kHomingAbortedMessage = "回零中止";
-constexpr const char* kLibraryCaption = "Palvane";
 
 } // namespace
 
