@@ -1,5 +1,7 @@
 #include "firmware.h"
 
+#include "card_axes.h"
+#include "coordinated_motion.h"
 #include "driver_protocol.h"
 #include "firmware_codes.h"
 
@@ -42,7 +44,10 @@ std::uint16_t profileModeOf(std::uint16_t code) {
 
 } // namespace
 
-Firmware::Firmware(int cardType) : cardType_(cardType) { reset(); }
+Firmware::Firmware(int cardType) : cardType_(cardType) {
+    addModule(std::make_unique<CoordinatedMotion>(std::make_unique<CardAxes>(*this)));
+    reset();
+}
 
 void Firmware::addModule(std::unique_ptr<FirmwareModule> module) {
     modules_.push_back(std::move(module));
