@@ -93,20 +93,22 @@ const CoordinatePoint &PathInterpolator::step() {
     const double acceleration = segment_.acceleration;
     const double remaining = length_ - travelled_;
     if (state_ == State::Moving) {
-        // As fast as allowed, but never faster than lets it stop at the end.
-        velocity_ = std::min({velocity_ + acceleration, segment_.velocity,
-                              std::sqrt(2.0 * acceleration * remaining)});
+        // As fast as allowed, but never faster than lets it stop at the end slowing down by
+        // the acceleration each cycle: from v, the steps v, v - a, ... cover (v² + a·v) / 2a.
+        const double stoppable = -acceleration / 2.0 + std::sqrt(acceleration * acceleration / 4.0 +
+                                                                 2.0 * acceleration * remaining);
+        velocity_ = std::min({velocity_ + acceleration, segment_.velocity, stoppable});
         if (acceleration <= 0.0) {
             velocity_ = segment_.velocity;
-        }
-        if (velocity_ <= 0.0) {
-            velocity_ = 0.0;
-            return point_;
         }
         if (velocity_ >= remaining) {
             velocity_ = remaining;
             placeAt(length_);
             state_ = State::Finished;
+            return point_;
+        }
+        if (velocity_ <= 0.0) {
+            velocity_ = 0.0;
             return point_;
         }
         placeAt(travelled_ + velocity_);
