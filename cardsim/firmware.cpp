@@ -26,9 +26,10 @@ constexpr std::pair<std::uint16_t, std::uint16_t> kGetterSources[] = {
 // Codes of the confirmed commands this firmware carries out.
 bool isKnownCommand(std::uint16_t code) {
     return code == 1 || code == 2 || (code >= 4 && code <= 18) || (code >= 22 && code <= 30) ||
-           code == 32 || code == 33 || (code >= 35 && code <= 38) || code == 40 || code == 42 ||
-           code == 43 || code == 44 || code == 45 || (code >= 47 && code <= 51) ||
-           (code >= 64 && code <= 84) || code == 86 || code == 87;
+           code == 32 || code == 33 || (code >= 35 && code <= 38) || code == 40 ||
+           code == 42 || code == 43 || code == 44 || code == 45 ||
+           (code >= 47 && code <= 51) || (code >= 64 && code <= 84) || code == 86 ||
+           code == 87;
 }
 
 // The mode word's profile field for each profile-selection command.
@@ -53,20 +54,20 @@ void Firmware::addModule(std::unique_ptr<FirmwareModule> module) {
 }
 
 void Firmware::resynchronise() {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         module->resynchronise();
     }
 }
 
 void Firmware::servoCycle() {
     ++cycleCount_;
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         module->servoCycle();
     }
 }
 
 std::optional<std::uint16_t> Firmware::readRegister(std::uint16_t number) {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         if (auto value = module->readRegister(number)) {
             return value;
         }
@@ -75,7 +76,7 @@ std::optional<std::uint16_t> Firmware::readRegister(std::uint16_t number) {
 }
 
 bool Firmware::writeRegister(std::uint16_t number, std::uint16_t value) {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         if (module->writeRegister(number, value)) {
             return true;
         }
@@ -84,13 +85,13 @@ bool Firmware::writeRegister(std::uint16_t number, std::uint16_t value) {
 }
 
 void Firmware::reset() {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         module->reset();
     }
     selectedAxis_ = 0;
     cycleCount_ = 0;
     sampleTimeMicroseconds_ = kDefaultSampleTime;
-    for (auto &values : axisValues_) {
+    for (auto& values : axisValues_) {
         values.fill(0);
     }
     cardValues_.fill(0);
@@ -104,9 +105,7 @@ bool Firmware::isCardWide(std::uint16_t code) {
            code == codes::kLmtSns || code == codes::kEncSns;
 }
 
-std::int32_t Firmware::cardValue(std::uint16_t code) const {
-    return cardValues_[code];
-}
+std::int32_t Firmware::cardValue(std::uint16_t code) const { return cardValues_[code]; }
 
 std::int32_t Firmware::storedValue(int axis, std::uint16_t code) const {
     if (code >= kStoredCodes) {
@@ -119,7 +118,7 @@ std::int32_t Firmware::storedValue(int axis, std::uint16_t code) const {
 }
 
 bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         if (const auto accepted = module->execute(code, argument)) {
             return *accepted;
         }
@@ -152,7 +151,7 @@ bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
 }
 
 std::int32_t Firmware::query(std::uint16_t code, std::int32_t argument) {
-    for (auto &module : modules_) {
+    for (auto& module : modules_) {
         if (const auto reply = module->query(code, argument)) {
             return *reply;
         }
@@ -167,7 +166,7 @@ std::int32_t Firmware::query(std::uint16_t code, std::int32_t argument) {
     case codes::kGetSmplTm: return cardValues_[codes::kSetSmplTm] & 0xFFFF;
     default: break;
     }
-    for (const auto &[getter, setter] : kGetterSources) {
+    for (const auto& [getter, setter] : kGetterSources) {
         if (getter == code) {
             return storedValue(selectedAxis_, setter);
         }

@@ -15,7 +15,7 @@
 namespace cardsim {
 
 class Firmware {
-  public:
+public:
     explicit Firmware(int cardType);
 
     int cardType() const { return cardType_; }
@@ -49,7 +49,7 @@ class Firmware {
     // Adds a command family; the firmware owns it.
     void addModule(std::unique_ptr<FirmwareModule> module);
 
-  private:
+private:
     static constexpr int kStoredCodes = 256;
     std::int32_t cardValue(std::uint16_t code) const;
     static bool isCardWide(std::uint16_t code);

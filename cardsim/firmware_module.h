@@ -8,7 +8,7 @@
 namespace cardsim {
 
 class FirmwareModule {
-  public:
+public:
     virtual ~FirmwareModule() = default;
     // A confirmed command: nullopt when the code is not this module's, otherwise whether
     // the command was carried out (false refuses it).

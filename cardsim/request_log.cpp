@@ -13,7 +13,7 @@ void RequestLog::enable(std::size_t capacity) {
     }
 }
 
-void RequestLog::add(const LoggedRequest &request) {
+void RequestLog::add(const LoggedRequest& request) {
     if (capacity_ == 0) {
         return;
     }
@@ -26,13 +26,13 @@ void RequestLog::add(const LoggedRequest &request) {
 std::vector<LoggedRequest> RequestLog::commands() const {
     std::vector<LoggedRequest> result;
     std::copy_if(entries_.begin(), entries_.end(), std::back_inserter(result),
-                 [](const LoggedRequest &entry) { return entry.ioctlCode == kIoctlCommand; });
+                 [](const LoggedRequest& entry) { return entry.ioctlCode == kIoctlCommand; });
     return result;
 }
 
 std::size_t RequestLog::countCommands(std::uint16_t code) const {
     return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [code](const LoggedRequest &entry) {
+        std::count_if(entries_.begin(), entries_.end(), [code](const LoggedRequest& entry) {
             return entry.ioctlCode == kIoctlCommand && entry.code == code;
         }));
 }

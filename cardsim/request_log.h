@@ -12,30 +12,30 @@ namespace cardsim {
 struct LoggedRequest {
     int card = 0;
     std::uint32_t ioctlCode = 0;
-    std::uint16_t code = 0;     // command code, or register number for register requests
-    std::int32_t argument = 0;  // command argument, or the data word written
-    std::uint16_t argWords = 0; // command requests; the direction for register requests
+    std::uint16_t code = 0;      // command code, or register number for register requests
+    std::int32_t argument = 0;   // command argument, or the data word written
+    std::uint16_t argWords = 0;  // command requests; the direction for register requests
     std::uint16_t replyWords = 0;
-    std::int32_t reply = 0; // what went back in the reply field (or the register data)
-    bool succeeded = true;  // false when the request failed
+    std::int32_t reply = 0;      // what went back in the reply field (or the register data)
+    bool succeeded = true;       // false when the request failed
 };
 
 class RequestLog {
-  public:
+public:
     // capacity 0 turns the log off; otherwise the oldest entries go once it is full.
     void enable(std::size_t capacity);
     void disable() { enable(0); }
     bool enabled() const { return capacity_ > 0; }
     void clear() { entries_.clear(); }
-    void add(const LoggedRequest &request);
+    void add(const LoggedRequest& request);
 
-    const std::deque<LoggedRequest> &entries() const { return entries_; }
+    const std::deque<LoggedRequest>& entries() const { return entries_; }
     // Command requests only, in order.
     std::vector<LoggedRequest> commands() const;
     // How many command requests carried this code.
     std::size_t countCommands(std::uint16_t code) const;
 
-  private:
+private:
     std::size_t capacity_ = 0;
     std::deque<LoggedRequest> entries_;
 };

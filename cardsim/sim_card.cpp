@@ -7,7 +7,7 @@
 
 namespace cardsim {
 
-SimCard::SimCard(int cardNumber, const SimCardSettings &settings)
+SimCard::SimCard(int cardNumber, const SimCardSettings& settings)
     : cardNumber_(cardNumber), settings_(settings), firmware_(settings.cardType) {}
 
 void SimCard::catchUp(std::int64_t nowMicroseconds) {
@@ -43,7 +43,7 @@ std::int32_t SimCard::answerConfirmedCommand(std::uint16_t code, std::int32_t ar
     return echo;
 }
 
-bool SimCard::handleCommand(CommandPacket &packet) {
+bool SimCard::handleCommand(CommandPacket& packet) {
     // Every confirmed command travels with two argument words and one reply word.
     const bool confirmed = packet.argWords == 2 && packet.replyWords == 1;
     std::int32_t reply = 0;
@@ -63,9 +63,9 @@ bool SimCard::handleCommand(CommandPacket &packet) {
     }
     // The reply field carries as many words as were asked for; the rest stays as it came.
     if (packet.replyWords == 1) {
-        packet.reply =
-            static_cast<std::int32_t>((static_cast<std::uint32_t>(packet.reply) & 0xFFFF0000u) |
-                                      (static_cast<std::uint32_t>(reply) & 0xFFFFu));
+        packet.reply = static_cast<std::int32_t>((static_cast<std::uint32_t>(packet.reply) &
+                                                  0xFFFF0000u) |
+                                                 (static_cast<std::uint32_t>(reply) & 0xFFFFu));
     } else if (packet.replyWords >= 2) {
         packet.reply = reply;
     }
@@ -78,7 +78,7 @@ void SimCard::hardReset() {
     interruptWord_ = 0;
 }
 
-bool SimCard::handleRegister(RegisterPacket &packet) {
+bool SimCard::handleRegister(RegisterPacket& packet) {
     if (packet.registerNumber >= kRegisterCount) {
         return false;
     }
@@ -102,7 +102,7 @@ std::uint16_t SimCard::registerValue(std::uint16_t number) const {
     return number < kRegisterCount ? registers_[number] : 0;
 }
 
-bool SimCard::setBackgroundCommands(const std::uint8_t *block, std::uint32_t size) {
+bool SimCard::setBackgroundCommands(const std::uint8_t* block, std::uint32_t size) {
     if (block == nullptr || size < kBgSetHeaderSize) {
         return false;
     }
@@ -125,7 +125,7 @@ bool SimCard::setBackgroundCommands(const std::uint8_t *block, std::uint32_t siz
             CommandPacket packet{};
             std::memcpy(&packet, block + offset, sizeof packet);
             handleCommand(packet);
-            const auto *bytes = reinterpret_cast<const std::uint8_t *>(&packet);
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&packet);
             result.insert(result.end(), bytes, bytes + sizeof packet);
             offset += kBgEntrySize;
         }
@@ -134,7 +134,7 @@ bool SimCard::setBackgroundCommands(const std::uint8_t *block, std::uint32_t siz
     return true;
 }
 
-bool SimCard::readBackgroundResult(std::uint8_t *buffer, std::uint32_t size) {
+bool SimCard::readBackgroundResult(std::uint8_t* buffer, std::uint32_t size) {
     if (buffer == nullptr && size > 0) {
         return false;
     }

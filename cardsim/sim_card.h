@@ -15,22 +15,22 @@
 namespace cardsim {
 
 class SimCard {
-  public:
-    SimCard(int cardNumber, const SimCardSettings &settings);
+public:
+    SimCard(int cardNumber, const SimCardSettings& settings);
 
     int cardNumber() const { return cardNumber_; }
-    const SimCardSettings &settings() const { return settings_; }
-    Firmware &firmware() { return firmware_; }
-    FaultInjection &faults() { return faults_; }
+    const SimCardSettings& settings() const { return settings_; }
+    Firmware& firmware() { return firmware_; }
+    FaultInjection& faults() { return faults_; }
 
     // Runs the servo cycles that fit between the last catch-up and now.
     void catchUp(std::int64_t nowMicroseconds);
 
     // The request handlers; false when the request fails. A command packet gets its reply.
-    bool handleCommand(CommandPacket &packet);
-    bool handleRegister(RegisterPacket &packet);
-    bool setBackgroundCommands(const std::uint8_t *block, std::uint32_t size);
-    bool readBackgroundResult(std::uint8_t *buffer, std::uint32_t size);
+    bool handleCommand(CommandPacket& packet);
+    bool handleRegister(RegisterPacket& packet);
+    bool setBackgroundCommands(const std::uint8_t* block, std::uint32_t size);
+    bool readBackgroundResult(std::uint8_t* buffer, std::uint32_t size);
     void setSyncEvent(std::optional<std::uint32_t> handle) { syncEvent_ = handle; }
     // The interrupt status word; reading it clears it.
     std::uint16_t takeInterruptWord();
@@ -40,7 +40,7 @@ class SimCard {
     void raiseInterrupt(std::uint16_t bits) { interruptWord_ |= bits; }
     std::optional<std::uint32_t> syncEvent() const { return syncEvent_; }
 
-  private:
+private:
     // The echo that confirms a command: the argument's two halves and the code summed,
     // 0 replaced by 1.
     static std::uint16_t expectedEcho(std::uint16_t code, std::int32_t argument);

@@ -13,7 +13,7 @@ SimSettings defaultSimSettings() {
     return settings;
 }
 
-SimSettings loadSimSettings(const std::string &path) {
+SimSettings loadSimSettings(const std::string& path) {
     SimSettings settings = defaultSimSettings();
     const qxplatform::IniFile file(path);
     const qxplatform::IniDocument document = file.load();
@@ -22,7 +22,7 @@ SimSettings loadSimSettings(const std::string &path) {
         if (!document.hasSection(section)) {
             continue;
         }
-        SimCardSettings &slot = settings[static_cast<std::size_t>(card)];
+        SimCardSettings& slot = settings[static_cast<std::size_t>(card)];
         slot.present = file.readBool(section, "Present", slot.present);
         const int type = file.readInteger(section, "Type", slot.cardType);
         if (type < 1 || type > 4) {
@@ -36,8 +36,6 @@ SimSettings loadSimSettings(const std::string &path) {
     return settings;
 }
 
-std::string simSettingsPath() {
-    return qxplatform::programFilePath("QXSim.ini");
-}
+std::string simSettingsPath() { return qxplatform::programFilePath("QXSim.ini"); }
 
 } // namespace cardsim

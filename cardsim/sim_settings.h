@@ -22,7 +22,7 @@ SimSettings defaultSimSettings();
 
 // Reads the settings file; a missing file or key keeps the default, a card type outside
 // 1..4 is reported on standard error and read as 1.
-SimSettings loadSimSettings(const std::string &path);
+SimSettings loadSimSettings(const std::string& path);
 
 // The settings file beside the program.
 std::string simSettingsPath();

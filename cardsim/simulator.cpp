@@ -10,7 +10,7 @@ namespace {
 constexpr char kDevicePrefix[] = "\\\\.\\QX820S";
 
 // The card number in "\\.\QX820Snn" (two lower-case hexadecimal digits), or -1.
-int cardNumberOf(const std::string &name) {
+int cardNumberOf(const std::string& name) {
     const std::size_t prefixLength = sizeof kDevicePrefix - 1;
     if (name.size() != prefixLength + 2 || name.compare(0, prefixLength, kDevicePrefix) != 0) {
         return -1;
@@ -33,11 +33,9 @@ int cardNumberOf(const std::string &name) {
 
 } // namespace
 
-Simulator::Simulator() {
-    configure(loadSimSettings(simSettingsPath()));
-}
+Simulator::Simulator() { configure(loadSimSettings(simSettingsPath())); }
 
-void Simulator::configure(const SimSettings &settings) {
+void Simulator::configure(const SimSettings& settings) {
     settings_ = settings;
     for (int slot = 0; slot < kCardSlots; ++slot) {
         cards_[static_cast<std::size_t>(slot)] =
@@ -46,7 +44,7 @@ void Simulator::configure(const SimSettings &settings) {
     open_.fill(false);
 }
 
-SimCard *Simulator::card(int cardNumber) {
+SimCard* Simulator::card(int cardNumber) {
     if (cardNumber < 0 || cardNumber >= kCardSlots) {
         return nullptr;
     }
@@ -58,11 +56,11 @@ bool Simulator::isOpen(int cardNumber) const {
            open_[static_cast<std::size_t>(cardNumber)];
 }
 
-bool Simulator::servesDevice(const std::string &name) const {
+bool Simulator::servesDevice(const std::string& name) const {
     return name.compare(0, sizeof kDevicePrefix - 1, kDevicePrefix) == 0;
 }
 
-int Simulator::openDevice(const std::string &name) {
+int Simulator::openDevice(const std::string& name) {
     const int cardNumber = cardNumberOf(name);
     if (cardNumber < 0) {
         return -1;
@@ -83,12 +81,12 @@ void Simulator::closeDevice(int deviceId) {
     }
 }
 
-bool Simulator::control(int deviceId, std::uint32_t code, const void *in, std::uint32_t inSize,
-                        void *out, std::uint32_t outSize, std::uint32_t *bytesReturned) {
+bool Simulator::control(int deviceId, std::uint32_t code, const void* in, std::uint32_t inSize,
+                        void* out, std::uint32_t outSize, std::uint32_t* bytesReturned) {
     if (!isOpen(deviceId)) {
         return false;
     }
-    SimCard &simCard = *cards_[static_cast<std::size_t>(deviceId)];
+    SimCard& simCard = *cards_[static_cast<std::size_t>(deviceId)];
     LoggedRequest entry;
     entry.card = deviceId;
     entry.ioctlCode = code;
@@ -113,9 +111,9 @@ bool Simulator::control(int deviceId, std::uint32_t code, const void *in, std::u
     return succeeded;
 }
 
-bool Simulator::dispatch(SimCard &simCard, std::uint32_t code, const void *in, std::uint32_t inSize,
-                         void *out, std::uint32_t outSize, std::uint32_t *bytesReturned,
-                         LoggedRequest &entry) {
+bool Simulator::dispatch(SimCard& simCard, std::uint32_t code, const void* in,
+                         std::uint32_t inSize, void* out, std::uint32_t outSize,
+                         std::uint32_t* bytesReturned, LoggedRequest& entry) {
     switch (code) {
     case kIoctlCommand: {
         if (in == nullptr || out == nullptr || inSize < sizeof(CommandPacket) ||
@@ -151,10 +149,10 @@ bool Simulator::dispatch(SimCard &simCard, std::uint32_t code, const void *in, s
         return handled;
     }
     case kIoctlSetBgCommands:
-        return simCard.setBackgroundCommands(static_cast<const std::uint8_t *>(in), inSize);
+        return simCard.setBackgroundCommands(static_cast<const std::uint8_t*>(in), inSize);
     case kIoctlGetBgResult:
         *bytesReturned = outSize;
-        return simCard.readBackgroundResult(static_cast<std::uint8_t *>(out), outSize);
+        return simCard.readBackgroundResult(static_cast<std::uint8_t*>(out), outSize);
     case kIoctlSetSyncEvent: {
         if (in != nullptr && inSize >= sizeof(std::uint32_t)) {
             std::uint32_t handle = 0;
@@ -176,11 +174,12 @@ bool Simulator::dispatch(SimCard &simCard, std::uint32_t code, const void *in, s
         *bytesReturned = sizeof word;
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
-Simulator &simulator() {
+Simulator& simulator() {
     static Simulator instance;
     return instance;
 }

@@ -14,29 +14,29 @@
 namespace cardsim {
 
 class Simulator final : public qxplatform::DeviceDriver {
-  public:
+public:
     Simulator();
 
     // Rebuilds every card from these settings: cards lose their state and open devices
     // are closed (their handles fail from then on). The log and its setting are kept.
-    void configure(const SimSettings &settings);
-    const SimSettings &settings() const { return settings_; }
+    void configure(const SimSettings& settings);
+    const SimSettings& settings() const { return settings_; }
 
     // The card in a slot, present or not; nullptr outside 0..15.
-    SimCard *card(int cardNumber);
-    RequestLog &log() { return log_; }
+    SimCard* card(int cardNumber);
+    RequestLog& log() { return log_; }
     bool isOpen(int cardNumber) const;
 
-    bool servesDevice(const std::string &name) const override;
-    int openDevice(const std::string &name) override;
-    bool control(int deviceId, std::uint32_t code, const void *in, std::uint32_t inSize, void *out,
-                 std::uint32_t outSize, std::uint32_t *bytesReturned) override;
+    bool servesDevice(const std::string& name) const override;
+    int openDevice(const std::string& name) override;
+    bool control(int deviceId, std::uint32_t code, const void* in, std::uint32_t inSize,
+                 void* out, std::uint32_t outSize, std::uint32_t* bytesReturned) override;
     void closeDevice(int deviceId) override;
 
-  private:
-    bool dispatch(SimCard &card, std::uint32_t code, const void *in, std::uint32_t inSize,
-                  void *out, std::uint32_t outSize, std::uint32_t *bytesReturned,
-                  LoggedRequest &entry);
+private:
+    bool dispatch(SimCard& card, std::uint32_t code, const void* in, std::uint32_t inSize,
+                  void* out, std::uint32_t outSize, std::uint32_t* bytesReturned,
+                  LoggedRequest& entry);
 
     SimSettings settings_;
     std::array<std::unique_ptr<SimCard>, kCardSlots> cards_;
@@ -45,6 +45,6 @@ class Simulator final : public qxplatform::DeviceDriver {
 };
 
 // The process's simulator, built on first use from the settings file beside the program.
-Simulator &simulator();
+Simulator& simulator();
 
 } // namespace cardsim

@@ -17,7 +17,7 @@ CommandPacket query(std::uint16_t code, std::uint16_t replyWords = 2) {
     return CommandPacket{code, replyWords, 0, 0, 0, 0};
 }
 
-std::uint16_t replyWord(const CommandPacket &packet) {
+std::uint16_t replyWord(const CommandPacket& packet) {
     return static_cast<std::uint16_t>(packet.reply & 0xFFFF);
 }
 
@@ -28,7 +28,7 @@ TEST(SimCardTest, ConfirmedCommandsAreEchoedWithTheirChecksum) {
         std::int32_t argument;
         std::uint16_t echo;
     } cases[] = {{5, 3, 8}, {65, -65536, 64}, {66, 98304, 32835}, {76, 0xFFFF - 75, 1}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CommandPacket packet = confirmed(c.code, c.argument);
         ASSERT_TRUE(card.handleCommand(packet));
         EXPECT_EQ(replyWord(packet), c.echo) << "code " << c.code;
@@ -67,7 +67,7 @@ TEST(SimCardTest, GettersReadBackWhatTheSelectedAxisWasSet) {
     SimCard card(0, SimCardSettings{true, 1});
     CommandPacket packets[] = {confirmed(50, 0), confirmed(76, 1234), confirmed(66, 98304),
                                confirmed(51, 0), confirmed(76, 99)};
-    for (CommandPacket &packet : packets) {
+    for (CommandPacket& packet : packets) {
         card.handleCommand(packet);
     }
     CommandPacket kp = query(172, 1);
@@ -157,7 +157,7 @@ TEST(SimCardTest, TheInterruptWordIsClearedByReading) {
 }
 
 class SimulatorDeviceTest : public ::testing::Test {
-  protected:
+protected:
     SimulatorDeviceTest() {
         SimSettings settings = defaultSimSettings();
         settings[2] = SimCardSettings{true, 3};
@@ -169,12 +169,13 @@ class SimulatorDeviceTest : public ::testing::Test {
 
 TEST_F(SimulatorDeviceTest, DeviceNamesAreTheCardNumberInLowerCaseHex) {
     const struct {
-        const char *name;
+        const char* name;
         bool opens;
-    } cases[] = {{"\\\\.\\QX820S00", true},  {"\\\\.\\QX820S02", true},  {"\\\\.\\QX820S01", false},
-                 {"\\\\.\\QX820S0F", false}, {"\\\\.\\QX820S10", false}, {"\\\\.\\QX820S0", false},
+    } cases[] = {{"\\\\.\\QX820S00", true},  {"\\\\.\\QX820S02", true},
+                 {"\\\\.\\QX820S01", false}, {"\\\\.\\QX820S0F", false},
+                 {"\\\\.\\QX820S10", false}, {"\\\\.\\QX820S0", false},
                  {"QX820S00", false}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const auto handle = qxplatform::openDevice(c.name);
         EXPECT_EQ(qxplatform::isValidDeviceHandle(handle), c.opens) << c.name;
         qxplatform::closeDevice(handle);
@@ -215,12 +216,12 @@ TEST_F(SimulatorDeviceTest, TheLogIsOffByDefaultAndBoundedWhenOn) {
 TEST_F(SimulatorDeviceTest, ShortBuffersAndUnknownCodesFail) {
     const auto handle = qxplatform::openDevice("\\\\.\\QX820S00");
     CommandPacket packet = query(19);
-    EXPECT_FALSE(
-        qxplatform::deviceIoControl(handle, kIoctlCommand, &packet, 15, &packet, 16, nullptr));
+    EXPECT_FALSE(qxplatform::deviceIoControl(handle, kIoctlCommand, &packet, 15, &packet, 16,
+                                             nullptr));
     EXPECT_FALSE(qxplatform::deviceIoControl(handle, 0x220300, &packet, 16, &packet, 16, nullptr));
     std::uint8_t oneByte = 0;
-    EXPECT_FALSE(
-        qxplatform::deviceIoControl(handle, kIoctlGetIntr, nullptr, 0, &oneByte, 1, nullptr));
+    EXPECT_FALSE(qxplatform::deviceIoControl(handle, kIoctlGetIntr, nullptr, 0, &oneByte, 1,
+                                             nullptr));
     qxplatform::closeDevice(handle);
 }
 
@@ -228,8 +229,8 @@ TEST_F(SimulatorDeviceTest, ConfiguringAgainClosesOpenDevices) {
     const auto handle = qxplatform::openDevice("\\\\.\\QX820S00");
     simulator().configure(defaultSimSettings());
     CommandPacket packet = query(19);
-    EXPECT_FALSE(
-        qxplatform::deviceIoControl(handle, kIoctlCommand, &packet, 16, &packet, 16, nullptr));
+    EXPECT_FALSE(qxplatform::deviceIoControl(handle, kIoctlCommand, &packet, 16, &packet, 16,
+                                             nullptr));
     qxplatform::closeDevice(handle);
 }
 
