@@ -3,6 +3,7 @@
 #include "card_axes.h"
 #include "coordinated_motion.h"
 #include "driver_protocol.h"
+#include "dsp_module.h"
 #include "firmware_codes.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ std::uint16_t profileModeOf(std::uint16_t code) {
 } // namespace
 
 Firmware::Firmware(int cardType) : cardType_(cardType) {
+    addModule(std::make_unique<DspModule>());
     addModule(std::make_unique<CoordinatedMotion>(std::make_unique<CardAxes>(*this)));
     reset();
 }

@@ -1,0 +1,14 @@
+#include "text_set.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextSetTest, TheEnglishEditionShowsTextsAsWritten) {
+    EXPECT_FALSE(kelmor::isChineseEdition());
+    EXPECT_STREQ(kelmor::editionText("Program running finished"), "Program running finished");
+    EXPECT_EQ(kelmor::T("Please input value between %d and %d"),
+              QString("Please input value between %d and %d"));
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+// The list of the Chinese edition's text tables; each area adds its table here.
+#include "chinese_texts.h"
+
+namespace kelmor {
+
+namespace {
+constexpr TranslatedText kCommonTexts[] = {
+    {"OK", "确定"},
+    {"Cancel", "取消"},
+};
+} // namespace
+
+extern const TextTable kChineseTextTables[];
+extern const std::size_t kChineseTextTableCount;
+
+const TextTable kChineseTextTables[] = {
+    {kCommonTexts, sizeof kCommonTexts / sizeof kCommonTexts[0]},
+};
+const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
+
+} // namespace kelmor

@@ -1,0 +1,20 @@
+// The Chinese edition's texts: pairs of the English text and its Chinese text (UTF-8).
+#pragma once
+
+#include <cstddef>
+
+namespace kelmor {
+
+struct TranslatedText {
+    const char* english;
+    const char* chinese;
+};
+
+// Each area of the program keeps its own table in a unit of its own (chinese_*.cpp) and
+// lists it in chinese_edition.cpp.
+struct TextTable {
+    const TranslatedText* entries;
+    std::size_t count;
+};
+
+} // namespace kelmor
