@@ -46,7 +46,7 @@ double zeroWhenTiny(double value) {
 
 // Sends the arc's items (header, reciprocal radius, then end and centre of the lower axis and
 // of the higher one) and, on 0 in list mode, moves the last point to the end.
-std::int16_t sendArc(const PlaneAxes &axes, double reciprocalRadius, double end1, double end2,
+std::int16_t sendArc(const PlaneAxes& axes, double reciprocalRadius, double end1, double end2,
                      double centre1, double centre2) {
     struct Coordinate {
         int axis;
@@ -61,13 +61,13 @@ std::int16_t sendArc(const PlaneAxes &axes, double reciprocalRadius, double end1
     CommandItems items;
     items.add(axes.header, coord::kHeaderUnitsPerReal * 5);
     items.addReal(coord::kReciprocalLength, reciprocalRadius);
-    for (const Coordinate &coordinate : {lower, higher}) {
+    for (const Coordinate& coordinate : {lower, higher}) {
         items.addReal(static_cast<std::uint16_t>(coord::kEndX + coordinate.axis), coordinate.end);
         items.addReal(static_cast<std::uint16_t>(coord::kCentreX + coordinate.axis),
                       coordinate.centre);
     }
     const std::int16_t result = items.send();
-    LibraryState &state = libraryState();
+    LibraryState& state = libraryState();
     if (result == crOk && state.ListMode != 0) {
         state.LastPoint[static_cast<std::size_t>(axes.first)] = end1;
         state.LastPoint[static_cast<std::size_t>(axes.second)] = end2;
@@ -80,7 +80,7 @@ std::int16_t sendArc(const PlaneAxes &axes, double reciprocalRadius, double end1
 namespace qx820 {
 
 std::int16_t ComputeArcCenter(double start1, double start2, double end1, double end2, double radius,
-                              int direction, double &centre1, double &centre2) {
+                              int direction, double& centre1, double& centre2) {
     const double chord1 = end1 - start1;
     const double chord2 = end2 - start2;
     const double chord = std::sqrt(chord1 * chord1 + chord2 * chord2);

@@ -26,7 +26,7 @@ double roundOffset(double offset) {
 }
 
 // The card takes the offset as one 32-bit item; coefficients must be finite reals.
-bool isSendableMap(const double *map) {
+bool isSendableMap(const double* map) {
     for (int value = 0; value < kMapValues; ++value) {
         if (!std::isfinite(map[value])) {
             return false;
@@ -41,7 +41,7 @@ bool isSendableMap(const double *map) {
 
 namespace qx820 {
 
-std::int16_t ReadAxisPosition(int axis, std::int32_t &position) {
+std::int16_t ReadAxisPosition(int axis, std::int32_t& position) {
     if (QueryCommand(coord::kQueryAxisPosition, axis, 1, 2) != 0) {
         return crLinkError;
     }
@@ -49,8 +49,8 @@ std::int16_t ReadAxisPosition(int axis, std::int32_t &position) {
     return crOk;
 }
 
-std::int16_t SolveCoordinateLimits(std::array<double, 4> &limits) {
-    LibraryState &state = libraryState();
+std::int16_t SolveCoordinateLimits(std::array<double, 4>& limits) {
+    LibraryState& state = libraryState();
     for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
         if (state.AxisMapped[axis] == 1) {
             state.AxisMap[axis].rhs = state.AxisAccLimit[axis];
@@ -59,7 +59,7 @@ std::int16_t SolveCoordinateLimits(std::array<double, 4> &limits) {
     if (SolveAxisMap(limits) != 0) {
         return crMapUnsolvable;
     }
-    for (double &limit : limits) {
+    for (double& limit : limits) {
         if (std::fabs(limit) < kGeometryEpsilon) {
             limit = kDefaultAxisAccLimit;
         }
@@ -67,8 +67,8 @@ std::int16_t SolveCoordinateLimits(std::array<double, 4> &limits) {
     return crOk;
 }
 
-void AddCoordinates(CommandItems &items, std::uint16_t firstCode,
-                    const std::array<double, 4> &values) {
+void AddCoordinates(CommandItems& items, std::uint16_t firstCode,
+                    const std::array<double, 4>& values) {
     for (std::size_t coordinate = 0; coordinate < values.size(); ++coordinate) {
         items.addReal(static_cast<std::uint16_t>(firstCode + coordinate), values[coordinate]);
     }
@@ -84,7 +84,7 @@ QX_API TCardResult QX_MapAxis(int16_t axis, double map[5]) {
         return crBadArgument;
     }
     const auto index = static_cast<std::size_t>(axisNumber - 1);
-    LibraryState &state = libraryState();
+    LibraryState& state = libraryState();
     state.AxisMapped[index] = 1;
     const double offset = roundOffset(map[kOffsetIndex]);
     map[kOffsetIndex] = offset;
@@ -93,7 +93,7 @@ QX_API TCardResult QX_MapAxis(int16_t axis, double map[5]) {
     if (ReadAxisPosition(static_cast<int>(index), position) != crOk) {
         return crLinkError;
     }
-    TAxisMapRec &record = state.AxisMap[index];
+    TAxisMapRec& record = state.AxisMap[index];
     record.coef = {map[0], map[1], map[2], map[3]};
     record.offset = offset;
     record.rhs = position - offset;

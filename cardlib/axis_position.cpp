@@ -21,7 +21,7 @@ constexpr double kAccLimitScale = 65536.0;
 enum class OwnPosition { Given, Read };
 
 TCardResult setAxisPosition(std::uint16_t code, std::int32_t value, OwnPosition own) {
-    LibraryState &state = libraryState();
+    LibraryState& state = libraryState();
     const auto active = static_cast<std::size_t>(state.ActiveAxis);
     CommandItems items;
     items.add(code, value);
@@ -73,7 +73,7 @@ QX_API TCardResult QX_SetAccLmt(double limit) {
     if (!(limit >= kSmallestAccLimit && limit <= kDefaultAxisAccLimit)) {
         return crBadMotion;
     }
-    LibraryState &state = libraryState();
+    LibraryState& state = libraryState();
     const auto active = static_cast<std::size_t>(state.ActiveAxis);
     state.AxisAccLimit[active] = limit;
     CommandItems items;

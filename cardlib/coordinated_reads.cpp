@@ -13,7 +13,7 @@ namespace {
 constexpr std::int32_t kVelocityMantissa = 0;
 constexpr std::int32_t kVelocityExponent = 1;
 
-TCardResult readWord(std::uint16_t code, uint16_t *out) {
+TCardResult readWord(std::uint16_t code, uint16_t* out) {
     if (QueryCommand(code, 0, 0, 2) != 0) {
         return crLinkError;
     }
@@ -33,7 +33,7 @@ QX_API TCardResult QX_GetBrkPnt(double point[4]) {
     return ReadCoordinatePoint(coord::kQueryBreakMantissa, coord::kQueryBreakExponent, point);
 }
 
-QX_API TCardResult QX_GetCrdVel(double *velocity) {
+QX_API TCardResult QX_GetCrdVel(double* velocity) {
     if (QueryCommand(coord::kQueryPathVelocity, kVelocityMantissa, 1, 2) != 0) {
         return crLinkError;
     }
@@ -46,11 +46,11 @@ QX_API TCardResult QX_GetCrdVel(double *velocity) {
     return crOk;
 }
 
-QX_API TCardResult QX_GetCrdSts(uint16_t *status) {
+QX_API TCardResult QX_GetCrdSts(uint16_t* status) {
     return readWord(coord::kQueryStatus, status);
 }
 
-QX_API TCardResult QX_GetMtnNm(uint16_t *segmentNumber) {
+QX_API TCardResult QX_GetMtnNm(uint16_t* segmentNumber) {
     return readWord(coord::kQuerySegmentNumber, segmentNumber);
 }
 

@@ -30,7 +30,7 @@ double DecodeDspReal(std::int32_t mantissa, std::int32_t exponentWord) {
     return std::ldexp(static_cast<double>(mantissa), exponent);
 }
 
-void PutDspReal(const TDspReal &real, std::int32_t *slots) {
+void PutDspReal(const TDspReal& real, std::int32_t* slots) {
     slots[0] = real.mantissa;
     slots[1] = real.exponent;
 }

@@ -12,7 +12,7 @@ using namespace qx820;
 
 namespace qx820 {
 
-std::int16_t SendLineSegment(int axes, const CoordinatePoint &target) {
+std::int16_t SendLineSegment(int axes, const CoordinatePoint& target) {
     CoordinatePoint start{};
     const std::int16_t startResult = StartPoint(start);
     if (startResult != crOk) {

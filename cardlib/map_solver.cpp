@@ -17,7 +17,7 @@ struct Pivot {
 
 // The element of greatest magnitude in rows and columns from `from` on, scanned row by row,
 // the first maximum kept.
-Pivot findPivot(const MapMatrix &matrix, int from, int rows, int columns) {
+Pivot findPivot(const MapMatrix& matrix, int from, int rows, int columns) {
     Pivot pivot{from, from, -1.0};
     for (int row = from; row < rows; ++row) {
         for (int column = from; column < columns; ++column) {
@@ -31,7 +31,7 @@ Pivot findPivot(const MapMatrix &matrix, int from, int rows, int columns) {
     return pivot;
 }
 
-void swapColumns(MapMatrix &matrix, int first, int second, int fromRow, int rows) {
+void swapColumns(MapMatrix& matrix, int first, int second, int fromRow, int rows) {
     for (auto row = static_cast<std::size_t>(fromRow); row < static_cast<std::size_t>(rows);
          ++row) {
         std::swap(matrix[row][static_cast<std::size_t>(first)],
@@ -39,7 +39,7 @@ void swapColumns(MapMatrix &matrix, int first, int second, int fromRow, int rows
     }
 }
 
-void swapRows(MapMatrix &matrix, int first, int second, int fromColumn, int columns) {
+void swapRows(MapMatrix& matrix, int first, int second, int fromColumn, int columns) {
     for (auto column = static_cast<std::size_t>(fromColumn);
          column < static_cast<std::size_t>(columns); ++column) {
         std::swap(matrix[static_cast<std::size_t>(first)][column],
@@ -54,7 +54,7 @@ bool isNegligible(double pivot) {
 
 } // namespace
 
-int MatrixRank(const MapMatrix &matrix, int rows, int columns) {
+int MatrixRank(const MapMatrix& matrix, int rows, int columns) {
     MapMatrix work = matrix;
     int rank = 0;
     const int steps = std::min(rows, columns);
@@ -77,7 +77,7 @@ int MatrixRank(const MapMatrix &matrix, int rows, int columns) {
     return rank;
 }
 
-bool NextCombination(int *index, int k, int n) {
+bool NextCombination(int* index, int k, int n) {
     int position = k - 1;
     while (position >= 0 && index[position] == n - k + position) {
         --position;
@@ -92,8 +92,8 @@ bool NextCombination(int *index, int k, int n) {
     return true;
 }
 
-bool FindRegularMinor(const MapMatrix &augmented, int rank, MapMatrix &minor, MapVector &rhs,
-                      std::array<std::int16_t, kMapColumns> &columns) {
+bool FindRegularMinor(const MapMatrix& augmented, int rank, MapMatrix& minor, MapVector& rhs,
+                      std::array<std::int16_t, kMapColumns>& columns) {
     if (rank < 1 || rank > kMapColumns) {
         return false;
     }
@@ -127,7 +127,7 @@ bool FindRegularMinor(const MapMatrix &augmented, int rank, MapMatrix &minor, Ma
     return false;
 }
 
-bool SolveLinear(MapMatrix &matrix, MapVector &rhs, int k) {
+bool SolveLinear(MapMatrix& matrix, MapVector& rhs, int k) {
     if (k < 1 || k > kMapRows) {
         return false;
     }
@@ -179,9 +179,9 @@ bool SolveLinear(MapMatrix &matrix, MapVector &rhs, int k) {
     return true;
 }
 
-int SolveAxisMap(std::array<double, 4> &out) {
+int SolveAxisMap(std::array<double, 4>& out) {
     out.fill(0.0);
-    LibraryState &state = libraryState();
+    LibraryState& state = libraryState();
     MapMatrix augmented{};
     for (std::size_t row = 0; row < kMapRows; ++row) {
         for (std::size_t column = 0; column < kMapColumns; ++column) {

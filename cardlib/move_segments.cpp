@@ -12,7 +12,7 @@ using namespace qx820;
 
 namespace qx820 {
 
-std::int16_t SendMoveSegment(int axes, const CoordinatePoint &target, double velocity,
+std::int16_t SendMoveSegment(int axes, const CoordinatePoint& target, double velocity,
                              double acceleration) {
     // Written so that NaN fails the test as well.
     if (!(velocity >= kGeometryEpsilon && acceleration >= kGeometryEpsilon) ||

@@ -11,7 +11,7 @@
 namespace qx820 {
 
 std::int16_t ReadCoordinatePoint(std::uint16_t mantissaCode, std::uint16_t exponentCode,
-                                 double *point) {
+                                 double* point) {
     for (std::int32_t coordinate = 0; coordinate < 4; ++coordinate) {
         if (QueryCommand(mantissaCode, coordinate, 1, 2) != 0) {
             return crLinkError;
@@ -25,8 +25,8 @@ std::int16_t ReadCoordinatePoint(std::uint16_t mantissaCode, std::uint16_t expon
     return crOk;
 }
 
-std::int16_t StartPoint(CoordinatePoint &start) {
-    const LibraryState &state = libraryState();
+std::int16_t StartPoint(CoordinatePoint& start) {
+    const LibraryState& state = libraryState();
     if (state.ListMode != 0) {
         start = state.LastPoint;
         return crOk;
@@ -35,7 +35,7 @@ std::int16_t StartPoint(CoordinatePoint &start) {
                                start.data());
 }
 
-void StoreLastPoint(int axes, const CoordinatePoint &target) {
+void StoreLastPoint(int axes, const CoordinatePoint& target) {
     for (std::size_t axis = 0; axis < static_cast<std::size_t>(axes); ++axis) {
         libraryState().LastPoint[axis] = target[axis];
     }

@@ -11,7 +11,7 @@ class Firmware;
 
 class CardAxes final : public CoordinatedAxes {
   public:
-    explicit CardAxes(Firmware &firmware) : firmware_(firmware) {}
+    explicit CardAxes(Firmware& firmware) : firmware_(firmware) {}
 
     std::int32_t actualPosition(int axis) const override;
     std::optional<bool> axisCommand(std::uint16_t code, std::int32_t argument) override;
@@ -21,7 +21,7 @@ class CardAxes final : public CoordinatedAxes {
     bool hasError(int axis) const override;
 
   private:
-    Firmware &firmware_;
+    Firmware& firmware_;
     std::array<double, 4> positions_{};
     std::array<bool, 4> following_{};
 };

@@ -26,7 +26,7 @@ bool isAxisBlockCommand(std::uint16_t code) {
            code == coord::kZeroPosition || code == coord::kSetAccelerationLimit;
 }
 
-double distance(const CoordinatePoint &from, const CoordinatePoint &to) {
+double distance(const CoordinatePoint& from, const CoordinatePoint& to) {
     double squares = 0.0;
     for (std::size_t coordinate = 0; coordinate < from.size(); ++coordinate) {
         squares += (to[coordinate] - from[coordinate]) * (to[coordinate] - from[coordinate]);
@@ -160,7 +160,7 @@ bool CoordinatedMotion::refusesAtFirstItem(std::uint16_t code) {
     return false;
 }
 
-bool CoordinatedMotion::apply(const ParsedRequest &request) {
+bool CoordinatedMotion::apply(const ParsedRequest& request) {
     switch (request.kind) {
     case RequestKind::Real: return applyReal(request);
     case RequestKind::Control: return applyControl(request.code);
@@ -174,7 +174,7 @@ bool CoordinatedMotion::apply(const ParsedRequest &request) {
     return false;
 }
 
-bool CoordinatedMotion::applyReal(const ParsedRequest &request) {
+bool CoordinatedMotion::applyReal(const ParsedRequest& request) {
     const double value = request.reals[0];
     switch (request.code) {
     case coord::kPathVelocity:
@@ -230,8 +230,8 @@ CoordinatePoint CoordinatedMotion::nextListStart() {
     return listEndPoint_;
 }
 
-PathSegment CoordinatedMotion::buildSegment(const ParsedRequest &request,
-                                            const CoordinatePoint &start) {
+PathSegment CoordinatedMotion::buildSegment(const ParsedRequest& request,
+                                            const CoordinatePoint& start) {
     PathSegment segment;
     segment.end = start;
     segment.velocity = pathVelocity_;
@@ -263,7 +263,7 @@ PathSegment CoordinatedMotion::buildSegment(const ParsedRequest &request,
     return segment;
 }
 
-bool CoordinatedMotion::applySegment(const ParsedRequest &request) {
+bool CoordinatedMotion::applySegment(const ParsedRequest& request) {
     const bool listEntry = listInputOpen_;
     const CoordinatePoint start = listEntry ? nextListStart() : profilePoint_;
     PathSegment segment = buildSegment(request, start);
@@ -289,9 +289,9 @@ bool CoordinatedMotion::applySegment(const ParsedRequest &request) {
     return true;
 }
 
-bool CoordinatedMotion::applyMap(const ParsedRequest &request) {
+bool CoordinatedMotion::applyMap(const ParsedRequest& request) {
     const auto axis = static_cast<std::size_t>(request.word);
-    AxisMap &map = maps_[axis];
+    AxisMap& map = maps_[axis];
     map.mapped = true;
     std::copy_n(request.reals.begin(), kAxes, map.coefficients.begin());
     map.offset = request.offset;
@@ -302,7 +302,7 @@ bool CoordinatedMotion::applyMap(const ParsedRequest &request) {
     return true;
 }
 
-void CoordinatedMotion::applyPoint(const ParsedRequest &request) {
+void CoordinatedMotion::applyPoint(const ParsedRequest& request) {
     if (request.realCount != kAxes) {
         return;
     }
@@ -365,7 +365,7 @@ void CoordinatedMotion::stopMotion(bool abrupt) {
     afterStep();
 }
 
-void CoordinatedMotion::runSegment(Source source, const PathSegment &segment) {
+void CoordinatedMotion::runSegment(Source source, const PathSegment& segment) {
     source_ = source;
     segmentDone_ = false;
     if (source != Source::Connection) {
@@ -424,7 +424,7 @@ void CoordinatedMotion::holdStoppedSegment() {
     listStarted_ = false;
 }
 
-void CoordinatedMotion::checkAccelerationLimits(const PathSegment &segment) {
+void CoordinatedMotion::checkAccelerationLimits(const PathSegment& segment) {
     const double acceleration = std::fabs(segment.acceleration);
     if (segment.shape == PathSegment::Shape::Arc) {
         const double radius = std::hypot(
@@ -468,7 +468,7 @@ void CoordinatedMotion::servoCycle() {
 
 void CoordinatedMotion::driveAxes() {
     for (std::size_t axis = 0; axis < maps_.size(); ++axis) {
-        const AxisMap &map = maps_[axis];
+        const AxisMap& map = maps_[axis];
         if (!map.mapped || !axes_->followsCoordinates(static_cast<int>(axis))) {
             continue;
         }

@@ -45,7 +45,7 @@ class CoordinatedMotion final : public FirmwareModule {
 
     std::uint16_t statusWord() const;
     std::uint16_t commandStatusWord() const;
-    const CoordinatePoint &profilePoint() const { return profilePoint_; }
+    const CoordinatePoint& profilePoint() const { return profilePoint_; }
     CoordinatePoint breakPoint() const;
     std::size_t bufferedSegments() const { return list_.size(); }
 
@@ -60,13 +60,13 @@ class CoordinatedMotion final : public FirmwareModule {
 
     static bool isMine(std::uint16_t code);
     bool refusesAtFirstItem(std::uint16_t code);
-    bool apply(const ParsedRequest &request);
-    bool applyReal(const ParsedRequest &request);
+    bool apply(const ParsedRequest& request);
+    bool applyReal(const ParsedRequest& request);
     bool applyControl(std::uint16_t code);
-    bool applySegment(const ParsedRequest &request);
-    bool applyMap(const ParsedRequest &request);
-    void applyPoint(const ParsedRequest &request);
-    PathSegment buildSegment(const ParsedRequest &request, const CoordinatePoint &start);
+    bool applySegment(const ParsedRequest& request);
+    bool applyMap(const ParsedRequest& request);
+    void applyPoint(const ParsedRequest& request);
+    PathSegment buildSegment(const ParsedRequest& request, const CoordinatePoint& start);
     CoordinatePoint nextListStart();
     void restoreAfterMove();
     bool motionActive() const { return source_ != Source::None; }
@@ -75,11 +75,11 @@ class CoordinatedMotion final : public FirmwareModule {
     void beginList();
     void continueList();
     void stopMotion(bool abrupt);
-    void runSegment(Source source, const PathSegment &segment);
+    void runSegment(Source source, const PathSegment& segment);
     void afterStep();
     void finishSegment();
     void holdStoppedSegment();
-    void checkAccelerationLimits(const PathSegment &segment);
+    void checkAccelerationLimits(const PathSegment& segment);
     void checkAxes();
     void driveAxes();
 

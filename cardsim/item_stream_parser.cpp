@@ -180,7 +180,7 @@ ItemStreamParser::Outcome ItemStreamParser::begin(std::uint16_t code, std::int32
 
 ItemStreamParser::Outcome ItemStreamParser::continueWith(std::uint16_t code,
                                                          std::int32_t argument) {
-    const Slot &slot = slots_[static_cast<std::size_t>(slotIndex_)];
+    const Slot& slot = slots_[static_cast<std::size_t>(slotIndex_)];
     if (!slot.real) {
         if (code == coord::kMapOffset) {
             request_.offset = argument;

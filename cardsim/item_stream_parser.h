@@ -40,7 +40,7 @@ class ItemStreamParser {
 
     Outcome take(std::uint16_t code, std::int32_t argument);
     // The request the last Complete finished.
-    const ParsedRequest &request() const { return request_; }
+    const ParsedRequest& request() const { return request_; }
     // No request is half read.
     bool idle() const { return slotCount_ == 0; }
     // Whether this item goes on with the request being read (false: it begins a new one).

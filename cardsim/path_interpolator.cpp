@@ -12,7 +12,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kFullCircleTolerance = 1e-9;
 constexpr double kNegligibleLength = 1e-12;
 
-double distance(const CoordinatePoint &from, const CoordinatePoint &to) {
+double distance(const CoordinatePoint& from, const CoordinatePoint& to) {
     double squares = 0.0;
     for (std::size_t coordinate = 0; coordinate < from.size(); ++coordinate) {
         const double difference = to[coordinate] - from[coordinate];
@@ -23,7 +23,7 @@ double distance(const CoordinatePoint &from, const CoordinatePoint &to) {
 
 } // namespace
 
-void PathInterpolator::begin(const CoordinatePoint &start, const PathSegment &segment) {
+void PathInterpolator::begin(const CoordinatePoint& start, const PathSegment& segment) {
     segment_ = segment;
     segment_.velocity = std::fabs(segment.velocity);
     segment_.acceleration = std::fabs(segment.acceleration);
@@ -89,7 +89,7 @@ void PathInterpolator::placeAt(double distanceTravelled) {
         segment_.centre[1] + radius * std::sin(angle);
 }
 
-const CoordinatePoint &PathInterpolator::step() {
+const CoordinatePoint& PathInterpolator::step() {
     const double acceleration = segment_.acceleration;
     const double remaining = length_ - travelled_;
     if (state_ == State::Moving) {

@@ -17,9 +17,9 @@ class PathInterpolator {
         Finished, // at the end
     };
 
-    void begin(const CoordinatePoint &start, const PathSegment &segment);
+    void begin(const CoordinatePoint& start, const PathSegment& segment);
     // The point after one more servo cycle.
-    const CoordinatePoint &step();
+    const CoordinatePoint& step();
     // Slows down to a standstill on the path, or halts at once when abrupt.
     void stop(bool abrupt);
     // Moves on from a stop towards the end.
@@ -28,8 +28,8 @@ class PathInterpolator {
 
     State state() const { return state_; }
     bool moving() const { return state_ == State::Moving || state_ == State::Stopping; }
-    const CoordinatePoint &point() const { return point_; }
-    const PathSegment &segment() const { return segment_; }
+    const CoordinatePoint& point() const { return point_; }
+    const PathSegment& segment() const { return segment_; }
     // Path velocity in coordinate units per servo cycle.
     double velocity() const { return velocity_; }
     double length() const { return length_; }

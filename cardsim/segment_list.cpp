@@ -2,7 +2,7 @@
 
 namespace cardsim {
 
-bool SegmentList::push(const PathSegment &segment) {
+bool SegmentList::push(const PathSegment& segment) {
     if (full()) {
         return false;
     }

@@ -17,7 +17,7 @@ class SegmentList {
     bool full() const { return size_ == kCapacity; }
     std::size_t size() const { return size_; }
     // False, with nothing stored, when the list is full.
-    bool push(const PathSegment &segment);
+    bool push(const PathSegment& segment);
     // The oldest segment, taken out; the list must not be empty.
     PathSegment pop();
     void clear() { head_ = size_ = 0; }

@@ -64,9 +64,9 @@ QX_API TCardResult QX_MvXYZA(double x, double y, double z, double a, double velo
  * number of the segment being executed. */
 QX_API TCardResult QX_GetPrfPnt(double point[4]);
 QX_API TCardResult QX_GetBrkPnt(double point[4]);
-QX_API TCardResult QX_GetCrdVel(double *velocity);
-QX_API TCardResult QX_GetCrdSts(uint16_t *status);
-QX_API TCardResult QX_GetMtnNm(uint16_t *segmentNumber);
+QX_API TCardResult QX_GetCrdVel(double* velocity);
+QX_API TCardResult QX_GetCrdSts(uint16_t* status);
+QX_API TCardResult QX_GetMtnNm(uint16_t* segmentNumber);
 
 /* Axis maps: axis 1..4 follows coefficients of X, Y, Z, A plus an offset in pulses
  * (map[4], rounded and written back). */

@@ -56,7 +56,7 @@ TEST_F(AxisMapTest, TheOffsetIsRoundedHalfAwayFromZeroAndWrittenBack) {
         double given;
         double rounded;
     } cases[] = {{2.5, 3.0}, {-2.5, -3.0}, {2.49, 2.0}, {-0.4, 0.0}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         log().clear();
         double map[5] = {1.0, 0.0, 0.0, 0.0, c.given};
         ASSERT_EQ(QX_MapAxis(2, map), crOk) << c.given;
@@ -72,7 +72,7 @@ TEST_F(AxisMapTest, ThePointComesFromTheFirstRegularMinor) {
     // With every axis at 0, the offsets alone give the right-hand sides: −offset. The limits
     // come from the axes' 16384 the same way; a coordinate that comes out 0 gets 16384.
     const struct {
-        const char *maps;
+        const char* maps;
         std::array<std::array<double, 5>, 2> rows;
         int mappedAxes;
         std::array<double, 4> point;
@@ -97,7 +97,7 @@ TEST_F(AxisMapTest, ThePointComesFromTheFirstRegularMinor) {
          {3.0, 7.0, 0.0, 0.0}},
         {"all coefficients 0", {{{0.0, 0.0, 0.0, 0.0, -1000.0}}}, 1, {0.0, 0.0, 0.0, 0.0}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ASSERT_EQ(QX_Reset(), crOk);
         for (int axis = 0; axis < c.mappedAxes; ++axis) {
             log().clear();
@@ -126,7 +126,7 @@ TEST_F(AxisMapTest, AnAxisOutOfRangeOrAMapTheCardCannotTakeChangesNothing) {
         {1, {1.0, 0.0, 0.0, 0.0, std::numeric_limits<double>::infinity()}},
         {1, {1.0, 0.0, 0.0, 0.0, 3e9}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         log().clear();
         auto map = c.map;
         EXPECT_EQ(QX_MapAxis(c.axis, map.data()), crBadArgument) << c.axis;

@@ -33,7 +33,7 @@ TEST(DspRealTest, EncodesNormalisedMantissaAndExponent) {
         {0.0, 0, 0},
         {0x3FFFFFFF, 2147483646, -1},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const auto real = EncodeDspReal(c.value);
         ASSERT_TRUE(real.has_value()) << c.value;
         EXPECT_EQ(real->mantissa, c.mantissa) << c.value;

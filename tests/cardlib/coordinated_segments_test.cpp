@@ -148,7 +148,7 @@ TEST_F(CoordinatedSegmentsTest, ArcsByEndPointTakeTheCentreOnTheSideOfDirectionA
         {-2.0, 1, 1.0, -h, 0.5},  // the longer arc: the other centre
         {-2.0, -1, 1.0, h, -0.5},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         openListAt(0.0, 0.0);
         ASSERT_EQ(QX_ArcXYP(2.0, 0.0, c.radius, c.direction), crOk) << c.radius;
         const auto items = confirmedItems();
@@ -255,7 +255,7 @@ TEST_F(CoordinatedSegmentsTest, ARefusedListOpeningLeavesTheLibraryOutOfListMode
 TEST_F(CoordinatedSegmentsTest, GeometryAndRangeErrorsSendNothing) {
     openListAt(0.0, 0.0);
     const struct {
-        const char *call;
+        const char* call;
         TCardResult (*send)();
         TCardResult result;
     } cases[] = {
@@ -286,7 +286,7 @@ TEST_F(CoordinatedSegmentsTest, GeometryAndRangeErrorsSendNothing) {
         {"path velocity NaN", [] { return QX_SetSynVel(kNaN); }, crBadMotion},
         {"path acceleration infinite", [] { return QX_SetSynAcc(-kInfinity); }, crBadMotion},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         log().clear();
         EXPECT_EQ(c.send(), c.result) << c.call;
         EXPECT_TRUE(log().entries().empty()) << c.call;

@@ -51,7 +51,7 @@ class CoordinatedMotionTest : public qxtest::SimCardTest {
     }
     // Runs servo cycles one by one, calling `each` after every cycle, until the status has
     // all of `bits`; the number of cycles it took.
-    int runUntil(std::uint16_t bits, const std::function<void()> &each = {}) {
+    int runUntil(std::uint16_t bits, const std::function<void()>& each = {}) {
         for (int cycle = 1; cycle <= kCycleLimit; ++cycle) {
             clock().advance(kCycleMicroseconds);
             if (each) {

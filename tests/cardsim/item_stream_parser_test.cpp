@@ -11,10 +11,10 @@ using cardsim::RequestKind;
 using Outcome = ItemStreamParser::Outcome;
 
 // Feeds items and returns the outcome of the last.
-Outcome feed(ItemStreamParser &parser,
+Outcome feed(ItemStreamParser& parser,
              std::initializer_list<std::pair<std::uint16_t, std::int32_t>> items) {
     Outcome outcome = Outcome::Refused;
-    for (const auto &[code, argument] : items) {
+    for (const auto& [code, argument] : items) {
         outcome = parser.take(code, argument);
     }
     return outcome;
@@ -31,7 +31,7 @@ TEST(ItemStreamParserTest, ALineIsCompleteAfterItsLastReal) {
               Outcome::Taken);
     EXPECT_TRUE(parser.continues(113));
     EXPECT_EQ(parser.take(113, -28), Outcome::Complete);
-    const auto &line = parser.request();
+    const auto& line = parser.request();
     EXPECT_EQ(line.kind, RequestKind::Line);
     EXPECT_EQ(line.count, 2);
     EXPECT_EQ(line.reals[0], 0.5);

@@ -31,7 +31,7 @@ PathSegment arc(CoordinatePoint end, double centreX, double centreY, bool counte
     return segment;
 }
 
-double distance(const CoordinatePoint &a, const CoordinatePoint &b) {
+double distance(const CoordinatePoint& a, const CoordinatePoint& b) {
     double squares = 0.0;
     for (std::size_t i = 0; i < a.size(); ++i) {
         squares += (a[i] - b[i]) * (a[i] - b[i]);
@@ -40,7 +40,7 @@ double distance(const CoordinatePoint &a, const CoordinatePoint &b) {
 }
 
 // Runs to the end; the number of cycles it took.
-int runToEnd(PathInterpolator &path) {
+int runToEnd(PathInterpolator& path) {
     int cycles = 0;
     while (path.state() != PathInterpolator::State::Finished && cycles < kCycleLimit) {
         path.step();
@@ -84,7 +84,7 @@ TEST(PathInterpolatorTest, AFullCircleStaysOnItsRadiusAndReturnsToItsStart) {
         EXPECT_EQ(first[1] < 0.0, counterClockwise) << "counter-clockwise goes down from (0, 0)";
         int cycles = 0;
         while (path.state() == PathInterpolator::State::Moving && cycles < kCycleLimit) {
-            const CoordinatePoint &point = path.step();
+            const CoordinatePoint& point = path.step();
             EXPECT_NEAR(std::hypot(point[0] - 5.0, point[1]), 5.0, 1e-9);
             EXPECT_EQ(point[2], 7.0);
             ++cycles;
