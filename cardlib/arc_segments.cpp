@@ -40,6 +40,15 @@ PlaneAxes planeAxes(ArcPlane plane) {
     return {2, 0, coord::kArcHeaderZX, -1.0};
 }
 
+// The arc's start in its plane; 0, or the failed read's result.
+std::int16_t planeStart(const PlaneAxes& axes, double& start1, double& start2) {
+    CoordinatePoint start{};
+    const std::int16_t result = StartPoint(start);
+    start1 = start[static_cast<std::size_t>(axes.first)];
+    start2 = start[static_cast<std::size_t>(axes.second)];
+    return result;
+}
+
 double zeroWhenTiny(double value) {
     return std::fabs(value) < kGeometryEpsilon ? 0.0 : value;
 }
@@ -105,19 +114,18 @@ std::int16_t SendArcByCenter(ArcPlane plane, double centre1, double centre2, dou
         return crBadArgument;
     }
     const PlaneAxes axes = planeAxes(plane);
-    CoordinatePoint start{};
-    const std::int16_t startResult = StartPoint(start);
+    double end1 = 0.0;
+    double end2 = 0.0;
+    const std::int16_t startResult = planeStart(axes, end1, end2);
     if (startResult != crOk) {
         return startResult;
     }
-    const double offset1 = start[static_cast<std::size_t>(axes.first)] - centre1;
-    const double offset2 = start[static_cast<std::size_t>(axes.second)] - centre2;
+    const double offset1 = end1 - centre1;
+    const double offset2 = end2 - centre2;
     const double radius = std::sqrt(offset1 * offset1 + offset2 * offset2);
     if (radius < kGeometryEpsilon) {
         return crTooSmall;
     }
-    double end1 = start[static_cast<std::size_t>(axes.first)];
-    double end2 = start[static_cast<std::size_t>(axes.second)];
     if (kFullCircleDegrees - std::fabs(angle) >= kGeometryEpsilon) {
         double startAngle = std::atan2(offset2, offset1);
         if (std::fabs(offset1) < kGeometryEpsilon) {
@@ -136,16 +144,16 @@ std::int16_t SendArcByEndPoint(ArcPlane plane, double end1, double end2, double 
         return crBadArgument;
     }
     const PlaneAxes axes = planeAxes(plane);
-    CoordinatePoint start{};
-    const std::int16_t startResult = StartPoint(start);
+    double start1 = 0.0;
+    double start2 = 0.0;
+    const std::int16_t startResult = planeStart(axes, start1, start2);
     if (startResult != crOk) {
         return startResult;
     }
     double centre1 = 0.0;
     double centre2 = 0.0;
-    const std::int16_t centreResult = ComputeArcCenter(
-        start[static_cast<std::size_t>(axes.first)], start[static_cast<std::size_t>(axes.second)],
-        end1, end2, radius, direction, centre1, centre2);
+    const std::int16_t centreResult =
+        ComputeArcCenter(start1, start2, end1, end2, radius, direction, centre1, centre2);
     if (centreResult != crOk) {
         return centreResult;
     }
