@@ -1,45 +1,45 @@
 #include "card_axes.h"
 
-#include "coordinated_codes.h"
+#include "axis_status_bits.h"
 #include "firmware.h"
-
-#include <cmath>
 
 namespace cardsim {
 namespace {
-std::size_t slot(int axis) {
-    return static_cast<std::size_t>(axis & 3);
-}
+// Alarms stay until the host clears them; limit switches count while they are triggered.
+constexpr std::uint16_t kAlarmBits = status_bits::kServoAlm | status_bits::kMtnErr;
 } // namespace
 
-std::int32_t CardAxes::actualPosition(int axis) const {
-    return static_cast<std::int32_t>(std::lround(positions_[slot(axis)]));
-}
-
-std::optional<bool> CardAxes::axisCommand(std::uint16_t code, std::int32_t argument) {
-    const std::size_t axis = slot(firmware_.selectedAxis());
-    if (code == coord::kSetActualPosition) {
-        positions_[axis] = argument;
-    } else if (code == coord::kZeroPosition) {
-        positions_[axis] = 0.0;
-    }
-    return true;
-}
-
 void CardAxes::enterCoordinatedMode(int axis) {
-    following_[slot(axis)] = true;
+    firmware_.axis(axis).enterCoordinatedMode();
 }
 
 bool CardAxes::followsCoordinates(int axis) const {
-    return following_[slot(axis)];
+    return firmware_.axis(axis).isCoordinated();
+}
+
+bool CardAxes::isHeld(int axis) const {
+    return firmware_.axis(axis).isHeld();
 }
 
 void CardAxes::follow(int axis, double position) {
-    positions_[slot(axis)] = position;
+    Axis& driven = firmware_.axis(axis);
+    // A limit switch holds the axis only towards itself: a path that leads away from the
+    // triggered switch takes the axis along again.
+    if (driven.isHeld()) {
+        const double step = position - driven.commandedPosition();
+        const bool positive = driven.limitTriggered(true);
+        const bool negative = driven.limitTriggered(false);
+        if ((step < 0.0 && positive && !negative) || (step > 0.0 && negative && !positive)) {
+            driven.enterCoordinatedMode();
+        }
+    }
+    driven.followCoordinated(position);
 }
 
-bool CardAxes::hasError(int /*axis*/) const {
-    return false;
+bool CardAxes::hasError(int axis) const {
+    const Axis& driven = firmware_.axis(axis);
+    return driven.limitTriggered(true) || driven.limitTriggered(false) ||
+           (driven.statusWord() & kAlarmBits) != 0;
 }
 
 } // namespace cardsim

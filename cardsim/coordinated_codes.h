@@ -37,7 +37,6 @@ inline constexpr std::uint16_t kQueryStatus = 144;
 inline constexpr std::uint16_t kQuerySegmentNumber = 145;
 inline constexpr std::uint16_t kQueryBreakMantissa = 146;
 inline constexpr std::uint16_t kQueryBreakExponent = 147;
-inline constexpr std::uint16_t kQueryAxisPosition = 148;
 inline constexpr std::uint16_t kQueryProfileMantissa = 149;
 inline constexpr std::uint16_t kQueryProfileExponent = 150;
 inline constexpr std::uint16_t kQueryPathVelocity = 153;

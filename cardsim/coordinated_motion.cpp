@@ -70,7 +70,7 @@ void CoordinatedMotion::reset() {
     pathAcceleration_ = accelerationBeforeChange_ = kDefaultPathAcceleration;
     listInputOpen_ = listStarted_ = stopRequested_ = false;
     autoStop_ = anyMap_ = segmentDone_ = false;
-    commandError_ = accelerationAlarm_ = axisError_ = motionError_ = listFullRefusal_ = false;
+    commandError_ = accelerationAlarm_ = motionError_ = listFullRefusal_ = false;
     nextSegmentNumber_ = currentSegmentNumber_ = 0;
 }
 
@@ -95,7 +95,7 @@ std::uint16_t CoordinatedMotion::statusWord() const {
     set(autoStop_, crd::kAutoStopOn);
     set(source_ == Source::Immediate, crd::kImmediate);
     set(!anyMap_, crd::kNoMap);
-    set(axisError_, crd::kAxisErr);
+    set(anyAxisError(), crd::kAxisErr);
     set(motionError_, crd::kMtnErr);
     set(listStarted_, crd::kListStarted);
     return word;
@@ -116,30 +116,26 @@ std::optional<bool> CoordinatedMotion::execute(std::uint16_t code, std::int32_t 
     if (!isMine(code)) {
         return std::nullopt;
     }
-    const bool begins = !parser_.continues(code);
-    if (begins && refusesAtFirstItem(code)) {
+    if (!parser_.continues(code) && refusesAtFirstItem(code)) {
         return false;
     }
-    std::optional<bool> axisResult = true;
-    if (begins && isAxisBlockCommand(code)) {
-        axisResult = axes_->axisCommand(code, argument);
-        if (axisResult == false) {
-            return false;
-        }
-    }
+    // The axis commands that open position and limit blocks are the axes' to carry out; this
+    // module only reads the block they open.
+    const std::optional<bool> accepted =
+        isAxisBlockCommand(code) ? std::nullopt : std::optional<bool>(true);
     const ItemStreamParser::Outcome outcome = parser_.take(code, argument);
     if (parser_.takeDroppedFlag()) {
         commandError_ = true;
     }
     switch (outcome) {
     case ItemStreamParser::Outcome::Refused: commandError_ = true; return false;
-    case ItemStreamParser::Outcome::Taken: return axisResult;
+    case ItemStreamParser::Outcome::Taken: return accepted;
     case ItemStreamParser::Outcome::Complete: break;
     }
     if (!apply(parser_.request())) {
         return false;
     }
-    return axisResult;
+    return accepted;
 }
 
 bool CoordinatedMotion::refusesAtFirstItem(std::uint16_t code) {
@@ -372,6 +368,7 @@ void CoordinatedMotion::runSegment(Source source, const PathSegment& segment) {
         currentSegmentNumber_ = segment.number;
     }
     checkAccelerationLimits(segment);
+    takeBackHeldAxes();
     interpolator_.begin(profilePoint_, segment);
     afterStep();
 }
@@ -452,7 +449,11 @@ void CoordinatedMotion::checkAccelerationLimits(const PathSegment& segment) {
     }
 }
 
-void CoordinatedMotion::servoCycle() {
+bool CoordinatedMotion::quiescent() const {
+    return source_ == Source::None && !(listStarted_ && !stopRequested_ && listPending());
+}
+
+void CoordinatedMotion::beforeAxesCycle() {
     if (source_ == Source::None) {
         // A started list that ran out goes on as soon as segments arrive.
         if (listStarted_ && !stopRequested_ && listPending()) {
@@ -462,8 +463,11 @@ void CoordinatedMotion::servoCycle() {
     }
     profilePoint_ = interpolator_.step();
     driveAxes();
-    checkAxes();
     afterStep();
+}
+
+void CoordinatedMotion::servoCycle() {
+    checkAxes();
 }
 
 void CoordinatedMotion::driveAxes() {
@@ -480,17 +484,32 @@ void CoordinatedMotion::driveAxes() {
     }
 }
 
-void CoordinatedMotion::checkAxes() {
+// A new segment is a new command for the mapped axes: those a stop of their own held take
+// the path's points again (a limit switch still holds them towards itself).
+void CoordinatedMotion::takeBackHeldAxes() {
     for (std::size_t axis = 0; axis < maps_.size(); ++axis) {
-        if (!maps_[axis].mapped || !axes_->hasError(static_cast<int>(axis))) {
-            continue;
+        const int index = static_cast<int>(axis);
+        if (maps_[axis].mapped && axes_->followsCoordinates(index) && axes_->isHeld(index)) {
+            axes_->enterCoordinatedMode(index);
         }
-        axisError_ = true;
-        if (autoStop_ && interpolator_.moving()) {
-            motionError_ = true;
-            stopRequested_ = true;
-            interpolator_.stop(true);
+    }
+}
+
+bool CoordinatedMotion::anyAxisError() const {
+    for (std::size_t axis = 0; axis < maps_.size(); ++axis) {
+        if (maps_[axis].mapped && axes_->hasError(static_cast<int>(axis))) {
+            return true;
         }
+    }
+    return false;
+}
+
+void CoordinatedMotion::checkAxes() {
+    if (autoStop_ && interpolator_.moving() && anyAxisError()) {
+        motionError_ = true;
+        stopRequested_ = true;
+        interpolator_.stop(true);
+        afterStep();
     }
 }
 
@@ -502,7 +521,6 @@ std::optional<std::int32_t> CoordinatedMotion::query(std::uint16_t code, std::in
     case coord::kQueryStatus: return statusWord();
     case coord::kQueryCommandStatus: return commandStatusWord();
     case coord::kQuerySegmentNumber: return currentSegmentNumber_;
-    case coord::kQueryAxisPosition: return axes_->actualPosition(static_cast<int>(coordinate));
     case coord::kQueryProfileMantissa:
     case coord::kQueryProfileExponent:
         return realWord(profilePoint_[coordinate], code == coord::kQueryProfileExponent);

@@ -40,7 +40,11 @@ class CoordinatedMotion final : public FirmwareModule {
 
     std::optional<bool> execute(std::uint16_t code, std::int32_t argument) override;
     std::optional<std::int32_t> query(std::uint16_t code, std::int32_t argument) override;
+    // Moves the path on and hands the mapped axes their points before they run their cycle.
+    void beforeAxesCycle() override;
+    // After the axes' cycle: stops the path on an axis error when the automatic stop is on.
     void servoCycle() override;
+    bool quiescent() const override;
     void reset() override;
 
     std::uint16_t statusWord() const;
@@ -80,6 +84,8 @@ class CoordinatedMotion final : public FirmwareModule {
     void finishSegment();
     void holdStoppedSegment();
     void checkAccelerationLimits(const PathSegment& segment);
+    void takeBackHeldAxes();
+    bool anyAxisError() const;
     void checkAxes();
     void driveAxes();
 
@@ -108,7 +114,6 @@ class CoordinatedMotion final : public FirmwareModule {
     bool segmentDone_ = false;
     bool commandError_ = false;
     bool accelerationAlarm_ = false;
-    bool axisError_ = false;
     bool motionError_ = false;
     bool listFullRefusal_ = false;
     std::uint16_t nextSegmentNumber_ = 0;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::uint16_t kQueryCommandStatus = 61;
 constexpr std::uint16_t kListFull = 0x8000;
 // A servo cycle of the simulated card (its default sample time).
 constexpr std::int64_t kCycleMicroseconds = 200;
@@ -47,7 +46,9 @@ class CoordinatedMotionTest : public qxtest::SimCardTest {
         return number;
     }
     std::uint16_t commandStatus() {
-        return static_cast<std::uint16_t>(card().firmware().query(kQueryCommandStatus, 0));
+        int16_t word = 0;
+        EXPECT_EQ(QX_GetCmdSts(&word), crOk);
+        return static_cast<std::uint16_t>(word);
     }
     // Runs servo cycles one by one, calling `each` after every cycle, until the status has
     // all of `bits`; the number of cycles it took.
