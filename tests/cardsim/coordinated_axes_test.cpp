@@ -2,7 +2,7 @@
 // the path in coordinated mode, and the automatic stop ends the path at a limit switch.
 #include "qx820.h"
 
-#include "support/sim_card_fixture.h"
+#include "support/coordinated_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,11 @@
 
 namespace {
 
-constexpr std::int64_t kCycleMicroseconds = 200;
-constexpr int kCycleLimit = 200000;
 constexpr double kPulsesPerUnit = 100.0;
 constexpr std::uint16_t kCoordinatedMode = 5;
 
-class CoordinatedAxesTest : public qxtest::SimCardTest {
-  protected:
+class CoordinatedAxesTest : public qxtest::CoordinatedTest {
+protected:
     void SetUp() override {
         // A pulse card: the actual position is the commanded one, so positions compare
         // exactly.
@@ -39,29 +37,11 @@ class CoordinatedAxesTest : public qxtest::SimCardTest {
         ASSERT_EQ(QX_SetSynAcc(0.05), crOk);
     }
 
-    std::uint16_t status() {
-        uint16_t word = 0;
-        EXPECT_EQ(QX_GetCrdSts(&word), crOk);
-        return word;
-    }
     std::int32_t actualPosition(uint16_t axis) {
         EXPECT_EQ(QX_Axis(axis), crOk);
         int32_t position = 0;
         EXPECT_EQ(QX_GetAtlPos(&position), crOk);
         return position;
-    }
-    // Cycle by cycle until all of `bits` show; `each` runs after every cycle.
-    void runUntil(std::uint16_t bits, const std::function<void()>& each = {}) {
-        for (int cycle = 0; cycle < kCycleLimit; ++cycle) {
-            clock().advance(kCycleMicroseconds);
-            if (each) {
-                each();
-            }
-            if ((status() & bits) == bits) {
-                return;
-            }
-        }
-        ADD_FAILURE() << "the card never reported " << bits;
     }
 };
 

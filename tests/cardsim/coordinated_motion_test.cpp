@@ -5,8 +5,8 @@
 
 #include "cardsim/segment_list.h"
 #include "platform/clock.h"
+#include "support/coordinated_fixture.h"
 #include "support/coordinated_items.h"
-#include "support/sim_card_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,9 @@
 namespace {
 
 constexpr std::uint16_t kListFull = 0x8000;
-// A servo cycle of the simulated card (its default sample time).
-constexpr std::int64_t kCycleMicroseconds = 200;
-constexpr int kCycleLimit = 200000;
 
-class CoordinatedMotionTest : public qxtest::SimCardTest {
-  protected:
+class CoordinatedMotionTest : public qxtest::CoordinatedTest {
+protected:
     void SetUp() override {
         ASSERT_EQ(QX_Open(), crOk);
         ASSERT_EQ(QX_EndList(), crOk);
@@ -30,16 +27,6 @@ class CoordinatedMotionTest : public qxtest::SimCardTest {
         ASSERT_EQ(QX_SetSynAcc(0.05), crOk);
     }
 
-    std::uint16_t status() {
-        uint16_t word = 0;
-        EXPECT_EQ(QX_GetCrdSts(&word), crOk);
-        return word;
-    }
-    std::array<double, 4> profilePoint() {
-        std::array<double, 4> point{};
-        EXPECT_EQ(QX_GetPrfPnt(point.data()), crOk);
-        return point;
-    }
     std::uint16_t segmentNumber() {
         uint16_t number = 0;
         EXPECT_EQ(QX_GetMtnNm(&number), crOk);
@@ -49,21 +36,6 @@ class CoordinatedMotionTest : public qxtest::SimCardTest {
         int16_t word = 0;
         EXPECT_EQ(QX_GetCmdSts(&word), crOk);
         return static_cast<std::uint16_t>(word);
-    }
-    // Runs servo cycles one by one, calling `each` after every cycle, until the status has
-    // all of `bits`; the number of cycles it took.
-    int runUntil(std::uint16_t bits, const std::function<void()>& each = {}) {
-        for (int cycle = 1; cycle <= kCycleLimit; ++cycle) {
-            clock().advance(kCycleMicroseconds);
-            if (each) {
-                each();
-            }
-            if ((status() & bits) == bits) {
-                return cycle;
-            }
-        }
-        ADD_FAILURE() << "the card never reported " << bits;
-        return kCycleLimit;
     }
 };
 
