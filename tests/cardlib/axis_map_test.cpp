@@ -20,7 +20,7 @@ constexpr std::uint16_t kQueryAxisPosition = 148;
 constexpr double kNoLimit = 16384.0;
 
 class AxisMapTest : public qxtest::SimCardTest {
-  protected:
+protected:
     void SetUp() override { ASSERT_EQ(QX_Reset(), crOk); }
 
     // The point and the limits the last map block carried.
@@ -202,6 +202,58 @@ TEST_F(AxisMapTest, AccelerationLimitsAreCheckedAndSolvedIntoCoordinateLimits) {
     log().clear();
     ASSERT_EQ(QX_MapAxis(2, map), crOk);
     EXPECT_DOUBLE_EQ(sentPointAndLimits()[5], 50.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AxisMapTest, TheMapSolvesFromTheAxesActualPositions) {
+    ASSERT_EQ(QX_Axis(1), crOk);
+    ASSERT_EQ(QX_SetAtlPos(1000), crOk);
+    log().clear();
+    double map[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
+    ASSERT_EQ(QX_MapAxis(1, map), crOk);
+    const auto sent = sentPointAndLimits();
+    EXPECT_EQ(sent, (std::array<double, 8>{1000.0, 0.0, 0.0, 0.0, kNoLimit, kNoLimit, kNoLimit,
+                                           kNoLimit}));
+    double point[4] = {};
+    ASSERT_EQ(QX_GetPrfPnt(point), crOk);
+    EXPECT_EQ(point[0], 1000.0) << "the card took the point";
+}
+
+TEST_F(AxisMapTest, AProfileCommandLeavesTheAxisOutOfTheNextSolve) {
+    double first[5] = {1.0, 0.0, 0.0, 0.0, -10.0};
+    double second[5] = {0.0, 1.0, 0.0, 0.0, -20.0};
+    ASSERT_EQ(QX_MapAxis(1, first), crOk);
+    ASSERT_EQ(QX_MapAxis(2, second), crOk);
+    ASSERT_EQ(QX_Axis(2), crOk);
+    ASSERT_EQ(QX_PrflT(), crOk);
+    log().clear();
+    ASSERT_EQ(QX_SetAtlPos(500), crOk);
+    const std::vector<qxtest::Item> expected =
+        ItemSequence().word(39, 500).reals(120, {10.0, 0.0, 0.0, 0.0}).word(141, 0);
+    EXPECT_EQ(confirmedItems(), expected) << "axis 2's row is zero: Y is not solved";
+}
+
+TEST_F(AxisMapTest, SynchronisingAMappedAxisKeepsItsOwnPositionInTheSolve) {
+    ASSERT_EQ(QX_Axis(1), crOk);
+    ASSERT_EQ(QX_SetAtlPos(300), crOk);
+    double map[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
+    ASSERT_EQ(QX_MapAxis(1, map), crOk);
+    log().clear();
+    ASSERT_EQ(QX_SynchPos(), crOk);
+    EXPECT_EQ(log().countCommands(kQueryAxisPosition), 4u);
+    const std::vector<qxtest::Item> expected =
+        ItemSequence().word(20, 0).reals(120, {300.0, 0.0, 0.0, 0.0}).word(141, 0);
+    EXPECT_EQ(confirmedItems(), expected);
+
+    log().clear();
+    ASSERT_EQ(QX_ZeroPos(), crOk);
+    EXPECT_EQ(log().countCommands(kQueryAxisPosition), 3u);
+    const std::vector<qxtest::Item> zeroed =
+        ItemSequence().word(21, 0).reals(120, {0.0, 0.0, 0.0, 0.0}).word(141, 0);
+    EXPECT_EQ(confirmedItems(), zeroed);
 }
 
 } // namespace
