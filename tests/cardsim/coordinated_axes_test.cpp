@@ -118,6 +118,21 @@ TEST_F(CoordinatedAxesTest, AnAxisStoppedOnItsOwnTakesTheNextSegmentOnly) {
     EXPECT_EQ(actualPosition(1), 2000);
 }
 
+TEST_F(CoordinatedAxesTest, APathAccelerationAboveAnAxisLimitRaisesTheAlarm) {
+    // 1 pulse per cycle² on an axis of 100 pulses per unit: 0.01 units per cycle² in X.
+    ASSERT_EQ(QX_Axis(1), crOk);
+    ASSERT_EQ(QX_SetAccLmt(1.0), crOk);
+    ASSERT_EQ(QX_LnXY(0.0, 10.0), crOk);
+    EXPECT_EQ(status() & CrdAccAlarm, 0) << "a line along Y does not load X";
+    runUntil(CrdSegDone);
+    ASSERT_EQ(QX_LnXY(10.0, 10.0), crOk);
+    EXPECT_EQ(status() & CrdAccAlarm, CrdAccAlarm);
+    runUntil(CrdSegDone);
+    ASSERT_EQ(QX_StrtList(), crOk);
+    EXPECT_EQ(status() & CrdAccAlarm, 0) << "a new list starts without the alarm";
+    ASSERT_EQ(QX_EndList(), crOk);
+}
+
 TEST_F(CoordinatedAxesTest, AProfileCommandTakesTheAxisOutOfThePath) {
     ASSERT_EQ(QX_Axis(2), crOk);
     ASSERT_EQ(QX_PrflT(), crOk);
