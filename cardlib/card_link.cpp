@@ -18,8 +18,8 @@ constexpr std::uint32_t kHardResetHoldMilliseconds = 1000;
 constexpr std::uint32_t kHardResetSettleMilliseconds = 2000;
 constexpr std::uint32_t kLargestDeviceIndex = 3;
 
-qxplatform::DeviceHandle &currentHandle() {
-    LinkState &link = linkState();
+qxplatform::DeviceHandle& currentHandle() {
+    LinkState& link = linkState();
     return link.cardHandles[static_cast<std::size_t>(link.currentCard)];
 }
 
@@ -28,7 +28,7 @@ qxplatform::DeviceHandle &currentHandle() {
 extern "C" {
 
 QX_API TCardResult QX_Open(void) {
-    qxplatform::DeviceHandle &handle = currentHandle();
+    qxplatform::DeviceHandle& handle = currentHandle();
     if (qxplatform::isValidDeviceHandle(handle)) {
         return crOk;
     }
@@ -43,7 +43,7 @@ QX_API TCardResult QX_Open(void) {
 }
 
 QX_API TCardResult QX_Close(void) {
-    qxplatform::DeviceHandle &handle = currentHandle();
+    qxplatform::DeviceHandle& handle = currentHandle();
     if (qxplatform::isValidDeviceHandle(handle)) {
         qxplatform::closeDevice(handle);
         handle = qxplatform::kInvalidDeviceHandle;
@@ -80,9 +80,7 @@ QX_API TCardResult QX_SwitchtoCardNo(int16_t cardNumber) {
     return crOk;
 }
 
-QX_API int16_t QX_GetCurrentCardNo(void) {
-    return linkState().currentCard;
-}
+QX_API int16_t QX_GetCurrentCardNo(void) { return linkState().currentCard; }
 
 QX_API TCardResult QX_SetDeviceIndex(uint32_t deviceIndex) {
     if (deviceIndex > kLargestDeviceIndex) {

@@ -11,11 +11,11 @@ namespace {
 
 // The byte size of a non-null background command set, walked against the size the caller
 // handed over with 64-bit sums: 0 when the block does not fit in it.
-std::uint64_t fittingBgCommandSetSize(const TBgCommandSet *block, std::uint32_t givenSize) {
+std::uint64_t fittingBgCommandSetSize(const TBgCommandSet* block, std::uint32_t givenSize) {
     if (givenSize < sizeof(TBgCommandSet)) {
         return 0;
     }
-    const auto *bytes = reinterpret_cast<const std::uint8_t *>(block);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(block);
     std::uint64_t size = sizeof(TBgCommandSet);
     for (std::uint16_t group = 0; group < block->groupCount; ++group) {
         if (size + sizeof(TBgCommandGroup) > givenSize) {
@@ -36,20 +36,20 @@ std::uint64_t fittingBgCommandSetSize(const TBgCommandSet *block, std::uint32_t 
 
 extern "C" {
 
-QX_API TCardResult QX_SetBgCommandSet(const TBgCommandSet *block, uint32_t size) {
+QX_API TCardResult QX_SetBgCommandSet(const TBgCommandSet* block, uint32_t size) {
     // A null block has size 0 and goes to the driver as an empty request.
     const std::uint64_t blockSize = block == nullptr ? 0 : fittingBgCommandSetSize(block, size);
     if (block != nullptr && blockSize == 0) {
         return crLinkError;
     }
-    if (!DriverRequest(kIoctlSetBgCommands, block, static_cast<std::uint32_t>(blockSize), nullptr,
-                       0)) {
+    if (!DriverRequest(kIoctlSetBgCommands, block, static_cast<std::uint32_t>(blockSize),
+                       nullptr, 0)) {
         return crLinkError;
     }
     return crOk;
 }
 
-QX_API TCardResult QX_GetBgCommandResult(void *buffer, uint32_t size) {
+QX_API TCardResult QX_GetBgCommandResult(void* buffer, uint32_t size) {
     return DriverRequest(kIoctlGetBgResult, nullptr, 0, buffer, size) ? crOk : crLinkError;
 }
 

@@ -2,13 +2,13 @@
 
 namespace qx820 {
 
-LibraryState &libraryState() {
+LibraryState& libraryState() {
     static LibraryState state;
     return state;
 }
 
 void ClearMapState() {
-    LibraryState &state = libraryState();
+    LibraryState& state = libraryState();
     state.AxisMap = {};
     state.AxisMapped = {};
     state.MapColumns = {};

@@ -28,10 +28,10 @@ struct LibraryState {
     std::array<std::int16_t, kAxisCount> AxisMapped{};
     std::array<std::int16_t, kAxisCount> MapColumns{};
     std::array<double, kAxisCount> AxisAccLimit{kDefaultAxisAccLimit, kDefaultAxisAccLimit,
-                                                kDefaultAxisAccLimit, kDefaultAxisAccLimit};
+                                                 kDefaultAxisAccLimit, kDefaultAxisAccLimit};
 };
 
-LibraryState &libraryState();
+LibraryState& libraryState();
 
 // Back to the map state after load: maps, flags and columns zero, limits 16384.
 void ClearMapState();

@@ -2,7 +2,7 @@
 
 namespace qx820 {
 
-LinkState &linkState() {
+LinkState& linkState() {
     static LinkState state;
     return state;
 }

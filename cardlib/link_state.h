@@ -20,6 +20,6 @@ struct LinkState {
     TCardRegisterPacket registerPacket{};
 };
 
-LinkState &linkState();
+LinkState& linkState();
 
 } // namespace qx820

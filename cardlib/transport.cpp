@@ -16,8 +16,8 @@ std::uint16_t expectedEcho(std::uint16_t code, std::int32_t argument) {
 }
 
 bool sendCommandPacket() {
-    LinkState &link = linkState();
-    TCardCommandPacket &packet = link.commandPacket;
+    LinkState& link = linkState();
+    TCardCommandPacket& packet = link.commandPacket;
     return qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
                                        kIoctlCommand, &packet, sizeof packet, &packet,
                                        sizeof packet, nullptr);
@@ -26,7 +26,7 @@ bool sendCommandPacket() {
 } // namespace
 
 int EnsureOpen() {
-    const LinkState &link = linkState();
+    const LinkState& link = linkState();
     if (!qxplatform::isValidDeviceHandle(
             link.cardHandles[static_cast<std::size_t>(link.currentCard)])) {
         return QX_Open();
@@ -36,7 +36,7 @@ int EnsureOpen() {
 
 int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWords,
                  std::uint16_t replyWords) {
-    TCardCommandPacket &packet = linkState().commandPacket;
+    TCardCommandPacket& packet = linkState().commandPacket;
     packet.code = code;
     packet.replyWords = replyWords;
     packet.argWords = argWords;
@@ -56,9 +56,7 @@ int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWor
     return sendCommandPacket() ? 0 : -1;
 }
 
-std::int32_t lastReply() {
-    return linkState().commandPacket.reply;
-}
+std::int32_t lastReply() { return linkState().commandPacket.reply; }
 
 std::int16_t SendCommand(std::uint16_t code, std::int32_t argument) {
     if (code == kCodeSetJerk && argument < 0) {
@@ -83,8 +81,8 @@ std::int16_t SendCommand(std::uint16_t code, std::int32_t argument) {
     return crLinkError;
 }
 
-std::int16_t SendCommandList(std::int16_t count, const std::int32_t *codes,
-                             const std::int32_t *arguments) {
+std::int16_t SendCommandList(std::int16_t count, const std::int32_t* codes,
+                             const std::int32_t* arguments) {
     for (std::int16_t item = 0; item < count; ++item) {
         const auto code = static_cast<std::uint16_t>(codes[item] & 0xFFFF);
         const std::int32_t argument = arguments[item];
@@ -111,8 +109,8 @@ std::int16_t SendCommandList(std::int16_t count, const std::int32_t *codes,
 }
 
 std::int32_t ReadRegister(std::uint16_t registerNumber) {
-    LinkState &link = linkState();
-    TCardRegisterPacket &packet = link.registerPacket;
+    LinkState& link = linkState();
+    TCardRegisterPacket& packet = link.registerPacket;
     packet.registerNumber = registerNumber;
     packet.direction = 0;
     packet.count = 1;
@@ -120,16 +118,16 @@ std::int32_t ReadRegister(std::uint16_t registerNumber) {
         return -1;
     }
     if (!qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
-                                     kIoctlRegister, &packet, sizeof packet, &packet, sizeof packet,
-                                     nullptr)) {
+                                     kIoctlRegister, &packet, sizeof packet, &packet,
+                                     sizeof packet, nullptr)) {
         return -1;
     }
     return packet.data;
 }
 
 std::int32_t WriteRegister(std::uint16_t registerNumber, std::uint16_t value) {
-    LinkState &link = linkState();
-    TCardRegisterPacket &packet = link.registerPacket;
+    LinkState& link = linkState();
+    TCardRegisterPacket& packet = link.registerPacket;
     packet.registerNumber = registerNumber;
     packet.direction = 1;
     packet.count = 1;
@@ -138,21 +136,22 @@ std::int32_t WriteRegister(std::uint16_t registerNumber, std::uint16_t value) {
         return -1;
     }
     if (!qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
-                                     kIoctlRegister, &packet, sizeof packet, &packet, sizeof packet,
-                                     nullptr)) {
+                                     kIoctlRegister, &packet, sizeof packet, &packet,
+                                     sizeof packet, nullptr)) {
         return -1;
     }
     return packet.data;
 }
 
-bool DriverRequest(std::uint32_t ioctlCode, const void *in, std::uint32_t inSize, void *out,
+bool DriverRequest(std::uint32_t ioctlCode, const void* in, std::uint32_t inSize, void* out,
                    std::uint32_t outSize) {
     if (EnsureOpen() != 0) {
         return false;
     }
-    const LinkState &link = linkState();
-    return qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
-                                       ioctlCode, in, inSize, out, outSize, nullptr);
+    const LinkState& link = linkState();
+    return qxplatform::deviceIoControl(
+        link.cardHandles[static_cast<std::size_t>(link.currentCard)], ioctlCode, in, inSize, out,
+        outSize, nullptr);
 }
 
 } // namespace qx820

@@ -46,7 +46,7 @@ TEST_F(CardLinkTest, TheHandshakeTakesUpToThreeAttempts) {
         TCardResult result;
         std::size_t requests;
     } cases[] = {{0, crOk, 1}, {2, crOk, 3}, {3, crLinkError, 3}, {-1, crLinkError, 3}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         configureCards(cardsim::defaultSimSettings());
         card().faults().wrongIdentities = c.wrongIdentities;
         EXPECT_EQ(QX_Open(), c.result) << c.wrongIdentities;
@@ -90,9 +90,9 @@ TEST_F(CardLinkTest, CardSelectionStaysWithinSixteenCards) {
         int16_t number;
         TCardResult result;
         int16_t current;
-    } cases[] = {
-        {5, crOk, 5}, {16, crLinkError, 5}, {-1, crLinkError, 5}, {15, crOk, 15}, {0, crOk, 0}};
-    for (const auto &c : cases) {
+    } cases[] = {{5, crOk, 5}, {16, crLinkError, 5}, {-1, crLinkError, 5},
+                 {15, crOk, 15}, {0, crOk, 0}};
+    for (const auto& c : cases) {
         EXPECT_EQ(QX_SwitchtoCardNo(c.number), c.result) << c.number;
         EXPECT_EQ(QX_GetCurrentCardNo(), c.current) << c.number;
     }
@@ -122,7 +122,7 @@ TEST_F(CardLinkTest, EveryCardKeepsItsOwnDeviceAndIsOpenedOnItsFirstRequest) {
     EXPECT_TRUE(sim().isOpen(2));
 
     std::vector<int> cardsAsked;
-    for (const auto &entry : log().entries()) {
+    for (const auto& entry : log().entries()) {
         cardsAsked.push_back(entry.card);
     }
     EXPECT_EQ(cardsAsked, (std::vector<int>{0, 2, 2}));
@@ -142,8 +142,8 @@ TEST_F(CardLinkTest, HardResetWritesRegisterThreeAndWaitsThreeSeconds) {
     EXPECT_EQ(QX_HardRst(), crOk);
     EXPECT_EQ(clock().nowMicroseconds() - start, 3'000'000);
     ASSERT_EQ(log().entries().size(), 2u);
-    const auto &write = log().entries()[0];
-    const auto &read = log().entries()[1];
+    const auto& write = log().entries()[0];
+    const auto& read = log().entries()[1];
     EXPECT_EQ(write.ioctlCode, cardsim::kIoctlRegister);
     EXPECT_EQ(write.code, 3);
     EXPECT_EQ(write.argWords, cardsim::kRegisterWrite);

@@ -11,17 +11,16 @@
 namespace {
 
 // A background command set of groups of confirmed commands, laid out as the driver reads it.
-std::vector<std::uint8_t>
-backgroundSet(const std::vector<std::vector<TCardCommandPacket>> &groups) {
+std::vector<std::uint8_t> backgroundSet(const std::vector<std::vector<TCardCommandPacket>>& groups) {
     std::vector<std::uint8_t> block(sizeof(TBgCommandSet));
     const TBgCommandSet header{static_cast<uint16_t>(groups.size()), 0};
     std::memcpy(block.data(), &header, sizeof header);
-    for (const auto &entries : groups) {
+    for (const auto& entries : groups) {
         const TBgCommandGroup group{0, static_cast<uint16_t>(entries.size())};
-        const auto *groupBytes = reinterpret_cast<const std::uint8_t *>(&group);
+        const auto* groupBytes = reinterpret_cast<const std::uint8_t*>(&group);
         block.insert(block.end(), groupBytes, groupBytes + sizeof group);
-        for (const auto &entry : entries) {
-            const auto *bytes = reinterpret_cast<const std::uint8_t *>(&entry);
+        for (const auto& entry : entries) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&entry);
             block.insert(block.end(), bytes, bytes + sizeof entry);
         }
     }
@@ -33,8 +32,7 @@ TCardCommandPacket confirmedCommand(uint16_t code, int32_t argument) {
 }
 
 // A copy of the block in memory of exactly the given size, so that a read past it is caught.
-std::unique_ptr<std::uint8_t[]> exactCopy(const std::vector<std::uint8_t> &block,
-                                          std::size_t size) {
+std::unique_ptr<std::uint8_t[]> exactCopy(const std::vector<std::uint8_t>& block, std::size_t size) {
     auto copy = std::make_unique<std::uint8_t[]>(size);
     std::memcpy(copy.get(), block.data(), std::min(size, block.size()));
     return copy;
@@ -47,16 +45,16 @@ TEST_F(DriverExtrasTest, ABlockOfOneGroupOfTwoEntriesIsFortyBytes) {
     ASSERT_EQ(block.size(), 40u);
 
     const auto tooSmall = exactCopy(block, 39);
-    EXPECT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet *>(tooSmall.get()), 39),
+    EXPECT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet*>(tooSmall.get()), 39),
               crLinkError);
     EXPECT_FALSE(sim().isOpen(0)) << "nothing is opened for a block that does not fit";
     EXPECT_TRUE(log().entries().empty());
 
     const auto exact = exactCopy(block, 40);
-    EXPECT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet *>(exact.get()), 40), crOk);
+    EXPECT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet*>(exact.get()), 40), crOk);
     EXPECT_EQ(card().firmware().storedValue(0, 76), 7);
     EXPECT_EQ(card().firmware().storedValue(0, 77), 9);
-    const auto &request = log().entries().back();
+    const auto& request = log().entries().back();
     EXPECT_EQ(request.ioctlCode, cardsim::kIoctlSetBgCommands);
 }
 
@@ -64,15 +62,16 @@ TEST_F(DriverExtrasTest, AGroupCountBeyondTheGivenSizeIsNotReadPast) {
     auto block = backgroundSet({{confirmedCommand(76, 7)}});
     block[0] = 200; // claims 200 groups in a 24-byte block
     const auto copy = exactCopy(block, block.size());
-    EXPECT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet *>(copy.get()),
+    EXPECT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet*>(copy.get()),
                                  static_cast<uint32_t>(block.size())),
               crLinkError);
     EXPECT_FALSE(sim().isOpen(0));
+
 }
 
 TEST_F(DriverExtrasTest, TheResultBufferHoldsTheRepliesOfTheLastSet) {
     const auto block = backgroundSet({{confirmedCommand(76, 7)}, {confirmedCommand(0, 0)}});
-    ASSERT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet *>(block.data()),
+    ASSERT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet*>(block.data()),
                                  static_cast<uint32_t>(block.size())),
               crOk);
     TCardCommandPacket results[2] = {};
@@ -110,7 +109,7 @@ TEST_F(DriverExtrasTest, ExtrasReportAFailedRequest) {
     EXPECT_EQ(QX_GetBgCommandResult(&result, sizeof result), crLinkError);
     const auto block = backgroundSet({{confirmedCommand(76, 7)}});
     card().faults().failedRequests = 1;
-    EXPECT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet *>(block.data()),
+    EXPECT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet*>(block.data()),
                                  static_cast<uint32_t>(block.size())),
               crLinkError);
 }

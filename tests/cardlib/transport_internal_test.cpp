@@ -20,14 +20,16 @@ constexpr std::uint32_t kIdentity = 0x51583832;
 // Serves "\\.\QX820S00": answers the reset handshake with the identity word and every other
 // command with the next scripted reply (the correct echo when the script is empty).
 class ScriptedCard final : public qxplatform::DeviceDriver {
-  public:
-    bool servesDevice(const std::string &name) const override { return name == "\\\\.\\QX820S00"; }
-    int openDevice(const std::string &) override {
+public:
+    bool servesDevice(const std::string& name) const override {
+        return name == "\\\\.\\QX820S00";
+    }
+    int openDevice(const std::string&) override {
         ++opens;
         return present ? 0 : -1;
     }
-    bool control(int, std::uint32_t code, const void *in, std::uint32_t, void *out, std::uint32_t,
-                 std::uint32_t *) override {
+    bool control(int, std::uint32_t code, const void* in, std::uint32_t, void* out,
+                 std::uint32_t, std::uint32_t*) override {
         if (code != kIoctlCommand) {
             return false;
         }
@@ -47,8 +49,7 @@ class ScriptedCard final : public qxplatform::DeviceDriver {
             replies.pop_front();
         } else {
             const auto bits = static_cast<std::uint32_t>(packet.argument);
-            const auto echo =
-                static_cast<std::uint16_t>((bits & 0xFFFF) + (bits >> 16) + packet.code);
+            const auto echo = static_cast<std::uint16_t>((bits & 0xFFFF) + (bits >> 16) + packet.code);
             packet.reply = echo == 0 ? 1 : echo;
         }
         std::memcpy(out, &packet, sizeof packet);
@@ -59,7 +60,7 @@ class ScriptedCard final : public qxplatform::DeviceDriver {
     // Requests other than the handshake.
     std::vector<TCardCommandPacket> commands() const {
         std::vector<TCardCommandPacket> result;
-        for (const auto &packet : requests) {
+        for (const auto& packet : requests) {
             if (packet.code != kCodeReset) {
                 result.push_back(packet);
             }
@@ -68,7 +69,7 @@ class ScriptedCard final : public qxplatform::DeviceDriver {
     }
     std::size_t count(std::uint16_t code) const {
         std::size_t n = 0;
-        for (const auto &packet : requests) {
+        for (const auto& packet : requests) {
             n += packet.code == code ? 1 : 0;
         }
         return n;
@@ -82,7 +83,7 @@ class ScriptedCard final : public qxplatform::DeviceDriver {
 };
 
 class TransportTest : public ::testing::Test {
-  protected:
+protected:
     TransportTest() {
         qxplatform::registerDeviceDriver(&card);
         QX_SwitchtoCardNo(0);
@@ -103,7 +104,7 @@ struct EchoCase {
 
 TEST_F(TransportTest, ACommandIsConfirmedByItsChecksumEcho) {
     const EchoCase cases[] = {{5, 3, 8}, {65, -65536, 64}, {0, 0, 1}, {66, 0x3FFFFFFF, 0x4040}};
-    for (const EchoCase &c : cases) {
+    for (const EchoCase& c : cases) {
         card.requests.clear();
         card.replies = {c.echo};
         EXPECT_EQ(SendCommand(c.code, c.argument), crOk) << "code " << c.code;
@@ -125,7 +126,7 @@ TEST_F(TransportTest, OnlyTheLowWordOfTheReplyIsTheEcho) {
 TEST_F(TransportTest, ArgumentsOutOfRangeAreRefusedBeforeAnythingIsSentOrOpened) {
     const std::pair<std::uint16_t, std::int32_t> refused[] = {
         {65, 0x40000000}, {65, -0x40000000}, {65, INT32_MIN}, {65, INT32_MAX}, {68, -1}};
-    for (const auto &[code, argument] : refused) {
+    for (const auto& [code, argument] : refused) {
         EXPECT_EQ(SendCommand(code, argument), crBadArgument) << argument;
     }
     EXPECT_EQ(card.opens, 0);
@@ -133,7 +134,7 @@ TEST_F(TransportTest, ArgumentsOutOfRangeAreRefusedBeforeAnythingIsSentOrOpened)
 
     const std::pair<std::uint16_t, std::int32_t> sent[] = {
         {65, 0x3FFFFFFF}, {65, -0x3FFFFFFF}, {68, 0x3FFFFFFF}, {68, 0}};
-    for (const auto &[code, argument] : sent) {
+    for (const auto& [code, argument] : sent) {
         EXPECT_EQ(SendCommand(code, argument), crOk) << argument;
     }
     EXPECT_EQ(card.commands().size(), 4u);
@@ -175,7 +176,7 @@ TEST_F(TransportTest, AListItemThatStaysWrongCostsFourRequestsAndFourResynchroni
     EXPECT_EQ(card.count(6), 4u);
     EXPECT_EQ(card.count(kCodeResynchronise), 4u);
     EXPECT_EQ(card.count(7), 0u);
-    for (const auto &packet : card.requests) {
+    for (const auto& packet : card.requests) {
         if (packet.code == kCodeResynchronise) {
             EXPECT_EQ(packet.argWords, 0);
             EXPECT_EQ(packet.replyWords, 0);
@@ -189,7 +190,7 @@ TEST_F(TransportTest, AListItemIsResentAfterResynchronisationAndTheListGoesOn) {
     card.replies = {1, 8, 6};
     EXPECT_EQ(SendCommandList(2, codes, arguments), crOk);
     std::vector<std::uint16_t> sequence;
-    for (const auto &packet : card.commands()) {
+    for (const auto& packet : card.commands()) {
         sequence.push_back(packet.code);
     }
     EXPECT_EQ(sequence, (std::vector<std::uint16_t>{5, kCodeResynchronise, 5, 6}));
