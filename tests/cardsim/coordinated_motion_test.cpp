@@ -142,6 +142,23 @@ TEST_F(CoordinatedMotionTest, AStopKeepsTheRestOfTheListAndTheStartResumesIt) {
     EXPECT_EQ(segmentNumber(), 3);
 }
 
+TEST_F(CoordinatedMotionTest, AnEmergencyStopHaltsAtOnceAndANewListWaitsForStandstill) {
+    ASSERT_EQ(QX_MvXY(0.0, 0.0, 1.0, 0.1), crOk);
+    runUntil(CrdAllDone);
+    ASSERT_EQ(QX_LnXY(100.0, 0.0), crOk);
+    for (int cycle = 0; cycle < 30; ++cycle) {
+        clock().advance(kCycleMicroseconds);
+        status();
+    }
+    EXPECT_EQ(QX_StrtList(), crRefused) << "a new list would drop the path under way";
+    ASSERT_EQ(QX_EStpMtn(), crOk);
+    const auto haltedAt = profilePoint();
+    EXPECT_EQ(status() & (CrdAllDone | CrdSegDone | CrdImmediate), CrdAllDone | CrdSegDone);
+    clock().advance(100 * kCycleMicroseconds);
+    EXPECT_EQ(profilePoint(), haltedAt);
+    EXPECT_EQ(QX_StrtList(), crOk);
+}
+
 TEST_F(CoordinatedMotionTest, AStartAfterTheProfilePointMovedGoesBackToTheBreakPointFirst) {
     ASSERT_EQ(QX_StrtList(), crOk);
     ASSERT_EQ(QX_MvXY(0.0, 0.0, 1.0, 0.1), crOk);
