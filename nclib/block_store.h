@@ -13,7 +13,7 @@
 namespace palvane {
 
 class BlockStore {
-  public:
+public:
     BlockStore() = default;
     BlockStore(BlockStore&&) noexcept = default;
     BlockStore& operator=(BlockStore&&) noexcept = default;
@@ -30,7 +30,7 @@ class BlockStore {
     // Returns the pooled chunks of finished lists to the system.
     static void releaseSpareChunks();
 
-  private:
+private:
     struct FreeChunk {
         void operator()(TSourceLine* nodes) const;
     };

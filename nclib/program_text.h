@@ -16,7 +16,7 @@ namespace palvane {
 inline constexpr std::size_t kProgramTextPadding = 16;
 
 class ProgramText {
-  public:
+public:
     // NormalizeProgram: splits the raw file contents into lines (LF, CR LF or CR), upper-cases
     // the letters a to z and removes every blank (character 32); other characters stay.
     static ProgramText normalize(ProgramBytes raw);
@@ -39,7 +39,7 @@ class ProgramText {
     // Hands the buffer over to the block list, whose nodes point into it.
     ProgramBytes releaseBuffer() { return std::move(buffer_); }
 
-  private:
+private:
     std::size_t lineLength(std::size_t index) const;
     std::int32_t lineOfOffset(std::size_t offset) const;
 
