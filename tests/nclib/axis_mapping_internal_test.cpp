@@ -13,15 +13,8 @@
 
 namespace {
 
+using namespace nctest;
 using palvane::runState;
-
-enum : std::uint16_t {
-    kPrflT = 1,
-    kMapAxis = 129,
-    kStartMotion = 130,
-    kEndList = 134,
-    kAddList = 135,
-};
 
 class AxisMappingTest : public nctest::NcCardTest {
 protected:

@@ -13,9 +13,8 @@
 
 namespace {
 
+using namespace nctest;
 using palvane::runState;
-
-constexpr std::uint16_t kSetSynVel = 102;
 
 class CardQueriesTest : public nctest::NcCardTest {
 protected:
@@ -71,8 +70,7 @@ TEST_F(CardQueriesTest, ARefusedVelocityWithoutAFullBufferIsError15) {
     card().faults().refusedCodes = {kSetSynVel};
     runState().LineNo = 1;
     EXPECT_FALSE(SetSpeed(0.01));
-    TErrorInfo info{nullptr, 0};
-    GetErrorInfo(&info);
+    const TErrorInfo info = errorInfo();
     EXPECT_EQ(runState().ErrorCode, 15);
     EXPECT_EQ(info.Line, 1);
     EXPECT_NE(info.Msg, nullptr);

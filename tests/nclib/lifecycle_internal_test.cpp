@@ -12,39 +12,8 @@
 
 namespace {
 
+using namespace nctest;
 using palvane::runState;
-
-// Command codes the card receives.
-enum : std::uint16_t {
-    kPrflT = 1,
-    kClrSts = 6,
-    kAxisOn = 9,
-    kZeroPos = 21,
-    kUpdate = 22,
-    kSetIntrMsk = 33,
-    kSetAtlPos = 39,
-    kLmtSns = 44,
-    kEncSns = 45,
-    kAxis1 = 48,
-    kSetPos = 65,
-    kSetVel = 66,
-    kSetAcc = 67,
-    kSetJerk = 68,
-    kSetMAcc = 72,
-    kSetMtrLmt = 74,
-    kSetMtrBias = 75,
-    kSetKp = 76,
-    kSetKi = 77,
-    kSetKd = 78,
-    kSetKvff = 79,
-    kSetKaff = 80,
-    kSetILmt = 81,
-    kSetPosErr = 82,
-    kSetAccLmt = 85,
-    kSetSynAcc = 103,
-    kCrdAuStp = 128,
-    kMapAxis = 129,
-};
 
 class LifecycleTest : public nctest::NcCardTest {
 protected:

@@ -48,6 +48,12 @@ std::string NcCardTest::setting(const std::string& section, const std::string& k
     return qxplatform::IniFile(dir.file("XYTable.ini")).readString(section, key, "");
 }
 
+TErrorInfo NcCardTest::errorInfo() const {
+    TErrorInfo info{nullptr, -1};
+    GetErrorInfo(&info);
+    return info;
+}
+
 std::string NcCardTest::writeProgram(const std::string& name, const std::string& text) const {
     dir.write(name, text);
     return dir.file(name);

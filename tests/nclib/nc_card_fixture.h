@@ -4,6 +4,7 @@
 // and message boxes recorded.
 #pragma once
 
+#include "palvane.h"
 #include "run_state.h"
 
 #include "support/sim_card_fixture.h"
@@ -13,6 +14,44 @@
 #include <vector>
 
 namespace nctest {
+
+// Command codes the card receives.
+enum CardCode : std::uint16_t {
+    kPrflT = 1,
+    kClrSts = 6,
+    kAxisOn = 9,
+    kZeroPos = 21,
+    kUpdate = 22,
+    kSetIntrMsk = 33,
+    kSetAtlPos = 39,
+    kLmtSns = 44,
+    kEncSns = 45,
+    kAxis1 = 48,
+    kSetPos = 65,
+    kSetVel = 66,
+    kSetAcc = 67,
+    kSetJerk = 68,
+    kSetMAcc = 72,
+    kSetMtrLmt = 74,
+    kSetMtrBias = 75,
+    kSetKp = 76,
+    kSetKi = 77,
+    kSetKd = 78,
+    kSetKvff = 79,
+    kSetKaff = 80,
+    kSetILmt = 81,
+    kSetPosErr = 82,
+    kSetAccLmt = 85,
+    kSetSynVel = 102,
+    kSetSynAcc = 103,
+    kMoveHeader = 105,
+    kCrdAuStp = 128,
+    kMapAxis = 129,
+    kStartMotion = 130,
+    kStartList = 133,
+    kEndList = 134,
+    kAddList = 135,
+};
 
 struct RecordedBox {
     std::string text;
@@ -36,6 +75,8 @@ protected:
     void writeTableSettings(const std::vector<Setting>& settings = {}) const;
     // The value of a key of "XYTable.ini", or "" when it is absent.
     std::string setting(const std::string& section, const std::string& key) const;
+    // The text and line GetErrorInfo gives.
+    TErrorInfo errorInfo() const;
     // Writes a program file in the program directory; its full path.
     std::string writeProgram(const std::string& name, const std::string& text) const;
 

@@ -11,12 +11,8 @@
 
 namespace {
 
+using namespace nctest;
 using palvane::runState;
-
-enum : std::uint16_t {
-    kStartList = 133,
-    kMoveHeader = 105,
-};
 
 class PreCompileTest : public nctest::NcCardTest {
 protected:
@@ -45,8 +41,7 @@ TEST_F(PreCompileTest, ASuccessfulPreCompilePreparesTheRun) {
     EXPECT_EQ(setting("Reference Point", "z"), "0");
     // The coordinated list is opened with a move to the present point.
     EXPECT_TRUE(nctest::containsInOrder(loggedCodes(), {kStartList, kMoveHeader}));
-    TErrorInfo info{nullptr, -5};
-    GetErrorInfo(&info);
+    const TErrorInfo info = errorInfo();
     EXPECT_STREQ(info.Msg, "无错");
     FreeNodes();
 }
@@ -81,8 +76,7 @@ TEST_F(PreCompileTest, AProgramWithoutItsEndInstructionLeavesTheLogAlone) {
     dir.write("Blocks.txt", "old log\r\n");
     const std::string program = writeProgram("part.nc", "G01X1\nX2\nM2\n");
     EXPECT_EQ(PreCompile(program.c_str(), 1), 0);
-    TErrorInfo info{nullptr, 0};
-    GetErrorInfo(&info);
+    const TErrorInfo info = errorInfo();
     EXPECT_STREQ(info.Msg, "缺少NC程序结束指令M02或M30！");
     EXPECT_EQ(info.Line, 3);
     EXPECT_EQ(dir.read("Blocks.txt"), "old log\r\n");
@@ -94,8 +88,7 @@ TEST_F(PreCompileTest, AParseErrorDeletesTheLogAndFreesTheList) {
     dir.write("Blocks.txt", "old log\r\n");
     const std::string program = writeProgram("part.nc", "G01X1\nG01X1-2\nM30\n");
     EXPECT_EQ(PreCompile(program.c_str(), 1), 0);
-    TErrorInfo info{nullptr, 0};
-    GetErrorInfo(&info);
+    const TErrorInfo info = errorInfo();
     EXPECT_STREQ(info.Msg, "代码没有准确的数据位数！");
     EXPECT_EQ(info.Line, 2);
     EXPECT_FALSE(blocksLogExists());
@@ -107,8 +100,7 @@ TEST_F(PreCompileTest, AParseErrorDeletesTheLogAndFreesTheList) {
 TEST_F(PreCompileTest, AFileThatCannotBeReadFailsWithoutAList) {
     for (const std::string& path : {dir.file("missing.nc"), dir.path()}) {
         EXPECT_EQ(PreCompile(path.c_str(), 1), 0) << path;
-        TErrorInfo info{nullptr, -1};
-        GetErrorInfo(&info);
+        const TErrorInfo info = errorInfo();
         EXPECT_STREQ(info.Msg, "缺少NC程序结束指令M02或M30！");
         EXPECT_EQ(info.Line, 0);
         EXPECT_EQ(PChain(), nullptr);
