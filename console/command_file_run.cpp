@@ -41,18 +41,18 @@ bool runLine(int number, const QString &line) {
         if (status == 0) {
             return true;
         }
-        showErrorMessage(T("Line ") + writtenInteger(number) + T(" Command executing error:") +
-                         writtenInteger(status) + '=' + line);
+        showErrorMessage(fillPlaceholders(T("Line %d Command executing error:%d=%s"),
+                                          {writtenInteger(number), writtenInteger(status), line}));
     } catch (const CommandConversionError &) {
         showErrorMessage(fillPlaceholders(T("Data type error in line %d, program stopped: %s"),
                                           {writtenInteger(number), line}));
     } catch (const CommandRangeError &) {
-        showErrorMessage(T("Line ") + writtenInteger(number) +
-                         T(" Command error. No such command"));
+        showErrorMessage(fillPlaceholders(T("Line %d Command error. No such command"),
+                                          {writtenInteger(number)}));
     } catch (const std::exception &failure) {
         // Anything else (memory, the card library) still ends the run at this line.
-        showErrorMessage(T("Line ") + writtenInteger(number) + ": " +
-                         QString::fromUtf8(failure.what()));
+        showErrorMessage(fillPlaceholders(
+            T("Line %d: %s"), {writtenInteger(number), QString::fromUtf8(failure.what())}));
     }
     return false;
 }
@@ -83,7 +83,8 @@ RunOutcome CommandFileRun::runLines(const QStringList &lines) {
         const int number = static_cast<int>(index + 1);
         // Whole-number arithmetic, so that the last line shows exactly 100.
         window.setProgress(static_cast<int>(number * kFullGauge / count));
-        window.setStatusPanelText(kReportPanel, T("   Now running line") + writtenInteger(number));
+        window.setStatusPanelText(
+            kReportPanel, fillPlaceholders(T("   Now running line%d"), {writtenInteger(number)}));
         if (!runLine(number, lines[index])) {
             window.setStatusPanelText(kReportPanel, T("Program stopped"));
             window.setProgress(0);

@@ -3,6 +3,7 @@
 #include "card_records.h"
 #include "command_numbers.h"
 #include "operator_dialogs.h"
+#include "text_format.h"
 #include "text_set.h"
 
 #include "platform/ini_file.h"
@@ -166,7 +167,7 @@ bool SaveStartOptions(std::int32_t startOption, bool createNewFile) {
                          file.writeInteger(kStartSection, "NewDocument", NewDocument) &&
                          file.writeInteger(kStartSection, "Compiler select", CompilerSelect);
     if (!written) {
-        showErrorMessage(T("Cannot write the start-up options to %1").arg(IniPath));
+        showErrorMessage(fillPlaceholders(T("Cannot write the start-up options to %s"), {IniPath}));
     }
     return written;
 }
