@@ -11,7 +11,7 @@
 
 namespace {
 
-const char *const kLines[] = {
+const char* const kLines[] = {
     "QX_Delay(0) ; parse and convert only",
     "QX_SetKp(100)",
     "QX_SetVel(12.5) ; velocity",
@@ -19,7 +19,7 @@ const char *const kLines[] = {
     "QX_GetSts()",
 };
 
-void InterpretLine(benchmark::State &state) {
+void InterpretLine(benchmark::State& state) {
     const std::string line = kLines[state.range(0)];
     state.SetLabel(line);
     if (QX_Open() != crOk) {
@@ -30,7 +30,7 @@ void InterpretLine(benchmark::State &state) {
         std::int32_t status = 0;
         try {
             kelmor::ExecCmdLine(line, status);
-        } catch (const std::exception &error) {
+        } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             break;
         }

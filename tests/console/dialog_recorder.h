@@ -24,10 +24,10 @@ class DialogRecorder final : public OperatorDialogs {
   public:
     DialogRecorder() { installOperatorDialogs(this); }
     ~DialogRecorder() override { installOperatorDialogs(nullptr); }
-    DialogRecorder(const DialogRecorder &) = delete;
-    DialogRecorder &operator=(const DialogRecorder &) = delete;
+    DialogRecorder(const DialogRecorder&) = delete;
+    DialogRecorder& operator=(const DialogRecorder&) = delete;
 
-    int messageBox(const QString &text, const QString &caption, unsigned flags) override {
+    int messageBox(const QString& text, const QString& caption, unsigned flags) override {
         boxes.push_back(ShownBox{text, caption, flags});
         if (!answers.empty()) {
             const int answer = answers.front();
@@ -36,13 +36,13 @@ class DialogRecorder final : public OperatorDialogs {
         }
         return qxplatform::defaultMessageBoxAnswer(flags);
     }
-    QString openFileName(const QString &, const QString &filters, int &filterIndex) override {
+    QString openFileName(const QString&, const QString& filters, int& filterIndex) override {
         lastFilters = filters;
         lastFilterIndex = filterIndex;
         return takeFileName();
     }
-    QString saveFileName(const QString &, const QString &suggestedName, const QString &filters,
-                         int &filterIndex) override {
+    QString saveFileName(const QString&, const QString& suggestedName, const QString& filters,
+                         int& filterIndex) override {
         lastSuggestedName = suggestedName;
         lastFilters = filters;
         lastFilterIndex = filterIndex;
@@ -51,7 +51,7 @@ class DialogRecorder final : public OperatorDialogs {
 
     QStringList boxTexts() const {
         QStringList texts;
-        for (const auto &box : boxes) {
+        for (const auto& box : boxes) {
             texts << box.text;
         }
         return texts;
