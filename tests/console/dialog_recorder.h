@@ -21,7 +21,7 @@ struct ShownBox {
 };
 
 class DialogRecorder final : public OperatorDialogs {
-  public:
+public:
     DialogRecorder() { installOperatorDialogs(this); }
     ~DialogRecorder() override { installOperatorDialogs(nullptr); }
     DialogRecorder(const DialogRecorder&) = delete;
@@ -58,13 +58,13 @@ class DialogRecorder final : public OperatorDialogs {
     }
 
     std::vector<ShownBox> boxes;
-    std::deque<int> answers;       // answers for the next boxes, in order
-    std::deque<QString> fileNames; // file names for the next dialogs; empty = cancelled
+    std::deque<int> answers;        // answers for the next boxes, in order
+    std::deque<QString> fileNames;  // file names for the next dialogs; empty = cancelled
     QString lastFilters;
     QString lastSuggestedName;
     int lastFilterIndex = 0;
 
-  private:
+private:
     QString takeFileName() {
         if (fileNames.empty()) {
             return QString();
