@@ -28,6 +28,8 @@ constexpr std::uint16_t kCodeSetPos = 65;
 constexpr std::uint16_t kCodeSetVel = 66;
 constexpr std::uint16_t kCodeSetAcc = 67;
 constexpr std::uint16_t kCodeSetKp = 76;
+constexpr std::uint16_t kCodeMapAxis = 129;
+constexpr std::uint16_t kCodeLineXY = 96;
 constexpr std::int64_t kMicrosecondsPerMs = 1000;
 
 // The card's commands as the interpreter sent them, once the card is open.
@@ -53,6 +55,13 @@ protected:
     }
 };
 
+TEST(CommandTableBindingTest, EveryCommandButDelayIsBoundToItsCardFunction) {
+    for (const CommandEntry& row : CommandTable()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.call == nullptr, row.action == CommandAction::Delay);
+    }
+}
+
 TEST_F(InterpreterCardTest, ArgumentsReachTheCardInTheirForms) {
     EXPECT_EQ(run("QX_SetKp($FFFF)"), 0);
     EXPECT_EQ(lastArgument(kCodeSetKp), 0xFFFF);
@@ -69,6 +78,20 @@ TEST_F(InterpreterCardTest, GettersAreCalledAndTheirValueDropped) {
     EXPECT_EQ(log().countCommands(kCodeGetSts), 1u);
     EXPECT_EQ(run("QX_ExInpt(anything at all)"), 0);
     EXPECT_EQ(log().countCommands(kCodeExInpt), 1u);
+    EXPECT_EQ(run("QX_GetPrfPnt()"), 0); // fills four coordinates
+    EXPECT_EQ(run("QX_GetCrdSts()"), 0);
+}
+
+TEST_F(InterpreterCardTest, TheAxisMapTakesTheAxisAndAnArrayOfFiveReals) {
+    EXPECT_EQ(run("QX_MapAxis(1,1,0,0,0,0)"), 0);
+    EXPECT_EQ(run("QX_MapAxis(2,0,1,0,0,0)"), 0);
+    EXPECT_GE(log().countCommands(kCodeMapAxis), 2u);
+    // With X and Y mapped a line in the plane goes to the card.
+    EXPECT_EQ(run("QX_SetSynVel(10)"), 0);
+    EXPECT_EQ(run("QX_SetSynAcc(1)"), 0);
+    EXPECT_EQ(run("QX_LnXY(100, 50)"), 0);
+    EXPECT_GE(log().countCommands(kCodeLineXY), 1u);
+    EXPECT_EQ(run("QX_MapAxis(9,0,1,0,0,0)"), crBadArgument);
 }
 
 TEST_F(InterpreterCardTest, ARefusedCommandGivesItsStatusAndTheSensePauseStillHappens) {
@@ -118,11 +141,16 @@ TEST_F(InterpreterCardTest, AManualCallIsRecordedAndReplayedOnTheCard) {
     test::DialogRecorder dialogs;
     ReportCallFloat(QX_SetVel(12.5), "QX_SetVel", 12.5);
     ReportCallInt(QX_SetKp(300), "QX_SetKp", 300);
-    ASSERT_EQ(window.document, QStringList({"QX_SetVel(12.5)", "QX_SetKp(300)"}));
+    double map[] = {0, 1, 0, 0, -100};
+    ReportCallIntFloat5(QX_MapAxis(2, map), "QX_MapAxis", 2, map[0], map[1], map[2], map[3],
+                        map[4]);
+    ASSERT_EQ(window.document,
+              QStringList({"QX_SetVel(12.5)", "QX_SetKp(300)", "QX_MapAxis(2,0,1,0,0,-100)"}));
     log().clear();
     EXPECT_EQ(CommandFileRun::runLines(window.document), RunOutcome::Finished);
     EXPECT_EQ(lastArgument(kCodeSetVel), static_cast<std::int32_t>(12.5 * 65536));
     EXPECT_EQ(lastArgument(kCodeSetKp), 300);
+    EXPECT_GE(log().countCommands(kCodeMapAxis), 1u);
 }
 
 } // namespace
