@@ -1,7 +1,6 @@
 // The exports whose work is the block executor's, the homing routine's and the block log
 // reader's: their contracts towards the host are kept here, and each does what can be done
 // safely before those parts exist.
-#include "node_list.h"
 #include "palvane.h"
 #include "run_state.h"
 
@@ -28,8 +27,6 @@ PALVANE_API int16_t ReadCurrent(int16_t Stop) {
     if (Stop != 0 || state.CurrentNode == nullptr) {
         return kRunEnded;
     }
-    state.ProgramEnd = 0;
-    applyModeWords(state, *state.CurrentNode);
     // No block is executed yet: the run ends with an error and the node stays current, so
     // the host frees the list as after any failed block.
     state.ErrorLine = state.LineNo;
