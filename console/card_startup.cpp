@@ -2,7 +2,7 @@
 
 #include "limit_switches.h"
 #include "pending_card_functions.h"
-#include "pending_records.h"
+#include "card_records.h"
 
 #include "platform/clock.h"
 

@@ -1,12 +1,14 @@
 #include "main_form.h"
 
+#include "card_records.h"
 #include "card_startup.h"
+#include "command_file_run.h"
 #include "jpeg_picture.h"
 #include "main_status_bar.h"
 #include "mdi_child.h"
 #include "operator_dialogs.h"
 #include "pending_card_functions.h"
-#include "pending_records.h"
+#include "qxcmd_settings.h"
 #include "status_frame.h"
 #include "text_set.h"
 
@@ -156,15 +158,20 @@ void TMainForm::Tb_NewClick() {
 }
 
 void TMainForm::Tb_OpenClick() {
+    openChosenDocument();
+}
+
+bool TMainForm::openChosenDocument() {
     int filterIndex = CompilerSelect;
     const QString name =
         operatorDialogs().openFileName(T("Open"), documentFileFilters(), filterIndex);
     if (name.isEmpty()) {
-        return;
+        return false;
     }
     TMDIChild *document = OpenDocument(name);
     document->editor()->setFocus();
     document->setModified(false);
+    return document->loadedOk();
 }
 
 void TMainForm::Tb_SaveClick() {
@@ -397,7 +404,17 @@ void TMainForm::Tb_AboutClick() {
 
 // ---- run ----
 
-void TMainForm::Tb_RunClick() {}
+void TMainForm::Tb_RunClick() {
+    CommandFileRun run({
+        [this] { showToolWindow(ToolWindow::StageControl); },
+        [this] { return openChosenDocument(); },
+        [this] {
+            TMDIChild *document = activeDocument();
+            return document != nullptr ? document->lines() : QStringList();
+        },
+    });
+    run.run();
+}
 
 void TMainForm::RunCurrentFile1Click() {
     Tb_RunClick();

@@ -118,6 +118,8 @@ class TMainForm : public QMainWindow, public kelmor::MainWindowServices {
 
   private:
     void FormClose();
+    // The open dialog and the chosen file in a new document; false when cancelled.
+    bool openChosenDocument();
     QAction *makeAction(const char *name, const QString &text, const QString &hint = QString());
     void createActions();
     void createMenus();

@@ -1,8 +1,8 @@
 #include "mdi_child.h"
 
+#include "card_records.h"
 #include "main_window_services.h"
 #include "operator_dialogs.h"
-#include "pending_records.h"
 #include "text_set.h"
 
 #include "platform/message_hooks.h"
@@ -69,14 +69,30 @@ void TMDIChild::setModified(bool modified) {
     RichEdit1->document()->setModified(modified);
 }
 
+QStringList TMDIChild::lines() const {
+    // As an edit control counts lines: none in an empty text, and a last line break does not
+    // begin another line.
+    const QString text = RichEdit1->toPlainText();
+    if (text.isEmpty()) {
+        return QStringList();
+    }
+    QStringList result = text.split('\n');
+    if (result.last().isEmpty()) {
+        result.removeLast();
+    }
+    return result;
+}
+
 bool TMDIChild::loadFromFile(const QString &fileName) {
     QFile file(fileName);
+    loadedOk_ = false;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         showErrorMessage(T("Cannot open file %1: %2").arg(fileName, file.errorString()));
         return false;
     }
     QTextStream stream(&file);
     RichEdit1->setPlainText(stream.readAll());
+    loadedOk_ = true;
     return true;
 }
 

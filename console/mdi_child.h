@@ -18,9 +18,13 @@ class TMDIChild : public QMdiSubWindow {
     bool isUnnamed() const;
     bool isModified() const;
     void setModified(bool modified);
+    // The editor's lines as they stand, unsaved changes included.
+    QStringList lines() const;
 
     // Loads the file's lines as plain text; a file that cannot be read shows an error box.
     bool loadFromFile(const QString &fileName);
+    // False after a load that failed.
+    bool loadedOk() const { return loadedOk_; }
     // Writes the text to the file atomically; a failure shows an error box. LastSaveOk tells.
     bool saveToFile(const QString &fileName);
     // Asks for a file name with the save dialog, saves there and takes it as caption.
@@ -42,6 +46,7 @@ class TMDIChild : public QMdiSubWindow {
     void RichEdit1KeyDown();
 
     QPlainTextEdit *RichEdit1;
+    bool loadedOk_ = true;
 };
 
 namespace kelmor {

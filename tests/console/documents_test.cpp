@@ -3,7 +3,7 @@
 #include "main_form_fixture.h"
 #include "main_status_bar.h"
 #include "mdi_child.h"
-#include "pending_records.h"
+#include "card_records.h"
 
 #include <QFile>
 #include <QMdiArea>

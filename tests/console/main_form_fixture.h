@@ -5,6 +5,7 @@
 
 #include "dialog_recorder.h"
 #include "main_form.h"
+#include "qt_application.h"
 #include "status_frame.h"
 #include "support/sim_card_fixture.h"
 #include "support/temp_dir.h"
@@ -20,7 +21,10 @@ namespace kelmor::test {
 
 class MainFormTest : public qxtest::SimCardTest {
   protected:
-    MainFormTest() { setenv("KELMOR_HOME", home.path().c_str(), 1); }
+    MainFormTest() {
+        ensureQtApplication();
+        setenv("KELMOR_HOME", home.path().c_str(), 1);
+    }
     ~MainFormTest() override {
         if (form) {
             form->startupTimer()->stop();
