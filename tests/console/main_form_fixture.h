@@ -5,7 +5,6 @@
 
 #include "dialog_recorder.h"
 #include "main_form.h"
-#include "qt_application.h"
 #include "status_frame.h"
 #include "support/sim_card_fixture.h"
 #include "support/temp_dir.h"
@@ -21,10 +20,7 @@ namespace kelmor::test {
 
 class MainFormTest : public qxtest::SimCardTest {
   protected:
-    MainFormTest() {
-        ensureQtApplication();
-        setenv("KELMOR_HOME", home.path().c_str(), 1);
-    }
+    MainFormTest() { setenv("KELMOR_HOME", home.path().c_str(), 1); }
     ~MainFormTest() override {
         if (form) {
             form->startupTimer()->stop();
