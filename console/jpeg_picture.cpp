@@ -7,6 +7,10 @@
 
 #include <jpeglib.h>
 
+// The pictures are compiled into the program's static library, whose resource initialiser the
+// linker drops unless something calls it; Q_INIT_RESOURCE must stand outside any namespace.
+static void registerStoredPictures() { Q_INIT_RESOURCE(pictures); }
+
 namespace kelmor {
 namespace {
 
@@ -74,6 +78,8 @@ QImage decodeJpeg(const QByteArray &bytes) {
 }
 
 QImage loadJpegPicture(const QString &resourcePath) {
+    static const bool registered = (registerStoredPictures(), true);
+    (void)registered;
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly)) {
         return QImage();
