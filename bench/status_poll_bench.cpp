@@ -14,16 +14,16 @@ namespace {
 
 constexpr double kGoalMicroseconds = 300.0;
 
-QApplication &application() {
+QApplication& application() {
     static int argc = 1;
     static char name[] = "bench_status_poll";
-    static char *argv[] = {name, nullptr};
+    static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication instance(argc, argv);
     return instance;
 }
 
-void pollWithPage(benchmark::State &state, bool axisPage) {
+void pollWithPage(benchmark::State& state, bool axisPage) {
     application();
     if (QX_Open() != crOk || QX_Reset() != crOk) {
         state.SkipWithError("card 0 did not open");
@@ -39,10 +39,10 @@ void pollWithPage(benchmark::State &state, bool axisPage) {
     QX_Close();
 }
 
-void StatusPollAxisPage(benchmark::State &state) {
+void StatusPollAxisPage(benchmark::State& state) {
     pollWithPage(state, true);
 }
-void StatusPollCrdPage(benchmark::State &state) {
+void StatusPollCrdPage(benchmark::State& state) {
     pollWithPage(state, false);
 }
 

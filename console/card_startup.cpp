@@ -1,8 +1,8 @@
 #include "card_startup.h"
 
+#include "card_records.h"
 #include "limit_switches.h"
 #include "pending_card_functions.h"
-#include "card_records.h"
 
 #include "platform/clock.h"
 
@@ -35,7 +35,7 @@ bool openAndResetCard() {
 }
 
 void setUpCurrentCard() {
-    const TCardConfig &card = currentCardConfig();
+    const TCardConfig& card = currentCardConfig();
     if (card.CardType == kCardTypeRA) {
         QX_SetSmplTm(card.SampleTime);
     }

@@ -9,7 +9,9 @@
 
 // The pictures are compiled into the program's static library, whose resource initialiser the
 // linker drops unless something calls it; Q_INIT_RESOURCE must stand outside any namespace.
-static void registerStoredPictures() { Q_INIT_RESOURCE(pictures); }
+static void registerStoredPictures() {
+    Q_INIT_RESOURCE(pictures);
+}
 
 namespace kelmor {
 namespace {
@@ -21,7 +23,7 @@ struct JumpingErrorManager {
 };
 
 void jumpOnError(j_common_ptr info) {
-    auto *manager = reinterpret_cast<JumpingErrorManager *>(info->err);
+    auto* manager = reinterpret_cast<JumpingErrorManager*>(info->err);
     std::longjmp(manager->returnPoint, 1);
 }
 
@@ -29,7 +31,7 @@ void jumpOnError(j_common_ptr info) {
 void ignoreMessage(j_common_ptr) {}
 
 // Plain data only lives between setjmp and longjmp, so no destructor is skipped.
-bool decodeInto(const unsigned char *data, unsigned long size, QImage &image) {
+bool decodeInto(const unsigned char* data, unsigned long size, QImage& image) {
     jpeg_decompress_struct info{};
     JumpingErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
@@ -65,19 +67,19 @@ bool decodeInto(const unsigned char *data, unsigned long size, QImage &image) {
 
 } // namespace
 
-QImage decodeJpeg(const QByteArray &bytes) {
+QImage decodeJpeg(const QByteArray& bytes) {
     if (bytes.isEmpty()) {
         return QImage();
     }
     QImage image;
-    if (!decodeInto(reinterpret_cast<const unsigned char *>(bytes.constData()),
+    if (!decodeInto(reinterpret_cast<const unsigned char*>(bytes.constData()),
                     static_cast<unsigned long>(bytes.size()), image)) {
         return QImage();
     }
     return image;
 }
 
-QImage loadJpegPicture(const QString &resourcePath) {
+QImage loadJpegPicture(const QString& resourcePath) {
     static const bool registered = (registerStoredPictures(), true);
     (void)registered;
     QFile file(resourcePath);

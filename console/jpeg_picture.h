@@ -8,9 +8,9 @@
 namespace kelmor {
 
 // Decodes JPEG bytes into an RGB image; a picture that libjpeg cannot read gives a null image.
-QImage decodeJpeg(const QByteArray &bytes);
+QImage decodeJpeg(const QByteArray& bytes);
 
 // Decodes a stored picture by its resource path (for example ":/pictures/splash.jpg").
-QImage loadJpegPicture(const QString &resourcePath);
+QImage loadJpegPicture(const QString& resourcePath);
 
 } // namespace kelmor

@@ -1,7 +1,7 @@
 #include "limit_switches.h"
 
-#include "pending_card_functions.h"
 #include "card_records.h"
+#include "pending_card_functions.h"
 
 namespace kelmor {
 
@@ -9,7 +9,7 @@ std::array<bool, kLimitFlagCount> LimitFlags{};
 
 namespace {
 
-TableLimitControls *registeredControls = nullptr;
+TableLimitControls* registeredControls = nullptr;
 
 constexpr int kThreeAxisTable = 3;
 // QX_RstSts resets the bits that are clear in its mask: all but the one limit bit are kept.
@@ -41,8 +41,8 @@ struct JogPair {
     int axis;
 };
 
-void evaluate(const LimitSwitch &limit, const std::array<std::uint16_t, 3> &words,
-              TableLimitControls *controls) {
+void evaluate(const LimitSwitch& limit, const std::array<std::uint16_t, 3>& words,
+              TableLimitControls* controls) {
     const std::uint16_t word = words[static_cast<std::size_t>(limit.axis - 1)];
     if ((word & (limit.positive ? kPosLmtTriggered : kNegLmtTriggered)) == 0) {
         return;
@@ -61,8 +61,8 @@ void evaluate(const LimitSwitch &limit, const std::array<std::uint16_t, 3> &word
 
 // A pair of jog buttons both disabled gets back each button whose switch has cleared; a pair
 // with one button still enabled is left alone.
-void reenable(const JogPair &pair, const std::array<std::uint16_t, 3> &words,
-              TableLimitControls &controls) {
+void reenable(const JogPair& pair, const std::array<std::uint16_t, 3>& words,
+              TableLimitControls& controls) {
     if (controls.buttonEnabled(pair.increase) || controls.buttonEnabled(pair.decrease)) {
         return;
     }
@@ -77,26 +77,26 @@ void reenable(const JogPair &pair, const std::array<std::uint16_t, 3> &words,
 
 } // namespace
 
-TableLimitControls *tableLimitControls() {
+TableLimitControls* tableLimitControls() {
     return registeredControls;
 }
 
-void setTableLimitControls(TableLimitControls *controls) {
+void setTableLimitControls(TableLimitControls* controls) {
     registeredControls = controls;
 }
 
 void HandleLimitSwitches(std::uint16_t s1, std::uint16_t s2, std::uint16_t s3) {
-    TableLimitControls *controls = registeredControls;
+    TableLimitControls* controls = registeredControls;
     const std::array<std::uint16_t, 3> words = {s1, s2, s3};
     LimitFlags.fill(false);
-    for (const LimitSwitch &limit : kPlanarSwitches) {
+    for (const LimitSwitch& limit : kPlanarSwitches) {
         evaluate(limit, words, controls);
     }
     const bool planarTriggered =
         LimitFlags[kXPlus] || LimitFlags[kXMinus] || LimitFlags[kYPlus] || LimitFlags[kYMinus];
     const bool threeAxes = controls != nullptr && controls->tableAxes() == kThreeAxisTable;
     if (threeAxes) {
-        for (const LimitSwitch &limit : kVerticalSwitches) {
+        for (const LimitSwitch& limit : kVerticalSwitches) {
             evaluate(limit, words, controls);
         }
     }

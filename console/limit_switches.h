@@ -43,8 +43,8 @@ class TableLimitControls {
 };
 
 // The registered XY-table window, or nullptr (then no buttons, no jog or move, two axes).
-TableLimitControls *tableLimitControls();
-void setTableLimitControls(TableLimitControls *controls);
+TableLimitControls* tableLimitControls();
+void setTableLimitControls(TableLimitControls* controls);
 
 // Status-word bits of the limit switches.
 inline constexpr std::uint16_t kPosLmtTriggered = 1u << 5;

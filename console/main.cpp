@@ -9,14 +9,14 @@
 
 #include <memory>
 
-int main(int argc, char *argv[]) {
+int main(int argc, char* argv[]) {
     // Qt needs its application object before any window, so it comes before the splash.
     QApplication application(argc, argv);
     QApplication::setApplicationName("Kelmor");
     QApplication::setApplicationDisplayName("Kelmor");
 
     auto splash = std::make_unique<TStartForm>();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         splash->move(screen->geometry().center() - splash->rect().center());
     }
     splash->show();

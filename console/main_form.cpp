@@ -47,7 +47,7 @@ std::size_t slot(ToolWindow which) {
 
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent)
+TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), MDIClient(new QMdiArea(this)), StatusFrm1(new TStatusFrm(this)),
       StatusBar1(new TMainStatusBar(this)), Timer1(new QTimer(this)) {
     setObjectName("MainForm");
@@ -57,7 +57,7 @@ TMainForm::TMainForm(QWidget *parent)
     AppDir = QString::fromStdString(qxplatform::programDirectory()) + '/';
     ResetParamTables();
     LoadCmdIni();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         ScreenWidth = screen->geometry().width();
     }
     SaveOptionsOnClose = true;
@@ -67,8 +67,8 @@ TMainForm::TMainForm(QWidget *parent)
     MDIClient->setObjectName("MDIClient");
     MDIClient->setBackground(
         QBrush(QPixmap::fromImage(loadJpegPicture(":/pictures/background_tile.jpg"))));
-    auto *centre = new QWidget(this);
-    auto *layout = new QHBoxLayout(centre);
+    auto* centre = new QWidget(this);
+    auto* layout = new QHBoxLayout(centre);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(MDIClient, 1);
@@ -100,7 +100,7 @@ TMainForm::~TMainForm() {
 
 // ---- services ----
 
-void TMainForm::setStatusPanelText(int panel, const QString &text) {
+void TMainForm::setStatusPanelText(int panel, const QString& text) {
     StatusBar1->setPanelText(panel, text);
 }
 
@@ -112,8 +112,8 @@ bool TMainForm::hasActiveDocument() const {
     return activeDocument() != nullptr;
 }
 
-void TMainForm::appendToActiveDocument(const QString &line) {
-    if (TMDIChild *document = activeDocument()) {
+void TMainForm::appendToActiveDocument(const QString& line) {
+    if (TMDIChild* document = activeDocument()) {
         document->editor()->appendPlainText(line);
     }
 }
@@ -124,23 +124,23 @@ void TMainForm::setMainWindowEnabled(bool enabled) {
 
 // ---- documents ----
 
-TMDIChild *TMainForm::activeDocument() const {
+TMDIChild* TMainForm::activeDocument() const {
     // The current child stays current while a tool window has the focus.
-    return qobject_cast<TMDIChild *>(MDIClient->currentSubWindow());
+    return qobject_cast<TMDIChild*>(MDIClient->currentSubWindow());
 }
 
-QList<TMDIChild *> TMainForm::documents() const {
-    QList<TMDIChild *> list;
-    for (QMdiSubWindow *window : MDIClient->subWindowList(QMdiArea::CreationOrder)) {
-        if (auto *document = qobject_cast<TMDIChild *>(window)) {
+QList<TMDIChild*> TMainForm::documents() const {
+    QList<TMDIChild*> list;
+    for (QMdiSubWindow* window : MDIClient->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* document = qobject_cast<TMDIChild*>(window)) {
             list << document;
         }
     }
     return list;
 }
 
-TMDIChild *TMainForm::OpenDocument(const QString &fileName) {
-    auto *document = new TMDIChild(fileName);
+TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
+    auto* document = new TMDIChild(fileName);
     MDIClient->addSubWindow(document);
     const QSize area = MDIClient->size();
     document->resize(qMax(320, area.width() * 2 / 3), qMax(240, area.height() * 2 / 3));
@@ -168,14 +168,14 @@ bool TMainForm::openChosenDocument() {
     if (name.isEmpty()) {
         return false;
     }
-    TMDIChild *document = OpenDocument(name);
+    TMDIChild* document = OpenDocument(name);
     document->editor()->setFocus();
     document->setModified(false);
     return document->loadedOk();
 }
 
 void TMainForm::Tb_SaveClick() {
-    TMDIChild *document = activeDocument();
+    TMDIChild* document = activeDocument();
     if (document == nullptr) {
         return;
     }
@@ -187,13 +187,13 @@ void TMainForm::Tb_SaveClick() {
 }
 
 void TMainForm::Tb_SaveAsClick() {
-    if (TMDIChild *document = activeDocument()) {
+    if (TMDIChild* document = activeDocument()) {
         document->saveWithDialog();
     }
 }
 
 void TMainForm::Close1Click() {
-    if (TMDIChild *document = activeDocument()) {
+    if (TMDIChild* document = activeDocument()) {
         document->close();
     }
 }
@@ -211,15 +211,15 @@ void TMainForm::SaveAs1Click() {
     Tb_SaveAs->trigger();
 }
 
-void TMainForm::editFocusedDocument(void (*operation)(QPlainTextEdit *)) {
-    if (auto *editor = qobject_cast<QPlainTextEdit *>(QApplication::focusWidget())) {
+void TMainForm::editFocusedDocument(void (*operation)(QPlainTextEdit*)) {
+    if (auto* editor = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) {
         operation(editor);
     }
 }
 
 void TMainForm::tileDocuments(Qt::Orientation orientation) {
-    QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *window : MDIClient->subWindowList(QMdiArea::StackingOrder)) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : MDIClient->subWindowList(QMdiArea::StackingOrder)) {
         if (!window->isMinimized() && window->isVisible()) {
             window->showNormal();
             windows << window;
@@ -246,7 +246,7 @@ void TMainForm::tileDocuments(Qt::Orientation orientation) {
 
 // ---- tool windows ----
 
-void TMainForm::setToolWindow(ToolWindow which, QWidget *window) {
+void TMainForm::setToolWindow(ToolWindow which, QWidget* window) {
     toolWindows_[slot(which)] = window;
 }
 
@@ -257,7 +257,7 @@ void TMainForm::setCardTypeLayouts(std::function<void()> servoLayout,
 }
 
 void TMainForm::arrangeForCardType() {
-    const std::function<void()> &layout =
+    const std::function<void()>& layout =
         currentCardConfig().CardType == kCardTypeRA ? servoLayout_ : stepLayout_;
     if (layout) {
         layout();
@@ -265,11 +265,11 @@ void TMainForm::arrangeForCardType() {
 }
 
 void TMainForm::showToolWindow(ToolWindow which) {
-    QWidget *window = toolWindows_[slot(which)];
+    QWidget* window = toolWindows_[slot(which)];
     if (window == nullptr) {
         return;
     }
-    auto *dialog = qobject_cast<QDialog *>(window);
+    auto* dialog = qobject_cast<QDialog*>(window);
     if (dialog != nullptr && (which == ToolWindow::PID || which == ToolWindow::About)) {
         dialog->exec();
         return;
@@ -279,13 +279,13 @@ void TMainForm::showToolWindow(ToolWindow which) {
 }
 
 void TMainForm::closeToolWindow(ToolWindow which) {
-    if (QWidget *window = toolWindows_[slot(which)]) {
+    if (QWidget* window = toolWindows_[slot(which)]) {
         window->close();
     }
 }
 
 void TMainForm::toolWindowClosed(ToolWindow which) {
-    QAction *item = nullptr;
+    QAction* item = nullptr;
     switch (which) {
     case ToolWindow::Axis: item = Tb_Axis; break;
     case ToolWindow::Crd: item = Tb_Crd; break;
@@ -300,7 +300,7 @@ void TMainForm::toolWindowClosed(ToolWindow which) {
     }
 }
 
-void TMainForm::toggleToolWindow(QAction *item, ToolWindow which, bool arrangeFirst) {
+void TMainForm::toggleToolWindow(QAction* item, ToolWindow which, bool arrangeFirst) {
     if (arrangeFirst) {
         arrangeForCardType();
     }
@@ -316,7 +316,7 @@ void TMainForm::toggleToolWindow(QAction *item, ToolWindow which, bool arrangeFi
     showToolWindow(which);
 }
 
-void TMainForm::showFromViewMenu(QAction *item, ToolWindow which, bool arrangeFirst) {
+void TMainForm::showFromViewMenu(QAction* item, ToolWindow which, bool arrangeFirst) {
     if (arrangeFirst) {
         arrangeForCardType();
     }
@@ -409,7 +409,7 @@ void TMainForm::Tb_RunClick() {
         [this] { showToolWindow(ToolWindow::StageControl); },
         [this] { return openChosenDocument(); },
         [this] {
-            TMDIChild *document = activeDocument();
+            TMDIChild* document = activeDocument();
             return document != nullptr ? document->lines() : QStringList();
         },
     });
@@ -443,7 +443,7 @@ void TMainForm::TBToolbar3Close() {
 
 // ---- start-up and closing ----
 
-void TMainForm::showEvent(QShowEvent *event) {
+void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -493,9 +493,9 @@ void TMainForm::Timer1Timer() {
         startOptions_.createNewFile = false;
     }
     ActiveControlWindow = DlgStart;
-    const std::array<QAction *, 5> startItems = {nullptr, Tb_Axis, Tb_Crd, Tb_Io, Tb_StageControl};
+    const std::array<QAction*, 5> startItems = {nullptr, Tb_Axis, Tb_Crd, Tb_Io, Tb_StageControl};
     if (DlgStart >= 0 && DlgStart < static_cast<int>(startItems.size())) {
-        if (QAction *item = startItems[static_cast<std::size_t>(DlgStart)]) {
+        if (QAction* item = startItems[static_cast<std::size_t>(DlgStart)]) {
             item->trigger();
         }
         startOptions_.startOption = DlgStart;
@@ -515,12 +515,12 @@ void TMainForm::StatusFrm1Timer1Timer() {
     StatusFrm1->Timer1Timer();
 }
 
-void TMainForm::closeEvent(QCloseEvent *event) {
+void TMainForm::closeEvent(QCloseEvent* event) {
     if (closed_) {
         event->accept();
         return;
     }
-    for (TMDIChild *document : documents()) {
+    for (TMDIChild* document : documents()) {
         if (!document->close()) {
             event->ignore();
             return;
@@ -545,8 +545,8 @@ void TMainForm::FormClose() {
 
 // ---- actions, menus, toolbars ----
 
-QAction *TMainForm::makeAction(const char *name, const QString &text, const QString &hint) {
-    auto *action = new QAction(text, this);
+QAction* TMainForm::makeAction(const char* name, const QString& text, const QString& hint) {
+    auto* action = new QAction(text, this);
     action->setObjectName(name);
     if (!hint.isEmpty()) {
         action->setToolTip(hint);
@@ -556,7 +556,7 @@ QAction *TMainForm::makeAction(const char *name, const QString &text, const QStr
 }
 
 void TMainForm::createActions() {
-    QStyle *look = style();
+    QStyle* look = style();
     Tb_New = makeAction("Tb_New", T("New"), T("New"));
     Tb_New->setIcon(look->standardIcon(QStyle::SP_FileIcon));
     connect(Tb_New, &QAction::triggered, this, &TMainForm::Tb_NewClick);
@@ -573,15 +573,15 @@ void TMainForm::createActions() {
     Tb_Cut = makeAction("Tb_Cut", T("Cu&t"), T("Cut"));
     Tb_Cut->setShortcut(QKeySequence("Ctrl+X"));
     connect(Tb_Cut, &QAction::triggered, this,
-            [this] { editFocusedDocument([](QPlainTextEdit *editor) { editor->cut(); }); });
+            [this] { editFocusedDocument([](QPlainTextEdit* editor) { editor->cut(); }); });
     Tb_Copy = makeAction("Tb_Copy", T("&Copy"), T("Copy"));
     Tb_Copy->setShortcut(QKeySequence("Ctrl+C"));
     connect(Tb_Copy, &QAction::triggered, this,
-            [this] { editFocusedDocument([](QPlainTextEdit *editor) { editor->copy(); }); });
+            [this] { editFocusedDocument([](QPlainTextEdit* editor) { editor->copy(); }); });
     Tb_Paste = makeAction("Tb_Paste", T("&Paste"), T("Paste"));
     Tb_Paste->setShortcut(QKeySequence("Ctrl+V"));
     connect(Tb_Paste, &QAction::triggered, this,
-            [this] { editFocusedDocument([](QPlainTextEdit *editor) { editor->paste(); }); });
+            [this] { editFocusedDocument([](QPlainTextEdit* editor) { editor->paste(); }); });
 
     Tb_WindowC = makeAction("Tb_WindowC", T("&Cascade"), T("Cascade"));
     connect(Tb_WindowC, &QAction::triggered, MDIClient, &QMdiArea::cascadeSubWindows);
@@ -591,10 +591,10 @@ void TMainForm::createActions() {
     connect(Tb_WindowH, &QAction::triggered, this, [this] { tileDocuments(Qt::Horizontal); });
 
     struct Toggle {
-        QAction **item;
-        const char *name;
-        const char *text;
-        const char *hint;
+        QAction** item;
+        const char* name;
+        const char* text;
+        const char* hint;
         void (TMainForm::*handler)();
     };
     const Toggle toggles[] = {
@@ -606,7 +606,7 @@ void TMainForm::createActions() {
         {&Tb_StageControl, "Tb_StageControl", "XY Table", "XY Table Control",
          &TMainForm::Tb_StageControlClick},
     };
-    for (const Toggle &toggle : toggles) {
+    for (const Toggle& toggle : toggles) {
         *toggle.item = makeAction(toggle.name, T(toggle.text), T(toggle.hint));
         (*toggle.item)->setCheckable(true);
         connect(*toggle.item, &QAction::triggered, this, toggle.handler);
@@ -626,14 +626,14 @@ void TMainForm::createActions() {
 
 void TMainForm::createMenus() {
     struct Item {
-        const char *name;
-        const char *text;
-        const char *shortcut;
+        const char* name;
+        const char* text;
+        const char* shortcut;
         void (TMainForm::*handler)();
     };
-    auto addItems = [this](QMenu *menu, std::initializer_list<Item> items) {
-        for (const Item &item : items) {
-            QAction *action = makeAction(item.name, T(item.text));
+    auto addItems = [this](QMenu* menu, std::initializer_list<Item> items) {
+        for (const Item& item : items) {
+            QAction* action = makeAction(item.name, T(item.text));
             if (item.shortcut != nullptr) {
                 action->setShortcut(QKeySequence(item.shortcut));
             }
@@ -642,7 +642,7 @@ void TMainForm::createMenus() {
         }
     };
 
-    QMenu *file = menuBar()->addMenu(T("&File"));
+    QMenu* file = menuBar()->addMenu(T("&File"));
     file->setObjectName("File1");
     addItems(file,
              {{"New1", "&New", "Ctrl+N", &TMainForm::New1Click},
@@ -653,11 +653,11 @@ void TMainForm::createMenus() {
               {"RunCurrentFile1", "&Run Current File", "F9", &TMainForm::RunCurrentFile1Click},
               {"Exit1", "E&xit", "Ctrl+Alt+X", &TMainForm::Exit1Click}});
 
-    QMenu *edit = menuBar()->addMenu(T("&Edit"));
+    QMenu* edit = menuBar()->addMenu(T("&Edit"));
     edit->setObjectName("Edit1");
     edit->addActions({Tb_Cut, Tb_Copy, Tb_Paste});
 
-    QMenu *view = menuBar()->addMenu(T("&View"));
+    QMenu* view = menuBar()->addMenu(T("&View"));
     view->setObjectName("View1");
     addItems(view, {{"AxisForm1", "&Axis Form", nullptr, &TMainForm::AxisForm1Click},
                     {"CrdForm1", "&Coordinate Form", nullptr, &TMainForm::CrdForm1Click},
@@ -670,9 +670,9 @@ void TMainForm::createMenus() {
                      &TMainForm::PIDTuningAssistant1Click}});
     view->addSeparator();
     struct ToolbarItem {
-        QAction **item;
-        const char *name;
-        const char *text;
+        QAction** item;
+        const char* name;
+        const char* text;
         void (TMainForm::*handler)();
     };
     const ToolbarItem toolbarItems[] = {
@@ -681,7 +681,7 @@ void TMainForm::createMenus() {
         {&HelpandExitToolBar1, "HelpandExitToolBar1", "Help and Exit ToolBar",
          &TMainForm::HelpandExitToolBar1Click},
     };
-    for (const ToolbarItem &entry : toolbarItems) {
+    for (const ToolbarItem& entry : toolbarItems) {
         *entry.item = makeAction(entry.name, T(entry.text));
         (*entry.item)->setCheckable(true);
         (*entry.item)->setChecked(true);
@@ -689,20 +689,20 @@ void TMainForm::createMenus() {
         view->addAction(*entry.item);
     }
 
-    QMenu *window = menuBar()->addMenu(T(" &Window "));
+    QMenu* window = menuBar()->addMenu(T(" &Window "));
     window->setObjectName("Window1");
     window->addActions({Tb_WindowC, Tb_WindowH, Tb_WindowV});
 
-    QMenu *help = menuBar()->addMenu(T("&Help"));
+    QMenu* help = menuBar()->addMenu(T("&Help"));
     help->setObjectName("Help1");
     addItems(help, {{"About2", "&Help Content", nullptr, &TMainForm::About2Click},
                     {"About1", "&About", nullptr, &TMainForm::About1Click}});
 }
 
 void TMainForm::createToolBars() {
-    auto makeToolBar = [this](const char *name, const QString &title, QAction *viewItem,
+    auto makeToolBar = [this](const char* name, const QString& title, QAction* viewItem,
                               void (TMainForm::*closeHandler)()) {
-        QToolBar *bar = addToolBar(title);
+        QToolBar* bar = addToolBar(title);
         bar->setObjectName(name);
         // A toolbar hidden by the operator (its close button) unchecks its View item.
         connect(bar, &QToolBar::visibilityChanged, this,

@@ -14,7 +14,7 @@ constexpr std::array<int, TMainStatusBar::kPanelCount> kPanelWidths = {120, 200,
 constexpr int kClockIntervalMs = 1000;
 } // namespace
 
-TMainStatusBar::TMainStatusBar(QWidget *parent)
+TMainStatusBar::TMainStatusBar(QWidget* parent)
     : QStatusBar(parent), gauge_(new QProgressBar(this)), clock_(new QTimer(this)) {
     setObjectName("StatusBar1");
     setSizeGripEnabled(false);
@@ -25,7 +25,7 @@ TMainStatusBar::TMainStatusBar(QWidget *parent)
     gauge_->setFixedWidth(kPanelWidths[kGaugePanel]);
     addWidget(gauge_);
     for (int panel = 1; panel < kPanelCount; ++panel) {
-        auto *label = new QLabel(this);
+        auto* label = new QLabel(this);
         label->setObjectName(QString("StatusBar1Panel%1").arg(panel));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
@@ -52,7 +52,7 @@ TMainStatusBar::TMainStatusBar(QWidget *parent)
     showTime();
 }
 
-void TMainStatusBar::setPanelText(int panel, const QString &text) {
+void TMainStatusBar::setPanelText(int panel, const QString& text) {
     if (panel <= kGaugePanel || panel >= kPanelCount || panel == kNumLockPanel ||
         panel == kClockPanel) {
         return;
@@ -75,9 +75,9 @@ int TMainStatusBar::progress() const {
     return gauge_->value();
 }
 
-bool TMainStatusBar::eventFilter(QObject *watched, QEvent *event) {
+bool TMainStatusBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
+        const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & Qt::KeypadModifier) != 0) {
             const bool digit = (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9) ||
                                key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma;

@@ -18,10 +18,10 @@ class TMainStatusBar : public QStatusBar {
     static constexpr int kNumLockPanel = 4;
     static constexpr int kClockPanel = 7;
 
-    explicit TMainStatusBar(QWidget *parent = nullptr);
+    explicit TMainStatusBar(QWidget* parent = nullptr);
 
     // Text of a text panel (1, 2, 3, 5, 6); the gauge, indicator and clock keep their own.
-    void setPanelText(int panel, const QString &text);
+    void setPanelText(int panel, const QString& text);
     QString panelText(int panel) const;
     void setProgress(int percent);
     int progress() const;
@@ -29,13 +29,13 @@ class TMainStatusBar : public QStatusBar {
   protected:
     // Follows the Num Lock state from the keypad keys the program receives: Qt does not tell
     // the state itself, but a keypad key arrives as a digit only while Num Lock is on.
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void showTime();
     void showNumLock(bool on);
 
-    QProgressBar *gauge_;
-    std::array<QLabel *, kPanelCount> labels_{};
-    QTimer *clock_;
+    QProgressBar* gauge_;
+    std::array<QLabel*, kPanelCount> labels_{};
+    QTimer* clock_;
 };

@@ -33,7 +33,7 @@ QString documentFileFilters() {
         .join(";;");
 }
 
-QString withDefaultExtension(const QString &fileName) {
+QString withDefaultExtension(const QString& fileName) {
     if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) {
         return fileName;
     }
@@ -44,7 +44,7 @@ QString withDefaultExtension(const QString &fileName) {
 
 using namespace kelmor;
 
-TMDIChild::TMDIChild(const QString &caption, QWidget *parent)
+TMDIChild::TMDIChild(const QString& caption, QWidget* parent)
     : QMdiSubWindow(parent), RichEdit1(new QPlainTextEdit(this)) {
     setObjectName("MDIChild");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,7 +83,7 @@ QStringList TMDIChild::lines() const {
     return result;
 }
 
-bool TMDIChild::loadFromFile(const QString &fileName) {
+bool TMDIChild::loadFromFile(const QString& fileName) {
     QFile file(fileName);
     loadedOk_ = false;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -96,7 +96,7 @@ bool TMDIChild::loadFromFile(const QString &fileName) {
     return true;
 }
 
-bool TMDIChild::saveToFile(const QString &fileName) {
+bool TMDIChild::saveToFile(const QString& fileName) {
     // A failed attempt must never count as saved, or closing would drop the changes.
     LastSaveOk = false;
     QSaveFile file(fileName);
@@ -151,7 +151,7 @@ bool TMDIChild::FormCloseQuery() {
     return answer == qxplatform::kIdNo;
 }
 
-void TMDIChild::closeEvent(QCloseEvent *event) {
+void TMDIChild::closeEvent(QCloseEvent* event) {
     if (!FormCloseQuery()) {
         event->ignore();
         return;
@@ -159,7 +159,7 @@ void TMDIChild::closeEvent(QCloseEvent *event) {
     QMdiSubWindow::closeEvent(event);
 }
 
-bool TMDIChild::eventFilter(QObject *watched, QEvent *event) {
+bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
     if (watched == RichEdit1 && event->type() == QEvent::KeyPress) {
         RichEdit1KeyDown();
     }
@@ -167,7 +167,7 @@ bool TMDIChild::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TMDIChild::RichEdit1KeyDown() {
-    MainWindowServices *services = mainWindowServices();
+    MainWindowServices* services = mainWindowServices();
     if (services == nullptr) {
         return;
     }

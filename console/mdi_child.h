@@ -10,9 +10,9 @@ class QPlainTextEdit;
 class TMDIChild : public QMdiSubWindow {
     Q_OBJECT
   public:
-    explicit TMDIChild(const QString &caption, QWidget *parent = nullptr);
+    explicit TMDIChild(const QString& caption, QWidget* parent = nullptr);
 
-    QPlainTextEdit *editor() const { return RichEdit1; }
+    QPlainTextEdit* editor() const { return RichEdit1; }
     QString caption() const { return windowTitle(); }
     // True for a document that has no file yet (its caption begins with "NONAME  ").
     bool isUnnamed() const;
@@ -22,11 +22,11 @@ class TMDIChild : public QMdiSubWindow {
     QStringList lines() const;
 
     // Loads the file's lines as plain text; a file that cannot be read shows an error box.
-    bool loadFromFile(const QString &fileName);
+    bool loadFromFile(const QString& fileName);
     // False after a load that failed.
     bool loadedOk() const { return loadedOk_; }
     // Writes the text to the file atomically; a failure shows an error box. LastSaveOk tells.
-    bool saveToFile(const QString &fileName);
+    bool saveToFile(const QString& fileName);
     // Asks for a file name with the save dialog, saves there and takes it as caption.
     // Cancelling leaves LastSaveOk false.
     bool saveWithDialog();
@@ -38,14 +38,14 @@ class TMDIChild : public QMdiSubWindow {
     bool FormCloseQuery();
 
   protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The caret's line and column to the status bar, before a key takes effect.
     void RichEdit1KeyDown();
 
-    QPlainTextEdit *RichEdit1;
+    QPlainTextEdit* RichEdit1;
     bool loadedOk_ = true;
 };
 
@@ -58,6 +58,6 @@ inline constexpr char kUnnamedCaptionPrefix[] = "NONAME  ";
 QString documentFileFilters();
 
 // A chosen file name with the default extension "cmd" added when it has none.
-QString withDefaultExtension(const QString &fileName);
+QString withDefaultExtension(const QString& fileName);
 
 } // namespace kelmor

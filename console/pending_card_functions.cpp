@@ -7,13 +7,13 @@ extern "C" {
 QX_PENDING TCardResult QX_Axis(int16_t) {
     return crLinkError;
 }
-QX_PENDING TCardResult QX_GetSts(uint16_t *) {
+QX_PENDING TCardResult QX_GetSts(uint16_t*) {
     return crLinkError;
 }
-QX_PENDING TCardResult QX_GetMode(uint16_t *) {
+QX_PENDING TCardResult QX_GetMode(uint16_t*) {
     return crLinkError;
 }
-QX_PENDING TCardResult QX_GetAtlPos(int32_t *) {
+QX_PENDING TCardResult QX_GetAtlPos(int32_t*) {
     return crLinkError;
 }
 QX_PENDING TCardResult QX_SetSmplTm(double) {
@@ -40,13 +40,13 @@ QX_PENDING TCardResult QX_RstSts(uint16_t) {
 QX_PENDING TCardResult QX_StpMtn(void) {
     return crLinkError;
 }
-QX_PENDING TCardResult QX_ExInpt(uint16_t *) {
+QX_PENDING TCardResult QX_ExInpt(uint16_t*) {
     return crLinkError;
 }
-QX_PENDING TCardResult QX_GetCrdSts(uint16_t *) {
+QX_PENDING TCardResult QX_GetCrdSts(uint16_t*) {
     return crLinkError;
 }
-QX_PENDING TCardResult QX_GetPrfPnt(double *) {
+QX_PENDING TCardResult QX_GetPrfPnt(double*) {
     return crLinkError;
 }
 QX_PENDING TCardResult QX_CrdAuStpOn(void) {

@@ -6,9 +6,9 @@
 
 extern "C" {
 TCardResult QX_Axis(int16_t axis);
-TCardResult QX_GetSts(uint16_t *status);
-TCardResult QX_GetMode(uint16_t *mode);
-TCardResult QX_GetAtlPos(int32_t *position);
+TCardResult QX_GetSts(uint16_t* status);
+TCardResult QX_GetMode(uint16_t* mode);
+TCardResult QX_GetAtlPos(int32_t* position);
 TCardResult QX_SetSmplTm(double microseconds);
 TCardResult QX_LmtSns(uint16_t sense);
 TCardResult QX_EncSns(uint16_t sense);
@@ -17,8 +17,8 @@ TCardResult QX_ClrSts(void);
 TCardResult QX_MltiUpdt(uint16_t axisMask);
 TCardResult QX_RstSts(uint16_t mask);
 TCardResult QX_StpMtn(void);
-TCardResult QX_ExInpt(uint16_t *inputs);
-TCardResult QX_GetCrdSts(uint16_t *status);
-TCardResult QX_GetPrfPnt(double *point);
+TCardResult QX_ExInpt(uint16_t* inputs);
+TCardResult QX_GetCrdSts(uint16_t* status);
+TCardResult QX_GetPrfPnt(double* point);
 TCardResult QX_CrdAuStpOn(void);
 }

@@ -11,7 +11,7 @@ namespace kelmor {
 
 void installQtPlatformHooks() {
     qxplatform::installMessageBoxHook(
-        [](const std::string &text, const std::string &caption, unsigned flags) {
+        [](const std::string& text, const std::string& caption, unsigned flags) {
             return operatorDialogs().messageBox(QString::fromStdString(text),
                                                 QString::fromStdString(caption), flags);
         });

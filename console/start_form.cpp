@@ -15,7 +15,7 @@ constexpr int kLabelTop = 324;
 constexpr int kLabelPixelHeight = 19;
 } // namespace
 
-TStartForm::TStartForm(QWidget *parent)
+TStartForm::TStartForm(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Image1(new QLabel(this)),
       Label1(new QLabel(this)) {
     setObjectName("StartForm");

@@ -8,9 +8,9 @@ class QLabel;
 class TStartForm : public QWidget {
     Q_OBJECT
   public:
-    explicit TStartForm(QWidget *parent = nullptr);
+    explicit TStartForm(QWidget* parent = nullptr);
 
   private:
-    QLabel *Image1;
-    QLabel *Label1;
+    QLabel* Image1;
+    QLabel* Label1;
 };

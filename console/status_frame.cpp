@@ -1,8 +1,8 @@
 #include "status_frame.h"
 
+#include "card_records.h"
 #include "limit_switches.h"
 #include "pending_card_functions.h"
-#include "card_records.h"
 #include "text_set.h"
 
 #include <QFont>
@@ -22,8 +22,8 @@ constexpr std::uint16_t kProfileField = 7;
 
 struct BitCaption {
     int bit;
-    const char *name;
-    const char *caption;
+    const char* name;
+    const char* caption;
 };
 
 // The axis page's rows, in the order they are shown and coloured.
@@ -38,15 +38,15 @@ constexpr BitCaption kAxisBits[] = {
 };
 
 struct ProfileCaption {
-    const char *name;
-    const char *caption;
+    const char* name;
+    const char* caption;
 };
 constexpr ProfileCaption kProfileRows[] = {
     {"PrflT", "T Curve"}, {"PrflS", "S Curve"},  {"PrflV", "Vel Contouring"},
     {"PrflG", "G Mode"},  {"PrflC", "Crd Mode"},
 };
 
-constexpr const char *kCrdBitCaptions[] = {
+constexpr const char* kCrdBitCaptions[] = {
     "All Motion done or no cmd", "Interp input finish",
     "Sample time too small",     "Crd command error",
     "Single segment finished",   "Max acc exceeded",
@@ -55,12 +55,12 @@ constexpr const char *kCrdBitCaptions[] = {
     "Crd Motion error",
 };
 
-constexpr const char *kAxisPositionCaptions[] = {"Axis 1：", "Axis 2:", "Axis 3：", "Axis 4："};
-constexpr const char *kCrdPositionCaptions[] = {"Axis X：", "Axis Y：", "Axis Z：", "Axis A："};
-constexpr const char *kCrdPositionNames[] = {"Lb_PosX", "Lb_PosY", "Lb_PosZ", "Lb_PosA"};
+constexpr const char* kAxisPositionCaptions[] = {"Axis 1：", "Axis 2:", "Axis 3：", "Axis 4："};
+constexpr const char* kCrdPositionCaptions[] = {"Axis X：", "Axis Y：", "Axis Z：", "Axis A："};
+constexpr const char* kCrdPositionNames[] = {"Lb_PosX", "Lb_PosY", "Lb_PosZ", "Lb_PosA"};
 
-QLabel *makeIndicator(QWidget *parent, const QString &name) {
-    auto *label = new QLabel("x", parent);
+QLabel* makeIndicator(QWidget* parent, const QString& name) {
+    auto* label = new QLabel("x", parent);
     label->setObjectName(name);
     QFont font = label->font();
     font.setBold(true);
@@ -70,8 +70,8 @@ QLabel *makeIndicator(QWidget *parent, const QString &name) {
     return label;
 }
 
-QLabel *makeValue(QWidget *parent, const QString &name) {
-    auto *label = new QLabel("0", parent);
+QLabel* makeValue(QWidget* parent, const QString& name) {
+    auto* label = new QLabel("0", parent);
     label->setObjectName(name);
     QFont font = label->font();
     font.setBold(true);
@@ -82,8 +82,8 @@ QLabel *makeValue(QWidget *parent, const QString &name) {
     return label;
 }
 
-QLabel *makeCaption(QWidget *parent, const QString &name, const QString &text) {
-    auto *label = new QLabel(text, parent);
+QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text) {
+    auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
 }
@@ -92,7 +92,7 @@ QLabel *makeCaption(QWidget *parent, const QString &name, const QString &text) {
 
 using namespace kelmor;
 
-TStatusFrm::TStatusFrm(QWidget *parent)
+TStatusFrm::TStatusFrm(QWidget* parent)
     : QWidget(parent), PageControl1(new QTabWidget(this)), Timer1(new QTimer(this)) {
     setObjectName("StatusFrm1");
     setFixedWidth(kFrameWidth);
@@ -109,7 +109,7 @@ TStatusFrm::TStatusFrm(QWidget *parent)
             emit TabSheet_CrdStsShow();
         }
     });
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PageControl1);
 
@@ -117,20 +117,20 @@ TStatusFrm::TStatusFrm(QWidget *parent)
     Timer1->setInterval(kPollIntervalMs);
 }
 
-QWidget *TStatusFrm::createAxisPage() {
-    auto *page = new QWidget();
+QWidget* TStatusFrm::createAxisPage() {
+    auto* page = new QWidget();
     page->setObjectName("TabSheet_AxisSts");
-    auto *grid = new QGridLayout();
+    auto* grid = new QGridLayout();
     grid->setVerticalSpacing(1);
     for (int axis = 1; axis <= 4; ++axis) {
         grid->addWidget(new QLabel(QString(" %1").arg(axis), page), 0, axis, Qt::AlignCenter);
     }
     int row = 1;
-    for (const BitCaption &bit : kAxisBits) {
+    for (const BitCaption& bit : kAxisBits) {
         StatusRow statusRow{bit.bit, {}};
         grid->addWidget(makeCaption(page, QString("Lb_%1").arg(bit.name), T(bit.caption)), row, 0);
         for (int axis = 1; axis <= 4; ++axis) {
-            QLabel *indicator = makeIndicator(page, QString("Lb_%1%2").arg(bit.name).arg(axis));
+            QLabel* indicator = makeIndicator(page, QString("Lb_%1%2").arg(bit.name).arg(axis));
             statusRow.indicators[static_cast<std::size_t>(axis - 1)] = indicator;
             grid->addWidget(indicator, row, axis);
         }
@@ -138,68 +138,68 @@ QWidget *TStatusFrm::createAxisPage() {
         ++row;
     }
     for (int profile = 0; profile < kProfileCount; ++profile) {
-        const ProfileCaption &caption = kProfileRows[profile];
+        const ProfileCaption& caption = kProfileRows[profile];
         grid->addWidget(makeCaption(page, QString("Lb_%1").arg(caption.name), T(caption.caption)),
                         row, 0);
         for (int axis = 1; axis <= 4; ++axis) {
-            QLabel *indicator = makeIndicator(page, QString("Lb_%1%2").arg(caption.name).arg(axis));
+            QLabel* indicator = makeIndicator(page, QString("Lb_%1%2").arg(caption.name).arg(axis));
             profileIndicators_[static_cast<std::size_t>(axis - 1)]
                               [static_cast<std::size_t>(profile)] = indicator;
             grid->addWidget(indicator, row, axis);
         }
         ++row;
     }
-    auto *positions = new QGroupBox(T("Axis Position"), page);
+    auto* positions = new QGroupBox(T("Axis Position"), page);
     positions->setObjectName("GroupBox_AxisPos");
-    auto *positionGrid = new QGridLayout(positions);
+    auto* positionGrid = new QGridLayout(positions);
     for (int axis = 0; axis < 4; ++axis) {
         positionGrid->addWidget(
             new QLabel(QString::fromUtf8(kAxisPositionCaptions[axis]), positions), axis, 0);
-        QLabel *value = makeValue(positions, QString("Lb_Pos%1").arg(axis + 1));
+        QLabel* value = makeValue(positions, QString("Lb_Pos%1").arg(axis + 1));
         positionLabels_[static_cast<std::size_t>(axis)] = value;
         positionGrid->addWidget(value, axis, 1);
     }
-    auto *layout = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addWidget(positions);
     layout->addStretch();
     return page;
 }
 
-QWidget *TStatusFrm::createCrdPage() {
-    auto *page = new QWidget();
+QWidget* TStatusFrm::createCrdPage() {
+    auto* page = new QWidget();
     page->setObjectName("TabSheet_CrdSts");
-    auto *grid = new QGridLayout();
+    auto* grid = new QGridLayout();
     for (int bit = 0; bit < static_cast<int>(crdIndicators_.size()); ++bit) {
         grid->addWidget(
             makeCaption(page, QString("Lb_CrdStsBit%1").arg(bit), T(kCrdBitCaptions[bit])), bit, 0);
-        QLabel *indicator = makeIndicator(page, QString("Lb_CrdStsShowBit%1").arg(bit));
+        QLabel* indicator = makeIndicator(page, QString("Lb_CrdStsShowBit%1").arg(bit));
         crdIndicators_[static_cast<std::size_t>(bit)] = indicator;
         grid->addWidget(indicator, bit, 1);
     }
-    auto *positions = new QGroupBox(T("Crd Position"), page);
+    auto* positions = new QGroupBox(T("Crd Position"), page);
     positions->setObjectName("GroupBox_CrdPos");
-    auto *positionGrid = new QGridLayout(positions);
+    auto* positionGrid = new QGridLayout(positions);
     for (int axis = 0; axis < 4; ++axis) {
         positionGrid->addWidget(
             new QLabel(QString::fromUtf8(kCrdPositionCaptions[axis]), positions), axis, 0);
-        QLabel *value = makeValue(positions, kCrdPositionNames[axis]);
+        QLabel* value = makeValue(positions, kCrdPositionNames[axis]);
         crdPositionLabels_[static_cast<std::size_t>(axis)] = value;
         positionGrid->addWidget(value, axis, 1);
     }
-    auto *layout = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addWidget(positions);
     layout->addStretch();
     return page;
 }
 
-void TStatusFrm::setInputIndicators(const std::array<QLabel *, 16> &indicators) {
+void TStatusFrm::setInputIndicators(const std::array<QLabel*, 16>& indicators) {
     inputIndicators_ = indicators;
 }
 
-void TStatusFrm::paintIndicator(QLabel *indicator, bool set) {
-    const QColor &colour = set ? kSetColour : kClearColour;
+void TStatusFrm::paintIndicator(QLabel* indicator, bool set) {
+    const QColor& colour = set ? kSetColour : kClearColour;
     QPalette palette = indicator->palette();
     if (palette.color(QPalette::WindowText) == colour) {
         return;
@@ -232,7 +232,7 @@ void TStatusFrm::readAxisWords() {
 }
 
 void TStatusFrm::showAxisPage() {
-    for (const StatusRow &row : statusRows_) {
+    for (const StatusRow& row : statusRows_) {
         ShowStatusBits(row);
     }
     for (std::size_t axis = 0; axis < 4; ++axis) {
@@ -268,7 +268,7 @@ void TStatusFrm::showInputs() {
     }
 }
 
-void TStatusFrm::ShowStatusBits(const StatusRow &row) {
+void TStatusFrm::ShowStatusBits(const StatusRow& row) {
     const auto mask = static_cast<std::uint16_t>(1u << row.bit);
     for (std::size_t axis = 0; axis < 4; ++axis) {
         paintIndicator(row.indicators[axis], (values_.status[axis] & mask) != 0);
@@ -276,7 +276,7 @@ void TStatusFrm::ShowStatusBits(const StatusRow &row) {
 }
 
 void TStatusFrm::ShowProfileMode(std::uint16_t mode,
-                                 const std::array<QLabel *, kProfileCount> &indicators) {
+                                 const std::array<QLabel*, kProfileCount>& indicators) {
     int lit = -1;
     switch ((mode >> kProfileShift) & kProfileField) {
     case 0: lit = kPrflT; break;

@@ -29,17 +29,17 @@ class TStatusFrm : public QWidget {
     static constexpr int kFrameWidth = 246;
     static constexpr int kPollIntervalMs = 30;
 
-    explicit TStatusFrm(QWidget *parent = nullptr);
+    explicit TStatusFrm(QWidget* parent = nullptr);
 
-    QTimer *timer() const { return Timer1; }
-    QTabWidget *pages() const { return PageControl1; }
-    const TStatusPollValues &values() const { return values_; }
+    QTimer* timer() const { return Timer1; }
+    QTabWidget* pages() const { return PageControl1; }
+    const TStatusPollValues& values() const { return values_; }
     // The I/O window's sixteen input indicators, coloured while it is shown (nullptr entries
     // and an unset list are skipped).
-    void setInputIndicators(const std::array<QLabel *, 16> &indicators);
+    void setInputIndicators(const std::array<QLabel*, 16>& indicators);
 
     // Colours one indicator: red when its bit is set, grey when clear.
-    static void paintIndicator(QLabel *indicator, bool set);
+    static void paintIndicator(QLabel* indicator, bool set);
 
   public slots:
     // One poll of the current card.
@@ -53,28 +53,28 @@ class TStatusFrm : public QWidget {
   private:
     struct StatusRow {
         int bit;
-        std::array<QLabel *, 4> indicators;
+        std::array<QLabel*, 4> indicators;
     };
     enum ProfileIndicator { kPrflT, kPrflS, kPrflV, kPrflG, kPrflC, kProfileCount };
 
-    QWidget *createAxisPage();
-    QWidget *createCrdPage();
+    QWidget* createAxisPage();
+    QWidget* createCrdPage();
     void readAxisWords();
     void showAxisPage();
     void showCrdPage();
     void showInputs();
-    void ShowStatusBits(const StatusRow &row);
-    void ShowProfileMode(std::uint16_t mode, const std::array<QLabel *, kProfileCount> &indicators);
+    void ShowStatusBits(const StatusRow& row);
+    void ShowProfileMode(std::uint16_t mode, const std::array<QLabel*, kProfileCount>& indicators);
 
-    QTabWidget *PageControl1;
-    QWidget *TabSheet_CrdSts;
-    QWidget *TabSheet_AxisSts;
-    QTimer *Timer1;
+    QTabWidget* PageControl1;
+    QWidget* TabSheet_CrdSts;
+    QWidget* TabSheet_AxisSts;
+    QTimer* Timer1;
     std::vector<StatusRow> statusRows_;
-    std::array<std::array<QLabel *, kProfileCount>, 4> profileIndicators_{};
-    std::array<QLabel *, 4> positionLabels_{};
-    std::array<QLabel *, 11> crdIndicators_{};
-    std::array<QLabel *, 4> crdPositionLabels_{};
-    std::array<QLabel *, 16> inputIndicators_{};
+    std::array<std::array<QLabel*, kProfileCount>, 4> profileIndicators_{};
+    std::array<QLabel*, 4> positionLabels_{};
+    std::array<QLabel*, 11> crdIndicators_{};
+    std::array<QLabel*, 4> crdPositionLabels_{};
+    std::array<QLabel*, 16> inputIndicators_{};
     TStatusPollValues values_;
 };

@@ -1,9 +1,9 @@
 // Document windows of the main window: numbering, saving, the close questions and the caret
 // position in the status bar, clicked and typed as the operator does.
+#include "card_records.h"
 #include "main_form_fixture.h"
 #include "main_status_bar.h"
 #include "mdi_child.h"
-#include "card_records.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -26,11 +26,11 @@ class DocumentsTest : public MainFormTest {
     DocumentsTest() { start(); }
 
     // Clicks a toolbar item's button as the operator does.
-    void click(const char *item) {
-        QAction *itemAction = action(item);
+    void click(const char* item) {
+        QAction* itemAction = action(item);
         ASSERT_NE(itemAction, nullptr) << item;
-        for (QToolBar *bar : form->findChildren<QToolBar *>()) {
-            if (QWidget *button = bar->widgetForAction(itemAction)) {
+        for (QToolBar* bar : form->findChildren<QToolBar*>()) {
+            if (QWidget* button = bar->widgetForAction(itemAction)) {
                 QTest::mouseClick(button, Qt::LeftButton);
                 return;
             }
@@ -40,15 +40,15 @@ class DocumentsTest : public MainFormTest {
 
     QStringList captions() const {
         QStringList list;
-        for (TMDIChild *document : form->documents()) {
+        for (TMDIChild* document : form->documents()) {
             list << document->caption();
         }
         return list;
     }
 
-    TMDIChild *typeIntoNewDocument(const QString &text) {
+    TMDIChild* typeIntoNewDocument(const QString& text) {
         click("Tb_New");
-        TMDIChild *document = form->activeDocument();
+        TMDIChild* document = form->activeDocument();
         document->editor()->setFocus();
         QTest::keyClicks(document->editor(), text);
         return document;
@@ -68,7 +68,7 @@ TEST_F(DocumentsTest, NewNumbersDocumentsByTheWindowsOpen) {
 }
 
 TEST_F(DocumentsTest, SaveOfAnUnnamedDocumentAsksForAFileAndCancelSavesNothing) {
-    TMDIChild *document = typeIntoNewDocument("QX_Axis(1)");
+    TMDIChild* document = typeIntoNewDocument("QX_Axis(1)");
     LastSaveOk = true;
     click("Tb_Save");
     EXPECT_EQ(dialogs.lastFilterIndex, CompilerSelect);
@@ -79,7 +79,7 @@ TEST_F(DocumentsTest, SaveOfAnUnnamedDocumentAsksForAFileAndCancelSavesNothing) 
 }
 
 TEST_F(DocumentsTest, SaveAsWritesTheTextAndTakesTheNameWithTheDefaultExtension) {
-    TMDIChild *document = typeIntoNewDocument("QX_Axis(2)");
+    TMDIChild* document = typeIntoNewDocument("QX_Axis(2)");
     dialogs.fileNames.push_back(QString::fromStdString(home.file("first")));
     click("Tb_SaveAs");
     EXPECT_TRUE(LastSaveOk);
@@ -96,7 +96,7 @@ TEST_F(DocumentsTest, OpenLoadsTheChosenFileUnchanged) {
     home.write("job.cmd", "QX_Axis(1)\r\nQX_ClrSts()\r\n");
     dialogs.fileNames.push_back(QString::fromStdString(home.file("job.cmd")));
     click("Tb_Open");
-    TMDIChild *document = form->activeDocument();
+    TMDIChild* document = form->activeDocument();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->editor()->toPlainText(), "QX_Axis(1)\nQX_ClrSts()\n");
     EXPECT_FALSE(document->isModified());
@@ -107,7 +107,7 @@ TEST_F(DocumentsTest, OpenLoadsTheChosenFileUnchanged) {
 
 TEST_F(DocumentsTest, ClosingAChangedDocumentAsksAndFollowsTheAnswer) {
     struct Case {
-        const char *name;
+        const char* name;
         std::deque<int> answers;
         std::deque<QString> files;
         bool staysOpen;
@@ -118,13 +118,13 @@ TEST_F(DocumentsTest, ClosingAChangedDocumentAsksAndFollowsTheAnswer) {
         {"yes, save dialog cancelled", {kIdYes}, {}, true},
         {"yes, saved", {kIdYes}, {QString::fromStdString(home.file("kept.cmd"))}, false},
     };
-    for (const Case &test : cases) {
+    for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         typeIntoNewDocument("QX_ClrSts()");
         dialogs.boxes.clear();
         dialogs.answers = test.answers;
         dialogs.fileNames = test.files;
-        form->findChild<QAction *>("Close1")->trigger();
+        form->findChild<QAction*>("Close1")->trigger();
         ASSERT_EQ(dialogs.boxTexts().size(), 1);
         EXPECT_EQ(dialogs.boxTexts()[0], "File NONAME  1 is changed, save or not?");
         EXPECT_EQ(form->documents().size(), test.staysOpen ? 1 : 0);
@@ -143,7 +143,7 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheChangedDocumentOpen) {
     dialogs.answers = {kIdYes};
     dialogs.fileNames = {QString::fromStdString(home.file("missing-directory/job.cmd"))};
     LastSaveOk = true;
-    form->findChild<QAction *>("Close1")->trigger();
+    form->findChild<QAction*>("Close1")->trigger();
     ASSERT_EQ(dialogs.boxTexts().size(), 2);
     EXPECT_TRUE(dialogs.boxTexts()[1].startsWith("Cannot save file"));
     EXPECT_FALSE(LastSaveOk);
@@ -169,7 +169,7 @@ TEST_F(DocumentsTest, CancelAtTheFirstDocumentStopsTheExitAndKeepsTheCardOpen) {
 }
 
 TEST_F(DocumentsTest, AKeyShowsTheCaretPositionBeforeItTakesEffect) {
-    TMDIChild *document = typeIntoNewDocument("one");
+    TMDIChild* document = typeIntoNewDocument("one");
     document->editor()->setPlainText("one\ntwo\nthree");
     QTextCursor cursor(document->editor()->document()->findBlockByNumber(2));
     document->editor()->setTextCursor(cursor);

@@ -33,7 +33,7 @@ class MainFormTest : public qxtest::SimCardTest {
     // Creates and shows the main window and waits until its start-up has run: the status
     // frame polls, or the window has closed. The poll is stopped again so that tests see only
     // the card calls they cause.
-    TMainForm &start() {
+    TMainForm& start() {
         form = std::make_unique<TMainForm>();
         form->show();
         const bool settled = QTest::qWaitFor(
@@ -44,7 +44,7 @@ class MainFormTest : public qxtest::SimCardTest {
         return *form;
     }
 
-    QAction *action(const char *name) const { return form->findChild<QAction *>(name); }
+    QAction* action(const char* name) const { return form->findChild<QAction*>(name); }
 
     qxtest::TempDir home;
     DialogRecorder dialogs;

@@ -22,11 +22,11 @@ class QtApplicationEnvironment final : public ::testing::Environment {
   private:
     int argc_ = 1;
     char programName_[16] = "console_tests";
-    char *argv_[2] = {programName_, nullptr};
+    char* argv_[2] = {programName_, nullptr};
     std::unique_ptr<QApplication> application_;
 };
 
-[[maybe_unused]] ::testing::Environment *const environment =
+[[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 } // namespace

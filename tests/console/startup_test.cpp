@@ -30,10 +30,10 @@ class StartupTest : public MainFormTest {
         return std::find(names.begin(), names.end(), "QXCmd.ini") != names.end();
     }
 
-    void clickToolButton(const char *item) {
-        QAction *itemAction = action(item);
-        for (QToolBar *bar : form->findChildren<QToolBar *>()) {
-            if (QWidget *button = bar->widgetForAction(itemAction)) {
+    void clickToolButton(const char* item) {
+        QAction* itemAction = action(item);
+        for (QToolBar* bar : form->findChildren<QToolBar*>()) {
+            if (QWidget* button = bar->widgetForAction(itemAction)) {
                 QTest::mouseClick(button, Qt::LeftButton);
                 return;
             }
@@ -113,7 +113,7 @@ TEST_F(StartupTest, RunExecutesTheActiveDocumentOnTheCard) {
     action("Tb_New")->trigger();
     form->activeDocument()->editor()->setPlainText("QX_Reset() ; again\nQX_Delay(250)\nQX_Close()");
     std::vector<int> gauge;
-    auto *bar = form->statusBar1()->findChild<QProgressBar *>("StatusBar1Gauge");
+    auto* bar = form->statusBar1()->findChild<QProgressBar*>("StatusBar1Gauge");
     QObject::connect(bar, &QProgressBar::valueChanged,
                      [&gauge](int value) { gauge.push_back(value); });
     log().clear();
