@@ -46,7 +46,7 @@ void setUpCurrentCard() {
     }
     qxplatform::sleepMilliseconds(kSenseSettleMs);
     for (int axis = 1; axis <= kAxesPerCard; ++axis) {
-        QX_Axis(static_cast<int16_t>(axis));
+        QX_Axis(static_cast<uint16_t>(axis));
         QX_SetIntrMsk(static_cast<std::uint16_t>(axisParams(CurrentCardNo, axis).IntrMask));
         QX_ClrSts();
         qxplatform::sleepMilliseconds(kAxisSettleMs);
@@ -60,7 +60,7 @@ StartupAxisAlarms readStartupAxisAlarms() {
     // Axis 1 is read last so that it stays selected.
     for (const int axis : {2, 3, 4, 1}) {
         std::uint16_t status = 0;
-        QX_Axis(static_cast<int16_t>(axis));
+        QX_Axis(static_cast<uint16_t>(axis));
         if (QX_GetSts(&status) != crOk || !axisInUse(axis)) {
             status = 0;
         }

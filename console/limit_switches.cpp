@@ -51,7 +51,7 @@ void evaluate(const LimitSwitch& limit, const std::array<std::uint16_t, 3>& word
     if (ActiveControlWindow != kTableControlWindow) {
         return;
     }
-    QX_Axis(static_cast<int16_t>(limit.axis));
+    QX_Axis(static_cast<uint16_t>(limit.axis));
     QX_RstSts(limit.positive ? kResetPositiveLimit : kResetNegativeLimit);
     if (controls != nullptr) {
         controls->setButtonEnabled(limit.jog, false);

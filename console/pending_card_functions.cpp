@@ -4,7 +4,7 @@
 #define QX_PENDING __attribute__((weak))
 
 extern "C" {
-QX_PENDING TCardResult QX_Axis(int16_t) {
+QX_PENDING TCardResult QX_Axis(uint16_t) {
     return crLinkError;
 }
 QX_PENDING TCardResult QX_GetSts(uint16_t*) {

@@ -5,7 +5,7 @@
 #include "qx820.h"
 
 extern "C" {
-TCardResult QX_Axis(int16_t axis);
+TCardResult QX_Axis(uint16_t axis);
 TCardResult QX_GetSts(uint16_t* status);
 TCardResult QX_GetMode(uint16_t* mode);
 TCardResult QX_GetAtlPos(int32_t* position);

@@ -55,8 +55,10 @@ constexpr const char* kCrdBitCaptions[] = {
     "Crd Motion error",
 };
 
+constexpr const char* kAxisHeaders[] = {" 1", " 2", " 3", " 4"};
 constexpr const char* kAxisPositionCaptions[] = {"Axis 1：", "Axis 2:", "Axis 3：", "Axis 4："};
 constexpr const char* kCrdPositionCaptions[] = {"Axis X：", "Axis Y：", "Axis Z：", "Axis A："};
+constexpr const char* kCrdAxisLetters[] = {"X", "Y", "Z", "A"};
 constexpr const char* kCrdPositionNames[] = {"Lb_PosX", "Lb_PosY", "Lb_PosZ", "Lb_PosA"};
 
 QLabel* makeIndicator(QWidget* parent, const QString& name) {
@@ -123,7 +125,9 @@ QWidget* TStatusFrm::createAxisPage() {
     auto* grid = new QGridLayout();
     grid->setVerticalSpacing(1);
     for (int axis = 1; axis <= 4; ++axis) {
-        grid->addWidget(new QLabel(QString(" %1").arg(axis), page), 0, axis, Qt::AlignCenter);
+        grid->addWidget(
+            makeCaption(page, QString("Lb_Axis%1%1").arg(axis), T(kAxisHeaders[axis - 1])), 0, axis,
+            Qt::AlignCenter);
     }
     int row = 1;
     for (const BitCaption& bit : kAxisBits) {
@@ -150,11 +154,12 @@ QWidget* TStatusFrm::createAxisPage() {
         ++row;
     }
     auto* positions = new QGroupBox(T("Axis Position"), page);
-    positions->setObjectName("GroupBox_AxisPos");
+    positions->setObjectName("GroupBox1");
     auto* positionGrid = new QGridLayout(positions);
     for (int axis = 0; axis < 4; ++axis) {
-        positionGrid->addWidget(
-            new QLabel(QString::fromUtf8(kAxisPositionCaptions[axis]), positions), axis, 0);
+        positionGrid->addWidget(makeCaption(positions, QString("Lb_Axis%1").arg(axis + 1),
+                                            T(kAxisPositionCaptions[axis])),
+                                axis, 0);
         QLabel* value = makeValue(positions, QString("Lb_Pos%1").arg(axis + 1));
         positionLabels_[static_cast<std::size_t>(axis)] = value;
         positionGrid->addWidget(value, axis, 1);
@@ -178,11 +183,12 @@ QWidget* TStatusFrm::createCrdPage() {
         grid->addWidget(indicator, bit, 1);
     }
     auto* positions = new QGroupBox(T("Crd Position"), page);
-    positions->setObjectName("GroupBox_CrdPos");
+    positions->setObjectName("GroupBox2");
     auto* positionGrid = new QGridLayout(positions);
     for (int axis = 0; axis < 4; ++axis) {
-        positionGrid->addWidget(
-            new QLabel(QString::fromUtf8(kCrdPositionCaptions[axis]), positions), axis, 0);
+        positionGrid->addWidget(makeCaption(positions, QString("Lb_Axis") + kCrdAxisLetters[axis],
+                                            T(kCrdPositionCaptions[axis])),
+                                axis, 0);
         QLabel* value = makeValue(positions, kCrdPositionNames[axis]);
         crdPositionLabels_[static_cast<std::size_t>(axis)] = value;
         positionGrid->addWidget(value, axis, 1);
@@ -219,13 +225,13 @@ void TStatusFrm::Timer1Timer() {
     if (IoFormVisible) {
         showInputs();
     }
-    QX_Axis(static_cast<int16_t>(currentCardConfig().CurrentAxis));
+    QX_Axis(static_cast<uint16_t>(currentCardConfig().CurrentAxis));
 }
 
 void TStatusFrm::readAxisWords() {
     for (const int axis : {2, 3, 4, 1}) {
         const auto index = static_cast<std::size_t>(axis - 1);
-        QX_Axis(static_cast<int16_t>(axis));
+        QX_Axis(static_cast<uint16_t>(axis));
         QX_GetSts(&values_.status[index]);
         QX_GetMode(&values_.mode[index]);
     }
@@ -239,7 +245,7 @@ void TStatusFrm::showAxisPage() {
         ShowProfileMode(values_.mode[axis], profileIndicators_[axis]);
     }
     for (std::size_t axis = 0; axis < 4; ++axis) {
-        QX_Axis(static_cast<int16_t>(axis + 1));
+        QX_Axis(static_cast<uint16_t>(axis + 1));
         QX_GetAtlPos(&values_.position[axis]);
     }
     for (std::size_t axis = 0; axis < 4; ++axis) {

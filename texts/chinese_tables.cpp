@@ -10,11 +10,15 @@ constexpr TranslatedText kCommonTexts[] = {
 };
 } // namespace
 
+extern const TranslatedText kMainWindowTexts[];
+extern const std::size_t kMainWindowTextCount;
+
 extern const TextTable kChineseTextTables[];
 extern const std::size_t kChineseTextTableCount;
 
 const TextTable kChineseTextTables[] = {
     {kCommonTexts, sizeof kCommonTexts / sizeof kCommonTexts[0]},
+    {kMainWindowTexts, kMainWindowTextCount},
 };
 const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
 
