@@ -35,7 +35,6 @@ using namespace kelmor;
 namespace {
 
 constexpr int kStartupDelayMs = 200;
-constexpr int kCallPanel = 1;
 constexpr int kInterruptCounterPanel = 2;
 constexpr int kInterruptStatusPanel = 3;
 constexpr int kMainFontPoints = 10;

@@ -58,8 +58,6 @@ constexpr const char* kCrdBitCaptions[] = {
 constexpr const char* kAxisHeaders[] = {" 1", " 2", " 3", " 4"};
 constexpr const char* kAxisPositionCaptions[] = {"Axis 1：", "Axis 2:", "Axis 3：", "Axis 4："};
 constexpr const char* kCrdPositionCaptions[] = {"Axis X：", "Axis Y：", "Axis Z：", "Axis A："};
-constexpr const char* kCrdAxisLetters[] = {"X", "Y", "Z", "A"};
-constexpr const char* kCrdPositionNames[] = {"Lb_PosX", "Lb_PosY", "Lb_PosZ", "Lb_PosA"};
 
 QLabel* makeIndicator(QWidget* parent, const QString& name) {
     auto* label = new QLabel("x", parent);
@@ -88,6 +86,35 @@ QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
+}
+
+// A group of four positions below a page's indicator grid: captions Lb_Axis<name>, values
+// <valuePrefix><name>.
+struct PositionGroup {
+    const char* objectName;
+    const char* title;
+    const char* const* captions;
+    QStringList names;
+    const char* valuePrefix;
+};
+
+void addPositionGroup(QWidget* page, QGridLayout* grid, const PositionGroup& group,
+                      std::array<QLabel*, 4>& values) {
+    auto* box = new QGroupBox(kelmor::T(group.title), page);
+    box->setObjectName(group.objectName);
+    auto* boxGrid = new QGridLayout(box);
+    for (int row = 0; row < 4; ++row) {
+        const QString& name = group.names[row];
+        boxGrid->addWidget(makeCaption(box, "Lb_Axis" + name, kelmor::T(group.captions[row])), row,
+                           0);
+        QLabel* value = makeValue(box, group.valuePrefix + name);
+        values[static_cast<std::size_t>(row)] = value;
+        boxGrid->addWidget(value, row, 1);
+    }
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addWidget(box);
+    layout->addStretch();
 }
 
 } // namespace
@@ -153,21 +180,10 @@ QWidget* TStatusFrm::createAxisPage() {
         }
         ++row;
     }
-    auto* positions = new QGroupBox(T("Axis Position"), page);
-    positions->setObjectName("GroupBox1");
-    auto* positionGrid = new QGridLayout(positions);
-    for (int axis = 0; axis < 4; ++axis) {
-        positionGrid->addWidget(makeCaption(positions, QString("Lb_Axis%1").arg(axis + 1),
-                                            T(kAxisPositionCaptions[axis])),
-                                axis, 0);
-        QLabel* value = makeValue(positions, QString("Lb_Pos%1").arg(axis + 1));
-        positionLabels_[static_cast<std::size_t>(axis)] = value;
-        positionGrid->addWidget(value, axis, 1);
-    }
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addWidget(positions);
-    layout->addStretch();
+    const QStringList axisNames = {"1", "2", "3", "4"};
+    addPositionGroup(page, grid,
+                     {"GroupBox1", "Axis Position", kAxisPositionCaptions, axisNames, "Lb_Pos"},
+                     positionLabels_);
     return page;
 }
 
@@ -182,21 +198,10 @@ QWidget* TStatusFrm::createCrdPage() {
         crdIndicators_[static_cast<std::size_t>(bit)] = indicator;
         grid->addWidget(indicator, bit, 1);
     }
-    auto* positions = new QGroupBox(T("Crd Position"), page);
-    positions->setObjectName("GroupBox2");
-    auto* positionGrid = new QGridLayout(positions);
-    for (int axis = 0; axis < 4; ++axis) {
-        positionGrid->addWidget(makeCaption(positions, QString("Lb_Axis") + kCrdAxisLetters[axis],
-                                            T(kCrdPositionCaptions[axis])),
-                                axis, 0);
-        QLabel* value = makeValue(positions, kCrdPositionNames[axis]);
-        crdPositionLabels_[static_cast<std::size_t>(axis)] = value;
-        positionGrid->addWidget(value, axis, 1);
-    }
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addWidget(positions);
-    layout->addStretch();
+    const QStringList crdNames = {"X", "Y", "Z", "A"};
+    addPositionGroup(page, grid,
+                     {"GroupBox2", "Crd Position", kCrdPositionCaptions, crdNames, "Lb_Pos"},
+                     crdPositionLabels_);
     return page;
 }
 
