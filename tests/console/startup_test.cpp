@@ -1,10 +1,13 @@
 // Start-up and closing of the main window on the simulated card: the settings file absent,
 // default or faulty, the open failure, the start-up options, and a command file run through
 // the Run button.
+#include "call_reports.h"
 #include "card_records.h"
 #include "main_form_fixture.h"
 #include "main_status_bar.h"
 #include "mdi_child.h"
+
+#include "qx820.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -127,6 +130,20 @@ TEST_F(StartupTest, RunExecutesTheActiveDocumentOnTheCard) {
     EXPECT_GE(clock().nowMicroseconds() - before, (500 + 250) * 1000);
     EXPECT_FALSE(sim().isOpen(0));
     EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(StartupTest, AReportedCallIsRecordedInTheActiveDocumentAndRunsAgain) {
+    start();
+    action("Tb_New")->trigger();
+    const TCardResult status = QX_Reset();
+    ReportCall(status, "QX_Reset");
+    EXPECT_EQ(form->statusBar1()->panelText(1), "0=QX_Reset()");
+    EXPECT_EQ(form->activeDocument()->editor()->toPlainText(), "QX_Reset()");
+
+    log().clear();
+    action("Tb_Run")->trigger();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({"Program running finished"}));
+    EXPECT_EQ(log().countCommands(kCodeReset), 1u);
 }
 
 TEST_F(StartupTest, ARunStopsAtTheFailingLineThroughF9) {
