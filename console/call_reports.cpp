@@ -12,7 +12,7 @@
 namespace kelmor {
 namespace {
 
-QString writtenCall(const char *name, const QStringList &arguments) {
+QString writtenCall(const char* name, const QStringList& arguments) {
     return QString::fromUtf8(name) + '(' + arguments.join(',') + ')';
 }
 
@@ -25,8 +25,8 @@ QStringList writtenReals(std::initializer_list<double> values) {
 }
 
 // The four steps every report takes: status bar, error box or recorded line.
-void report(TCardResult status, const QString &statusText, const QString &recordedLine) {
-    MainWindowServices *services = mainWindowServices();
+void report(TCardResult status, const QString& statusText, const QString& recordedLine) {
+    MainWindowServices* services = mainWindowServices();
     if (services != nullptr) {
         services->setStatusPanelText(kReportPanel, statusText);
     }
@@ -39,54 +39,54 @@ void report(TCardResult status, const QString &statusText, const QString &record
     }
 }
 
-void reportCall(TCardResult status, const char *name, const QStringList &arguments) {
+void reportCall(TCardResult status, const char* name, const QStringList& arguments) {
     const QString call = writtenCall(name, arguments);
     report(status, writtenInteger(status) + '=' + call, call);
 }
 
 } // namespace
 
-void ReportCall(TCardResult status, const char *name) {
+void ReportCall(TCardResult status, const char* name) {
     reportCall(status, name, {});
 }
 
-void ReportCallInt(TCardResult status, const char *name, std::int32_t value) {
+void ReportCallInt(TCardResult status, const char* name, std::int32_t value) {
     reportCall(status, name, {writtenInteger(value)});
 }
 
-void ReportCallFloat(TCardResult status, const char *name, double value) {
+void ReportCallFloat(TCardResult status, const char* name, double value) {
     reportCall(status, name, writtenReals({value}));
 }
 
-void ReportCallFloat2(TCardResult status, const char *name, double a, double b) {
+void ReportCallFloat2(TCardResult status, const char* name, double a, double b) {
     reportCall(status, name, writtenReals({a, b}));
 }
 
-void ReportCallFloat3(TCardResult status, const char *name, double a, double b, double c) {
+void ReportCallFloat3(TCardResult status, const char* name, double a, double b, double c) {
     reportCall(status, name, writtenReals({a, b, c}));
 }
 
-void ReportCallFloat4(TCardResult status, const char *name, double a, double b, double c,
+void ReportCallFloat4(TCardResult status, const char* name, double a, double b, double c,
                       double d) {
     reportCall(status, name, writtenReals({a, b, c, d}));
 }
 
-void ReportCallFloat5(TCardResult status, const char *name, double a, double b, double c, double d,
+void ReportCallFloat5(TCardResult status, const char* name, double a, double b, double c, double d,
                       double e) {
     reportCall(status, name, writtenReals({a, b, c, d, e}));
 }
 
-void ReportCallFloat6(TCardResult status, const char *name, double a, double b, double c, double d,
+void ReportCallFloat6(TCardResult status, const char* name, double a, double b, double c, double d,
                       double e, double f) {
     reportCall(status, name, writtenReals({a, b, c, d, e, f}));
 }
 
-void ReportCallIntFloat5(TCardResult status, const char *name, std::int32_t axis, double a,
+void ReportCallIntFloat5(TCardResult status, const char* name, std::int32_t axis, double a,
                          double b, double c, double d, double e) {
     reportCall(status, name, QStringList{writtenInteger(axis)} + writtenReals({a, b, c, d, e}));
 }
 
-void ReportCallGet(TCardResult status, const char *name, std::int32_t value) {
+void ReportCallGet(TCardResult status, const char* name, std::int32_t value) {
     const QString call = writtenCall(name, {});
     report(status, writtenInteger(status) + '=' + call + ':' + writtenInteger(value), call);
 }

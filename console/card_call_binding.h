@@ -21,7 +21,7 @@ struct Scratch {
     std::int16_t words[kSlots] = {};
     std::uint16_t unsignedWords[kSlots] = {};
 
-    template <typename T> T *slot() {
+    template <typename T> T* slot() {
         if constexpr (std::is_same_v<T, double>) {
             return reals;
         } else if constexpr (std::is_same_v<T, std::int32_t>) {
@@ -38,7 +38,7 @@ struct Scratch {
 };
 
 template <typename Parameter>
-Parameter pass(const CommandValues &values, std::size_t valueIndex, Scratch &scratch) {
+Parameter pass(const CommandValues& values, std::size_t valueIndex, Scratch& scratch) {
     if constexpr (std::is_pointer_v<Parameter>) {
         return scratch.slot<std::remove_pointer_t<Parameter>>();
     } else if constexpr (std::is_floating_point_v<Parameter>) {
@@ -77,14 +77,14 @@ template <typename Result, typename... Parameters> struct Signature<Result (*)(P
     }
 
     template <auto Function, std::size_t... Index>
-    static TCardResult invoke(const CommandValues &values, std::index_sequence<Index...>) {
+    static TCardResult invoke(const CommandValues& values, std::index_sequence<Index...>) {
         Scratch scratch;
         return Function(pass<Parameters>(values, valueIndex(Index), scratch)...);
     }
 };
 
 // The CardCall of a card function.
-template <auto Function> TCardResult callCard(const CommandValues &values) {
+template <auto Function> TCardResult callCard(const CommandValues& values) {
     using Shape = Signature<decltype(Function)>;
     return Shape::template invoke<Function>(values, std::make_index_sequence<Shape::kCount>{});
 }

@@ -128,7 +128,7 @@ extern TAxisParamRec AxisParams[kCardCount][kAxesPerCard];
 extern TMachineParams MachineParams;
 
 // The record of axis 1..4 of a card.
-inline TAxisParamRec &axisParams(int card, int axis) {
+inline TAxisParamRec& axisParams(int card, int axis) {
     return AxisParams[card][axis - 1];
 }
 
@@ -150,7 +150,7 @@ extern bool LastSaveOk;
 extern bool SaveOptionsOnClose;
 
 // The card configuration and axis records of the card every window addresses.
-inline TCardConfig &currentCardConfig() {
+inline TCardConfig& currentCardConfig() {
     return CardConfig[CurrentCardNo];
 }
 

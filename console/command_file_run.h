@@ -37,7 +37,7 @@ class CommandFileRun {
 
     // Runs these lines: the main window disabled, each line shown and interpreted, the first
     // failure reported with its line number, the main window enabled again in every case.
-    static RunOutcome runLines(const QStringList &lines);
+    static RunOutcome runLines(const QStringList& lines);
 
   private:
     MainWindowActions actions_;

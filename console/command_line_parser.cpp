@@ -35,11 +35,11 @@ bool hasOneParenthesisPairAtTheEnd(std::string_view compact) {
 
 } // namespace
 
-[[noreturn]] void raiseNoSuchCommand(const std::string &line) {
+[[noreturn]] void raiseNoSuchCommand(const std::string& line) {
     throw CommandRangeError(std::string(kNoSuchCommandText) + line);
 }
 
-void CheckParamCount(const std::string &line, std::size_t given, std::size_t expected) {
+void CheckParamCount(const std::string& line, std::size_t given, std::size_t expected) {
     if (given > expected) {
         throw CommandRangeError(std::string(kTooManyText) + line);
     }

@@ -26,9 +26,9 @@ struct ParsedCommandLine {
 ParsedCommandLine parseCommandLine(std::string_view line);
 
 // Raises CommandRangeError when given differs from expected, quoting the line.
-void CheckParamCount(const std::string &line, std::size_t given, std::size_t expected);
+void CheckParamCount(const std::string& line, std::size_t given, std::size_t expected);
 
 // Raises the range error of a line that names no command.
-[[noreturn]] void raiseNoSuchCommand(const std::string &line);
+[[noreturn]] void raiseNoSuchCommand(const std::string& line);
 
 } // namespace kelmor

@@ -163,9 +163,9 @@ std::span<const CommandEntry> CommandTable() {
     return kCommandTable;
 }
 
-const CommandEntry *findCommand(std::string_view name) {
+const CommandEntry* findCommand(std::string_view name) {
     const auto found = std::find_if(std::begin(kCommandTable), std::end(kCommandTable),
-                                    [name](const CommandEntry &row) { return row.name == name; });
+                                    [name](const CommandEntry& row) { return row.name == name; });
     return found != std::end(kCommandTable) ? found : nullptr;
 }
 

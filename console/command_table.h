@@ -22,7 +22,7 @@ struct CommandValue {
 using CommandValues = std::array<CommandValue, kMaxCommandArguments>;
 
 // Calls the card function with the converted arguments; getters get a scratch variable.
-using CardCall = TCardResult (*)(const CommandValues &values);
+using CardCall = TCardResult (*)(const CommandValues& values);
 
 // Argument kinds in CommandEntry::argumentKinds.
 constexpr char kIntegerArgument = 'i';
@@ -45,6 +45,6 @@ struct CommandEntry {
 // The 125 commands in the order they are searched.
 std::span<const CommandEntry> CommandTable();
 // The row of that name, or nullptr.
-const CommandEntry *findCommand(std::string_view name);
+const CommandEntry* findCommand(std::string_view name);
 
 } // namespace kelmor

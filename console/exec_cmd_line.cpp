@@ -12,10 +12,10 @@ namespace kelmor {
 namespace {
 
 // Converts the arguments by the row's kinds; all of them before anything is called.
-CommandValues convertArguments(const CommandEntry &row, const ParsedCommandLine &parsed) {
+CommandValues convertArguments(const CommandEntry& row, const ParsedCommandLine& parsed) {
     CommandValues values{};
     for (std::size_t i = 0; i < row.argumentKinds.size(); ++i) {
-        const std::string &text = parsed.arguments[i];
+        const std::string& text = parsed.arguments[i];
         switch (row.argumentKinds[i]) {
         case kIntegerArgument: {
             const auto value = convertCommandInteger(text);
@@ -48,13 +48,13 @@ void pause(std::int32_t milliseconds) {
 
 } // namespace
 
-void ExecCmdLine(std::string_view line, std::int32_t &status) {
+void ExecCmdLine(std::string_view line, std::int32_t& status) {
     status = 0;
     const ParsedCommandLine parsed = parseCommandLine(line);
     if (!parsed.holdsCommand) {
         return;
     }
-    const CommandEntry *row = findCommand(parsed.name);
+    const CommandEntry* row = findCommand(parsed.name);
     if (row == nullptr) {
         raiseNoSuchCommand(parsed.quotedLine);
     }

@@ -17,6 +17,6 @@ constexpr std::int32_t kMaxDelayMs = 60 * 60 * 1000;
 // card function's status sign-extended. Raises CommandRangeError for a line that names no
 // command, is malformed or has the wrong argument count, and CommandConversionError for an
 // argument that does not convert; then nothing has reached the card. Shows no message.
-void ExecCmdLine(std::string_view line, std::int32_t &status);
+void ExecCmdLine(std::string_view line, std::int32_t& status);
 
 } // namespace kelmor

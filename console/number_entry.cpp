@@ -16,12 +16,12 @@ namespace kelmor {
 namespace {
 
 // The field's text as the conversions take it; spaces typed around the number do no harm.
-std::string fieldText(const QLineEdit *edit) {
+std::string fieldText(const QLineEdit* edit) {
     return edit->text().trimmed().toStdString();
 }
 
 template <typename Number>
-bool acceptOrComplain(QLineEdit *edit, const std::optional<Number> &converted, Number &value) {
+bool acceptOrComplain(QLineEdit* edit, const std::optional<Number>& converted, Number& value) {
     if (!converted) {
         showPlainMessage(T("Please input correct number"));
         edit->setFocus();
@@ -33,11 +33,11 @@ bool acceptOrComplain(QLineEdit *edit, const std::optional<Number> &converted, N
 
 } // namespace
 
-bool ReadIntEdit(QLineEdit *edit, std::int32_t &value) {
+bool ReadIntEdit(QLineEdit* edit, std::int32_t& value) {
     return acceptOrComplain(edit, convertCommandInteger(fieldText(edit)), value);
 }
 
-bool ReadFloatEdit(QLineEdit *edit, double &value) {
+bool ReadFloatEdit(QLineEdit* edit, double& value) {
     return acceptOrComplain(edit, convertCommandReal(fieldText(edit)), value);
 }
 

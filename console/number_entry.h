@@ -12,9 +12,9 @@ namespace kelmor {
 
 // Converts the field's text in the interpreter's integer forms. On failure shows "Please input
 // correct number", gives the field the focus and returns false, leaving value unchanged.
-bool ReadIntEdit(QLineEdit *edit, std::int32_t &value);
+bool ReadIntEdit(QLineEdit* edit, std::int32_t& value);
 // The same in the interpreter's real form.
-bool ReadFloatEdit(QLineEdit *edit, double &value);
+bool ReadFloatEdit(QLineEdit* edit, double& value);
 
 // lo <= value <= hi; otherwise shows "Please input value between lo and hi" and returns
 // false. The focus stays where it is: callers return it to their field.

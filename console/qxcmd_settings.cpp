@@ -3,6 +3,7 @@
 #include "card_records.h"
 #include "command_numbers.h"
 #include "operator_dialogs.h"
+#include "text_format.h"
 #include "text_set.h"
 
 #include "platform/ini_file.h"
@@ -18,10 +19,10 @@
 namespace kelmor {
 namespace {
 
-constexpr const char *kSettingsFileName = "QXCmd.ini";
-constexpr const char *kStartSection = "START OPTION";
-constexpr const char *kMachineSection = "User Machine Parameters";
-constexpr const char *kAxisIntrMaskKeys[kAxesPerCard] = {"Axis1IntrMask", "Axis2IntrMask",
+constexpr const char* kSettingsFileName = "QXCmd.ini";
+constexpr const char* kStartSection = "START OPTION";
+constexpr const char* kMachineSection = "User Machine Parameters";
+constexpr const char* kAxisIntrMaskKeys[kAxesPerCard] = {"Axis1IntrMask", "Axis2IntrMask",
                                                          "Axis3IntrMask", "Axis4IntrMask"};
 constexpr std::int32_t kLowByteMask = 0xFF;
 
@@ -30,12 +31,12 @@ class SettingsReader {
   public:
     explicit SettingsReader(qxplatform::IniDocument document) : document_(std::move(document)) {}
 
-    std::int32_t integer(const std::string &section, const char *key, std::int32_t fallback) const {
+    std::int32_t integer(const std::string& section, const char* key, std::int32_t fallback) const {
         const auto text = document_.value(section, key);
         const auto value = text ? convertCommandInteger(*text) : std::nullopt;
         return value.value_or(fallback);
     }
-    double real(const std::string &section, const char *key, double fallback) const {
+    double real(const std::string& section, const char* key, double fallback) const {
         const auto text = document_.value(section, key);
         const auto value = text ? convertCommandReal(*text) : std::nullopt;
         return value.value_or(fallback);
@@ -61,9 +62,9 @@ bool isKnownCardType(std::uint8_t type) {
     return type >= kCardTypeRA && type <= kCardTypeRD;
 }
 
-void loadCardSection(const SettingsReader &settings, int card) {
+void loadCardSection(const SettingsReader& settings, int card) {
     const std::string section = "CARD" + std::to_string(card);
-    TCardConfig &config = CardConfig[card];
+    TCardConfig& config = CardConfig[card];
     config.LimitSense =
         static_cast<std::uint8_t>(settings.integer(section, "LimitSense", 0) & kLowByteMask);
     config.EncoderSense =
@@ -85,9 +86,9 @@ void loadCardSection(const SettingsReader &settings, int card) {
     config.CrdAutoStop = 1;
 }
 
-void loadMachineParameters(const SettingsReader &settings) {
+void loadMachineParameters(const SettingsReader& settings) {
     const std::string section = kMachineSection;
-    TMachineParams &machine = MachineParams;
+    TMachineParams& machine = MachineParams;
     machine.K1 = settings.real(section, "K1", 100.0);
     machine.K2 = settings.real(section, "K2", 100.0);
     machine.K3 = settings.real(section, "K3", 100.0);
@@ -124,13 +125,13 @@ std::string settingsFilePath() {
 void ResetParamTables() {
     ActiveControlWindow = kAxisControlWindow;
     StatusShowsAxisPage = true;
-    for (TCardConfig &config : CardConfig) {
+    for (TCardConfig& config : CardConfig) {
         config.CurrentAxis = 1;
     }
     CurrentCardNo = 0;
     IoFormVisible = false;
-    for (auto &cardAxes : AxisParams) {
-        for (TAxisParamRec &axis : cardAxes) {
+    for (auto& cardAxes : AxisParams) {
+        for (TAxisParamRec& axis : cardAxes) {
             TAxisParamRec defaults;
             defaults.IntrMask = axis.IntrMask;
             defaults.PulseTime = axis.PulseTime;
@@ -166,7 +167,7 @@ bool SaveStartOptions(std::int32_t startOption, bool createNewFile) {
                          file.writeInteger(kStartSection, "NewDocument", NewDocument) &&
                          file.writeInteger(kStartSection, "Compiler select", CompilerSelect);
     if (!written) {
-        showErrorMessage(T("Cannot write the start-up options to %1").arg(IniPath));
+        showErrorMessage(fillPlaceholders(T("Cannot write the start-up options to %s"), {IniPath}));
     }
     return written;
 }

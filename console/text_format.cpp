@@ -2,7 +2,7 @@
 
 namespace kelmor {
 
-QString fillPlaceholders(const QString &format, std::initializer_list<QString> values) {
+QString fillPlaceholders(const QString& format, std::initializer_list<QString> values) {
     QString filled;
     filled.reserve(format.size() + 32);
     auto next = values.begin();

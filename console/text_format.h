@@ -10,6 +10,6 @@ namespace kelmor {
 
 // Each "%" followed by a letter takes the next value; "%%" gives "%"; surplus placeholders
 // stay as written.
-QString fillPlaceholders(const QString &format, std::initializer_list<QString> values);
+QString fillPlaceholders(const QString& format, std::initializer_list<QString> values);
 
 } // namespace kelmor

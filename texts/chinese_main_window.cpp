@@ -4,10 +4,8 @@
 
 namespace kelmor {
 
-extern const TranslatedText kMainWindowTexts[];
-extern const std::size_t kMainWindowTextCount;
-
-const TranslatedText kMainWindowTexts[] = {
+namespace {
+constexpr TranslatedText kMainWindowTexts[] = {
     // Start-up.
     {"QX Device open failed(PCI)", "QX设备打开失败(PCI)"},
     {"Currently there is(are) axis(axes) in servo alarm, clear it(them), or axis(axes) will not "
@@ -73,6 +71,10 @@ const TranslatedText kMainWindowTexts[] = {
     {"Axis Z：", "Z轴："},
     {"Axis A：", "A轴："},
 };
-const std::size_t kMainWindowTextCount = sizeof kMainWindowTexts / sizeof kMainWindowTexts[0];
+} // namespace
+
+extern const TextTable kMainWindowChineseTexts;
+const TextTable kMainWindowChineseTexts = {kMainWindowTexts,
+                                           sizeof kMainWindowTexts / sizeof kMainWindowTexts[0]};
 
 } // namespace kelmor

@@ -10,15 +10,15 @@ constexpr TranslatedText kCommonTexts[] = {
 };
 } // namespace
 
-extern const TranslatedText kMainWindowTexts[];
-extern const std::size_t kMainWindowTextCount;
-
+extern const TextTable kCoreChineseTexts;
+extern const TextTable kMainWindowChineseTexts;
 extern const TextTable kChineseTextTables[];
 extern const std::size_t kChineseTextTableCount;
 
 const TextTable kChineseTextTables[] = {
     {kCommonTexts, sizeof kCommonTexts / sizeof kCommonTexts[0]},
-    {kMainWindowTexts, kMainWindowTextCount},
+    kCoreChineseTexts,
+    kMainWindowChineseTexts,
 };
 const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
 

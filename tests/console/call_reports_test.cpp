@@ -81,7 +81,7 @@ TEST_F(CallReportsTest, RecordedLinesReadBackAsTheSameCall) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(window.document[i].toStdString());
         const ParsedCommandLine parsed = parseCommandLine(window.document[i].toStdString());
-        const CommandEntry *row = findCommand(parsed.name);
+        const CommandEntry* row = findCommand(parsed.name);
         ASSERT_NE(row, nullptr);
         ASSERT_EQ(parsed.argumentCount, row->argumentKinds.size());
         for (std::size_t k = 0; k < parsed.argumentCount; ++k) {
@@ -133,7 +133,7 @@ TEST_F(CallReportsTest, RealRangesIncludeTheirBoundsAndRefuseNotANumber) {
 TEST_F(CallReportsTest, NumberEntryConvertsOrComplainsAndKeepsTheValue) {
     QLineEdit edit;
     struct EntryCase {
-        const char *text;
+        const char* text;
         bool integerAccepted;
         std::int32_t integer;
         bool realAccepted;
@@ -145,7 +145,7 @@ TEST_F(CallReportsTest, NumberEntryConvertsOrComplainsAndKeepsTheValue) {
         {"1E-5", false, 0, true, 1e-5}, {"", false, 0, false, 0},
         {"abc", false, 0, false, 0},    {"99999999999", false, 0, true, 99999999999.0},
     };
-    for (const auto &entry : cases) {
+    for (const auto& entry : cases) {
         SCOPED_TRACE(entry.text);
         edit.setText(entry.text);
         dialogs.boxes.clear();
@@ -157,7 +157,7 @@ TEST_F(CallReportsTest, NumberEntryConvertsOrComplainsAndKeepsTheValue) {
         EXPECT_EQ(real, entry.realAccepted ? entry.real : -99.0);
         const int complaints = (entry.integerAccepted ? 0 : 1) + (entry.realAccepted ? 0 : 1);
         ASSERT_EQ(static_cast<int>(dialogs.boxes.size()), complaints);
-        for (const auto &box : dialogs.boxes) {
+        for (const auto& box : dialogs.boxes) {
             EXPECT_EQ(box.text, "Please input correct number");
             EXPECT_EQ(box.flags, kMbOk);
         }
@@ -166,8 +166,8 @@ TEST_F(CallReportsTest, NumberEntryConvertsOrComplainsAndKeepsTheValue) {
 
 TEST_F(CallReportsTest, AFailedEntryGivesTheFieldTheFocus) {
     QWidget form;
-    auto *other = new QLineEdit(&form);
-    auto *field = new QLineEdit(&form);
+    auto* other = new QLineEdit(&form);
+    auto* field = new QLineEdit(&form);
     form.show();
     form.activateWindow();
     other->setFocus();

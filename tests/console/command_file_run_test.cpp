@@ -17,7 +17,7 @@ using qxplatform::kMbOk;
 
 constexpr std::uint16_t kCodeReset = 19;
 constexpr std::int64_t kMicrosecondsPerMs = 1000;
-const char *const kRunEndedText = "已经停止执行";
+const char* const kRunEndedText = "已经停止执行";
 
 class CommandFileRunTest : public qxtest::SimCardTest {
   protected:
@@ -26,7 +26,7 @@ class CommandFileRunTest : public qxtest::SimCardTest {
         CompilerSelect = kCommandFileCompiler;
     }
 
-    RunOutcome runDocument(const QStringList &lines) {
+    RunOutcome runDocument(const QStringList& lines) {
         window.documentOpen = true;
         CommandFileRun run(
             {[this] { ++gcodeRuns; }, [] { return false; }, [lines] { return lines; }});
@@ -35,7 +35,7 @@ class CommandFileRunTest : public qxtest::SimCardTest {
 
     std::int64_t elapsedMs() { return clock().nowMicroseconds() / kMicrosecondsPerMs; }
 
-    void expectStoppedWith(const QString &box) {
+    void expectStoppedWith(const QString& box) {
         EXPECT_EQ(dialogs.boxTexts(), QStringList{box});
         ASSERT_FALSE(dialogs.boxes.empty());
         EXPECT_EQ(dialogs.boxes.front().flags, kMbOk | kMbIconError);
@@ -64,7 +64,7 @@ TEST_F(CommandFileRunTest, AFileRunsLineByLineWithGaugeAndLineNumbers) {
 }
 
 TEST_F(CommandFileRunTest, EmptyAndCommentOnlyDocumentsFinishNormally) {
-    for (const QStringList &lines : {QStringList{}, QStringList{"", "; note", "   ", " ;x"}}) {
+    for (const QStringList& lines : {QStringList{}, QStringList{"", "; note", "   ", " ;x"}}) {
         SCOPED_TRACE(lines.join('|').toStdString());
         window.gauge.clear();
         window.panelTexts.clear();
@@ -78,8 +78,8 @@ TEST_F(CommandFileRunTest, EmptyAndCommentOnlyDocumentsFinishNormally) {
 }
 
 struct StopCase {
-    const char *failingLine;
-    const char *box;
+    const char* failingLine;
+    const char* box;
 };
 
 TEST_F(CommandFileRunTest, EachKindOfErrorStopsAtItsLine) {
@@ -92,7 +92,7 @@ TEST_F(CommandFileRunTest, EachKindOfErrorStopsAtItsLine) {
          "Data type error in line 2, program stopped: QX_Delay(abc) ; wait"},
         {"QX_LnXY(1,)", "Data type error in line 2, program stopped: QX_LnXY(1,)"},
     };
-    for (const auto &entry : cases) {
+    for (const auto& entry : cases) {
         SCOPED_TRACE(entry.failingLine);
         window.gauge.clear();
         window.panelTexts.clear();

@@ -13,7 +13,7 @@ using kelmor::convertCommandInteger;
 using kelmor::convertCommandReal;
 
 struct IntegerCase {
-    const char *text;
+    const char* text;
     std::optional<std::int32_t> expected;
 };
 
@@ -48,14 +48,14 @@ TEST(CommandNumbersTest, IntegersAreDecimalOrAHexadecimalPattern) {
         {"1 ", std::nullopt},
         {"12a", std::nullopt},
     };
-    for (const auto &entry : cases) {
+    for (const auto& entry : cases) {
         SCOPED_TRACE(entry.text);
         EXPECT_EQ(convertCommandInteger(entry.text), entry.expected);
     }
 }
 
 struct RealCase {
-    const char *text;
+    const char* text;
     std::optional<double> expected;
 };
 
@@ -82,7 +82,7 @@ TEST(CommandNumbersTest, RealsAreDecimalWithAnOptionalExponent) {
         {"1,5", std::nullopt},
         {"0x1p3", std::nullopt},
     };
-    for (const auto &entry : cases) {
+    for (const auto& entry : cases) {
         SCOPED_TRACE(entry.text);
         EXPECT_EQ(convertCommandReal(entry.text), entry.expected);
     }

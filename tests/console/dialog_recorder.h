@@ -21,13 +21,13 @@ struct ShownBox {
 };
 
 class DialogRecorder final : public OperatorDialogs {
-  public:
+public:
     DialogRecorder() { installOperatorDialogs(this); }
     ~DialogRecorder() override { installOperatorDialogs(nullptr); }
-    DialogRecorder(const DialogRecorder &) = delete;
-    DialogRecorder &operator=(const DialogRecorder &) = delete;
+    DialogRecorder(const DialogRecorder&) = delete;
+    DialogRecorder& operator=(const DialogRecorder&) = delete;
 
-    int messageBox(const QString &text, const QString &caption, unsigned flags) override {
+    int messageBox(const QString& text, const QString& caption, unsigned flags) override {
         boxes.push_back(ShownBox{text, caption, flags});
         if (!answers.empty()) {
             const int answer = answers.front();
@@ -36,13 +36,13 @@ class DialogRecorder final : public OperatorDialogs {
         }
         return qxplatform::defaultMessageBoxAnswer(flags);
     }
-    QString openFileName(const QString &, const QString &filters, int &filterIndex) override {
+    QString openFileName(const QString&, const QString& filters, int& filterIndex) override {
         lastFilters = filters;
         lastFilterIndex = filterIndex;
         return takeFileName();
     }
-    QString saveFileName(const QString &, const QString &suggestedName, const QString &filters,
-                         int &filterIndex) override {
+    QString saveFileName(const QString&, const QString& suggestedName, const QString& filters,
+                         int& filterIndex) override {
         lastSuggestedName = suggestedName;
         lastFilters = filters;
         lastFilterIndex = filterIndex;
@@ -51,20 +51,20 @@ class DialogRecorder final : public OperatorDialogs {
 
     QStringList boxTexts() const {
         QStringList texts;
-        for (const auto &box : boxes) {
+        for (const auto& box : boxes) {
             texts << box.text;
         }
         return texts;
     }
 
     std::vector<ShownBox> boxes;
-    std::deque<int> answers;       // answers for the next boxes, in order
-    std::deque<QString> fileNames; // file names for the next dialogs; empty = cancelled
+    std::deque<int> answers;        // answers for the next boxes, in order
+    std::deque<QString> fileNames;  // file names for the next dialogs; empty = cancelled
     QString lastFilters;
     QString lastSuggestedName;
     int lastFilterIndex = 0;
 
-  private:
+private:
     QString takeFileName() {
         if (fileNames.empty()) {
             return QString();

@@ -22,7 +22,7 @@ TEST(CommandTableTest, HoldsTheCommandsWithTheirArgumentCounts) {
     ASSERT_EQ(table.size(), 125u);
     std::set<std::string_view> names;
     std::map<std::size_t, int> byCount;
-    for (const CommandEntry &row : table) {
+    for (const CommandEntry& row : table) {
         names.insert(row.name);
         ++byCount[row.argumentKinds.size()];
         EXPECT_EQ(findCommand(row.name), &row);
@@ -49,13 +49,13 @@ TEST(CommandTableTest, HoldsTheCommandsWithTheirArgumentCounts) {
 class ExecCmdLineTest : public qxtest::SimCardTest {
   protected:
     // Runs a line that must fail and returns the error's kind and text.
-    static std::pair<std::string, std::string> failureOf(const std::string &line) {
+    static std::pair<std::string, std::string> failureOf(const std::string& line) {
         std::int32_t status = 12345;
         try {
             ExecCmdLine(line, status);
-        } catch (const CommandRangeError &error) {
+        } catch (const CommandRangeError& error) {
             return {"range", error.what()};
-        } catch (const CommandConversionError &error) {
+        } catch (const CommandConversionError& error) {
             return {"conversion", error.what()};
         }
         return {"none", std::to_string(status)};
@@ -63,7 +63,7 @@ class ExecCmdLineTest : public qxtest::SimCardTest {
 };
 
 TEST_F(ExecCmdLineTest, LinesWithoutACommandCallNothing) {
-    for (const char *line : {"", ";QX_Reset()", "   ; QX_Reset()", "     ", ";"}) {
+    for (const char* line : {"", ";QX_Reset()", "   ; QX_Reset()", "     ", ";"}) {
         SCOPED_TRACE(line);
         std::int32_t status = 99;
         ExecCmdLine(line, status);
@@ -74,8 +74,8 @@ TEST_F(ExecCmdLineTest, LinesWithoutACommandCallNothing) {
 }
 
 struct RangeCase {
-    const char *line;
-    const char *text;
+    const char* line;
+    const char* text;
 };
 
 TEST_F(ExecCmdLineTest, LinesThatNameNoCommandOrMiscountRaiseRangeErrors) {
@@ -98,7 +98,7 @@ TEST_F(ExecCmdLineTest, LinesThatNameNoCommandOrMiscountRaiseRangeErrors) {
          "Too much parameters，Command terminated:QX_MvXYZA(1,2,3,4,5,6,7)"},
         {"QX_Delay()", "Lack of parameter，Command terminated:QX_Delay()"},
     };
-    for (const auto &entry : cases) {
+    for (const auto& entry : cases) {
         SCOPED_TRACE(entry.line);
         EXPECT_EQ(failureOf(entry.line),
                   std::make_pair(std::string("range"), std::string(entry.text)));
@@ -107,7 +107,7 @@ TEST_F(ExecCmdLineTest, LinesThatNameNoCommandOrMiscountRaiseRangeErrors) {
 }
 
 TEST_F(ExecCmdLineTest, ArgumentsThatDoNotConvertRaiseConversionErrorsBeforeAnyCall) {
-    for (const char *line :
+    for (const char* line :
          {"QX_LnXY(1,)", "QX_SetKp(1.5)", "QX_SetVel(abc)", "QX_SetVel(1e999)", "QX_Delay(x)",
           "QX_SetKp(-$10)", "QX_ArcXYP(1,2,3,0.5)", "QX_MapAxis(2,0,1,0,0,)", "QX_SetKp(\t5)"}) {
         SCOPED_TRACE(line);
@@ -119,7 +119,7 @@ TEST_F(ExecCmdLineTest, ArgumentsThatDoNotConvertRaiseConversionErrorsBeforeAnyC
 
 TEST_F(ExecCmdLineTest, DelayPausesTheGivenTimeWithinItsBounds) {
     struct DelayCase {
-        const char *line;
+        const char* line;
         std::int64_t pausedMs;
     };
     const DelayCase cases[] = {
@@ -127,7 +127,7 @@ TEST_F(ExecCmdLineTest, DelayPausesTheGivenTimeWithinItsBounds) {
         {"QX_Delay($10)", 16},  {"QX_Delay(0)", 0},
         {"QX_Delay(-5)", 0},    {"QX_Delay(2147483647)", kMaxDelayMs},
     };
-    for (const auto &entry : cases) {
+    for (const auto& entry : cases) {
         SCOPED_TRACE(entry.line);
         const auto before = clock().nowMicroseconds();
         std::int32_t status = 99;

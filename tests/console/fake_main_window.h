@@ -14,10 +14,10 @@ class FakeMainWindow final : public MainWindowServices {
   public:
     FakeMainWindow() { setMainWindowServices(this); }
     ~FakeMainWindow() override { setMainWindowServices(nullptr); }
-    FakeMainWindow(const FakeMainWindow &) = delete;
-    FakeMainWindow &operator=(const FakeMainWindow &) = delete;
+    FakeMainWindow(const FakeMainWindow&) = delete;
+    FakeMainWindow& operator=(const FakeMainWindow&) = delete;
 
-    void setStatusPanelText(int panel, const QString &text) override {
+    void setStatusPanelText(int panel, const QString& text) override {
         if (panel == 1) {
             panelTexts << text;
         } else {
@@ -26,7 +26,7 @@ class FakeMainWindow final : public MainWindowServices {
     }
     void setProgress(int percent) override { gauge.push_back(percent); }
     bool hasActiveDocument() const override { return documentOpen; }
-    void appendToActiveDocument(const QString &line) override {
+    void appendToActiveDocument(const QString& line) override {
         if (documentOpen) {
             document << line;
         }

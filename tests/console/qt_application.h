@@ -9,7 +9,7 @@ inline void ensureQtApplication() {
     if (QApplication::instance() == nullptr) {
         static int argc = 1;
         static char name[] = "console_tests";
-        static char *argv[] = {name, nullptr};
+        static char* argv[] = {name, nullptr};
         static QApplication application(argc, argv);
     }
 }

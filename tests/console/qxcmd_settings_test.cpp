@@ -13,7 +13,7 @@ namespace {
 
 using namespace kelmor;
 
-const char *const kCardTypeWarning = "The cardtype setting in QXCmd.ini is invalid, now the "
+const char* const kCardTypeWarning = "The cardtype setting in QXCmd.ini is invalid, now the "
                                      "cardtype is set to default value QX820-RA";
 
 // The program directory pointed at a fresh temporary directory, and the records reset.
@@ -25,7 +25,7 @@ class QxCmdSettingsTest : public ::testing::Test {
     }
     ~QxCmdSettingsTest() override { ::unsetenv("KELMOR_HOME"); }
 
-    void writeSettings(const std::string &text) { home.write("QXCmd.ini", text); }
+    void writeSettings(const std::string& text) { home.write("QXCmd.ini", text); }
 
     qxtest::TempDir home;
     test::DialogRecorder dialogs;
@@ -34,7 +34,7 @@ class QxCmdSettingsTest : public ::testing::Test {
 void expectDefaultCards() {
     for (int card = 0; card < kCardCount; ++card) {
         SCOPED_TRACE(card);
-        const TCardConfig &config = CardConfig[card];
+        const TCardConfig& config = CardConfig[card];
         EXPECT_EQ(config.CardType, kCardTypeRA);
         EXPECT_EQ(config.SampleTime, 162.0);
         EXPECT_EQ(config.IntrTime, 1000);
@@ -49,7 +49,7 @@ void expectDefaultCards() {
 }
 
 void expectDefaultMachine() {
-    const TMachineParams &machine = MachineParams;
+    const TMachineParams& machine = MachineParams;
     EXPECT_EQ(machine.K1, 100.0);
     EXPECT_EQ(machine.K4, 100.0);
     EXPECT_EQ(machine.VelocityLimit2, 100.0);
@@ -93,7 +93,7 @@ TEST_F(QxCmdSettingsTest, ValuesAreReadInTheInterpretersForms) {
     EXPECT_EQ(NewDocument, 1);
     EXPECT_EQ(CompilerSelect, kGCodeCompiler);
     EXPECT_EQ(CompilerSelectAtStart, kGCodeCompiler);
-    const TCardConfig &card3 = CardConfig[3];
+    const TCardConfig& card3 = CardConfig[3];
     EXPECT_EQ(card3.LimitSense, 0xF0); // low 8 bits
     EXPECT_EQ(card3.EncoderSense, 0x0F);
     EXPECT_EQ(card3.IntrTime, -5);
@@ -170,7 +170,7 @@ TEST_F(QxCmdSettingsTest, ResetParamTablesSetsTheFlagsAndAxisDefaults) {
     EXPECT_TRUE(StatusShowsAxisPage);
     EXPECT_FALSE(IoFormVisible);
     EXPECT_EQ(CardConfig[9].CurrentAxis, 1);
-    const TAxisParamRec &axis = axisParams(15, 4);
+    const TAxisParamRec& axis = axisParams(15, 4);
     EXPECT_EQ(axis.LoopClosedFlag, 1);
     EXPECT_EQ(axis.PrflMode, kProfileT);
     EXPECT_EQ(axis.ILmt, 32767);
