@@ -7,7 +7,7 @@
 #include "main_status_bar.h"
 #include "mdi_child.h"
 #include "operator_dialogs.h"
-#include "pending_card_functions.h"
+#include "qx820.h"
 #include "qxcmd_settings.h"
 #include "status_frame.h"
 #include "text_set.h"

@@ -7,6 +7,7 @@
 #include "main_status_bar.h"
 #include "mdi_child.h"
 
+#include "cardsim/sim_settings.h"
 #include "qx820.h"
 
 #include <QPlainTextEdit>
@@ -27,7 +28,7 @@ using qxplatform::kMbOk;
 constexpr std::uint16_t kCodeReset = 19;
 
 class StartupTest : public MainFormTest {
-  protected:
+protected:
     bool settingsFileExists() const {
         const auto names = home.entries();
         return std::find(names.begin(), names.end(), "QXCmd.ini") != names.end();
@@ -96,6 +97,56 @@ TEST_F(StartupTest, AnInvalidCardTypeWarnsBeforeTheWindowShowsAndTheServoCardIsU
     EXPECT_EQ(CardConfig[0].CardType, kCardTypeRA);
     EXPECT_EQ(CardConfig[0].SampleTime, 200.0);
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(StartupTest, TheCardIsSetUpForItsType) {
+    constexpr std::uint16_t kCodeSetSmplTm = 43;
+    constexpr std::uint16_t kCodeLmtSns = 44;
+    constexpr std::uint16_t kCodeEncSns = 45;
+    constexpr std::uint16_t kCodeSetIntrMsk = 33;
+    constexpr std::uint16_t kCodeClrSts = 6;
+    constexpr std::uint16_t kCodeMltiUpdt = 32;
+    struct Case {
+        int cardType;
+        std::size_t sampleTimes;
+        std::size_t encoderSenses;
+    };
+    for (const Case& test : {Case{1, 1, 1}, Case{2, 0, 0}, Case{3, 0, 1}, Case{4, 0, 0}}) {
+        SCOPED_TRACE(test.cardType);
+        cardsim::SimSettings settings = cardsim::defaultSimSettings();
+        settings[0].cardType = test.cardType;
+        configureCards(settings);
+        home.write("QXCmd.ini", "[CARD0]\nCardType=" + std::to_string(test.cardType) +
+                                    "\nAxis2IntrMask=0x0010\n");
+        start();
+        EXPECT_EQ(log().countCommands(kCodeSetSmplTm), test.sampleTimes);
+        EXPECT_EQ(log().countCommands(kCodeLmtSns), 1u);
+        EXPECT_EQ(log().countCommands(kCodeEncSns), test.encoderSenses);
+        EXPECT_EQ(log().countCommands(kCodeSetIntrMsk), 4u);
+        EXPECT_EQ(log().countCommands(kCodeClrSts), 4u);
+        EXPECT_EQ(log().countCommands(kCodeMltiUpdt), 1u);
+        EXPECT_TRUE(dialogs.boxes.empty());
+        form->close();
+        form.reset();
+    }
+}
+
+TEST_F(StartupTest, ATriggeredLimitSwitchWarnsOnlyForAnAxisInUse) {
+    cardsim::SimSettings settings = cardsim::defaultSimSettings();
+    settings[0].axes[2].positiveLimit = 0; // axis 3 stands on its positive switch
+    configureCards(settings);
+    start();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({"Currently there is(are) axis limit(s) triggered, "
+                                               "clear it(them) or axis(axes) will not run"}));
+    EXPECT_EQ(dialogs.boxes.front().flags, kMbOk | kMbIconWarning);
+    EXPECT_TRUE(form->statusFrame()->timer()->isActive() || form->isVisible());
+    form->close();
+    form.reset();
+
+    dialogs.boxes.clear();
+    home.write("QXCmd.ini", "[User Machine Parameters]\nAxisInUse3=0\n");
+    start();
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(StartupTest, TheStartOptionsOpenADocumentAndKeepAnUnknownStartWindow) {
