@@ -2,6 +2,8 @@
 
 #include "axis_command_codes.h"
 #include "axis_status_bits.h"
+#include "card_axes.h"
+#include "coordinated_motion.h"
 #include "driver_protocol.h"
 #include "dsp_module.h"
 #include "firmware_codes.h"
@@ -50,6 +52,7 @@ Firmware::Firmware(int cardType) : Firmware(settingsOfType(cardType)) {}
 Firmware::Firmware(const SimCardSettings& settings)
     : cardType_(settings.cardType), axes_(makeAxes(settings)), io_(settings.digitalInputs) {
     addModule(std::make_unique<DspModule>());
+    addModule(std::make_unique<CoordinatedMotion>(std::make_unique<CardAxes>(*this)));
     reset();
 }
 
