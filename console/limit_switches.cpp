@@ -1,7 +1,7 @@
 #include "limit_switches.h"
 
 #include "card_records.h"
-#include "pending_card_functions.h"
+#include "qx820.h"
 
 namespace kelmor {
 

@@ -2,7 +2,7 @@
 
 #include "card_records.h"
 #include "limit_switches.h"
-#include "pending_card_functions.h"
+#include "qx820.h"
 #include "text_set.h"
 
 #include <QFont>

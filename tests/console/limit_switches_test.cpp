@@ -101,14 +101,14 @@ TEST_F(LimitSwitchesTest, WithAnotherWindowActiveTheFlagIsSetButNothingIsResetOr
     EXPECT_TRUE(table.enabled.empty());
 }
 
-TEST_F(LimitSwitchesTest, DISABLED_ATwoAxisTableIgnoresZAndKeepsAutoStopOn) {
+TEST_F(LimitSwitchesTest, ATwoAxisTableIgnoresZAndKeepsAutoStopOn) {
     HandleLimitSwitches(0, 0, kNegLmtTriggered);
     EXPECT_FALSE(LimitFlags[kZMinus]);
     EXPECT_GT(count(kCodeCrdAuStpOn), 0u);
     EXPECT_EQ(count(kCodeRstSts), 0u);
 }
 
-TEST_F(LimitSwitchesTest, DISABLED_AHeldJogStopsAtAnXYOrZPlusSwitchButNotAtZMinusAlone) {
+TEST_F(LimitSwitchesTest, AHeldJogStopsAtAnXYOrZPlusSwitchButNotAtZMinusAlone) {
     table.jog = true;
     table.axes = 3;
     struct Case {

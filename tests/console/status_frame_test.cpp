@@ -99,7 +99,7 @@ TEST_F(StatusFrameTest, ATriggeredLimitSwitchShowsAndIsResetOnlyForTheXYTable) {
     EXPECT_EQ(log().countCommands(kCodeRstSts), 1u);
 }
 
-TEST_F(StatusFrameTest, DISABLED_TheCoordinatePageReadsTheCoordinateStatusInsteadOfPositions) {
+TEST_F(StatusFrameTest, TheCoordinatePageReadsTheCoordinateStatusInsteadOfPositions) {
     form->statusFrame()->pages()->setCurrentIndex(0); // "Crd Status"
     EXPECT_FALSE(StatusShowsAxisPage);
     poll();
