@@ -64,9 +64,6 @@ void ExecCmdLine(std::string_view line, std::int32_t& status) {
         pause(values[0].integer);
         return;
     }
-    if (row->call == nullptr) {
-        raiseNoSuchCommand(parsed.quotedLine);
-    }
     status = row->call(values);
     pause(static_cast<std::int32_t>(row->pauseAfterMs));
 }
