@@ -6,7 +6,10 @@
 
 #include "qx820.h"
 
+#include "mdi_child.h"
+
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -77,6 +80,20 @@ TEST_F(StatusFrameTest, AnSCurveMoveOfAxisTwoShowsItsBitsModeAndPosition) {
     EXPECT_EQ(label("Lb_Pos2")->text(), "20000");
     EXPECT_EQ(colour("Lb_InMtn2"), kGrey);
     EXPECT_EQ(colour("Lb_MtnDone2"), kRed);
+}
+
+TEST_F(StatusFrameTest, AMoveRunFromACommandFileShowsAtTheNextPoll) {
+    form->findChild<QAction*>("Tb_New")->trigger();
+    form->activeDocument()->editor()->setPlainText("QX_Axis(1)\nQX_AxisOn()\nQX_PrflT()\n"
+                                                   "QX_SetPos(1500) ; pulses\nQX_SetVel(5)\n"
+                                                   "QX_SetAcc(0.5)\nQX_Update()\nQX_Delay(3000)");
+    form->findChild<QAction*>("Tb_Run")->trigger();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({"Program running finished"}));
+    poll();
+    EXPECT_EQ(label("Lb_Pos1")->text(), "1500");
+    EXPECT_EQ(colour("Lb_PrflT1"), kRed);
+    EXPECT_EQ(colour("Lb_MtnDone1"), kRed);
+    EXPECT_EQ(colour("Lb_AxisOn1"), kRed);
 }
 
 TEST_F(StatusFrameTest, ATriggeredLimitSwitchShowsAndIsResetOnlyForTheXYTable) {
