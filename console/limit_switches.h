@@ -30,7 +30,7 @@ enum class TableButton {
 
 // What the limit logic needs of the XY-table window; the window registers itself.
 class TableLimitControls {
-  public:
+public:
     virtual ~TableLimitControls() = default;
     virtual bool buttonEnabled(TableButton button) const = 0;
     virtual void setButtonEnabled(TableButton button, bool enabled) = 0;

@@ -25,7 +25,7 @@ enum class ToolWindow { Axis, Crd, Io, Base, Option, StageControl, PID, About, C
 
 class TMainForm : public QMainWindow, public kelmor::MainWindowServices {
     Q_OBJECT
-  public:
+public:
     // The main window's creation (TMainForm.FormCreate): directories, records and settings,
     // screen width, caption and the tiled background.
     explicit TMainForm(QWidget* parent = nullptr);
@@ -66,7 +66,7 @@ class TMainForm : public QMainWindow, public kelmor::MainWindowServices {
     };
     StartOptionsState& startOptionsState() { return startOptions_; }
 
-  public slots:
+public slots:
     // The first-show sequence; the PID assistant runs it again when it closes.
     void FormShow();
     void Timer1Timer();
@@ -111,12 +111,12 @@ class TMainForm : public QMainWindow, public kelmor::MainWindowServices {
     void TBToolbar2Close();
     void TBToolbar3Close();
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
     // Every document is asked first; the closing (FormClose) runs only when all agree.
     void closeEvent(QCloseEvent* event) override;
 
-  private:
+private:
     void FormClose();
     // The open dialog and the chosen file in a new document; false when cancelled.
     bool openChosenDocument();

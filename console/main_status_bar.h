@@ -12,7 +12,7 @@ class QTimer;
 
 class TMainStatusBar : public QStatusBar {
     Q_OBJECT
-  public:
+public:
     static constexpr int kPanelCount = 8;
     static constexpr int kGaugePanel = 0;
     static constexpr int kNumLockPanel = 4;
@@ -26,12 +26,12 @@ class TMainStatusBar : public QStatusBar {
     void setProgress(int percent);
     int progress() const;
 
-  protected:
+protected:
     // Follows the Num Lock state from the keypad keys the program receives: Qt does not tell
     // the state itself, but a keypad key arrives as a digit only while Num Lock is on.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void showTime();
     void showNumLock(bool on);
 

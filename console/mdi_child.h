@@ -9,7 +9,7 @@ class QPlainTextEdit;
 
 class TMDIChild : public QMdiSubWindow {
     Q_OBJECT
-  public:
+public:
     explicit TMDIChild(const QString& caption, QWidget* parent = nullptr);
 
     QPlainTextEdit* editor() const { return RichEdit1; }
@@ -33,15 +33,15 @@ class TMDIChild : public QMdiSubWindow {
     // Saves to the file named by the caption.
     bool saveUnderCaption();
 
-  public slots:
+public slots:
     // Asks about a changed document; true when the window may close.
     bool FormCloseQuery();
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     // The caret's line and column to the status bar, before a key takes effect.
     void RichEdit1KeyDown();
 

@@ -7,10 +7,10 @@ class QLabel;
 
 class TStartForm : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TStartForm(QWidget* parent = nullptr);
 
-  private:
+private:
     QLabel* Image1;
     QLabel* Label1;
 };

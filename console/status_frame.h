@@ -25,7 +25,7 @@ struct TStatusPollValues {
 
 class TStatusFrm : public QWidget {
     Q_OBJECT
-  public:
+public:
     static constexpr int kFrameWidth = 246;
     static constexpr int kPollIntervalMs = 30;
 
@@ -41,16 +41,16 @@ class TStatusFrm : public QWidget {
     // Colours one indicator: red when its bit is set, grey when clear.
     static void paintIndicator(QLabel* indicator, bool set);
 
-  public slots:
+public slots:
     // One poll of the current card.
     void Timer1Timer();
 
-  signals:
+signals:
     // The axis page or the coordinate page became the shown one.
     void TabSheet_AxisStsShow();
     void TabSheet_CrdStsShow();
 
-  private:
+private:
     struct StatusRow {
         int bit;
         std::array<QLabel*, 4> indicators;

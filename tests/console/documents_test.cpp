@@ -22,7 +22,7 @@ using qxplatform::kIdNo;
 using qxplatform::kIdYes;
 
 class DocumentsTest : public MainFormTest {
-  protected:
+protected:
     DocumentsTest() { start(); }
 
     // Clicks a toolbar item's button as the operator does.

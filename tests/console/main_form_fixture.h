@@ -19,7 +19,7 @@
 namespace kelmor::test {
 
 class MainFormTest : public qxtest::SimCardTest {
-  protected:
+protected:
     MainFormTest() { setenv("KELMOR_HOME", home.path().c_str(), 1); }
     ~MainFormTest() override {
         if (form) {

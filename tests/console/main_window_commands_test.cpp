@@ -13,7 +13,7 @@ namespace {
 const char* const kTableOpenText = "The XY Table Control Window must be closed first";
 
 class MainWindowCommandsTest : public MainFormTest {
-  protected:
+protected:
     MainWindowCommandsTest() {
         start();
         form->setToolWindow(ToolWindow::Axis, &axisWindow);

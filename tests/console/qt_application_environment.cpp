@@ -11,7 +11,7 @@
 namespace {
 
 class QtApplicationEnvironment final : public ::testing::Environment {
-  public:
+public:
     void SetUp() override {
         if (QApplication::instance() == nullptr) {
             application_ = std::make_unique<QApplication>(argc_, argv_);
@@ -19,7 +19,7 @@ class QtApplicationEnvironment final : public ::testing::Environment {
     }
     void TearDown() override { application_.reset(); }
 
-  private:
+private:
     int argc_ = 1;
     char programName_[16] = "console_tests";
     char* argv_[2] = {programName_, nullptr};
