@@ -131,6 +131,21 @@ TEST_F(StatusFrameTest, TheCoordinatePageReadsTheCoordinateStatusInsteadOfPositi
     EXPECT_EQ(log().countCommands(kCodeGetAtlPos), 4u);
 }
 
+TEST_F(StatusFrameTest, TheCoordinatePageShowsTheProfilePointToThreeDecimals) {
+    form->findChild<QAction*>("Tb_New")->trigger();
+    form->activeDocument()->editor()->setPlainText(
+        "QX_Axis(1)\nQX_AxisOn()\nQX_MapAxis(1,100,0,0,0,0)\n"
+        "QX_Axis(2)\nQX_AxisOn()\nQX_MapAxis(2,0,100,0,0,0)\n"
+        "QX_SetSynVel(0.5)\nQX_SetSynAcc(0.05)\nQX_LnXY(12.34567,0)\nQX_Delay(5000)");
+    form->findChild<QAction*>("Tb_Run")->trigger();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({"Program running finished"}));
+    form->statusFrame()->pages()->setCurrentIndex(0);
+    poll();
+    EXPECT_EQ(label("Lb_PosX")->text(), "12.346");
+    EXPECT_EQ(label("Lb_PosY")->text(), "0.000");
+    EXPECT_EQ(colour("Lb_CrdStsShowBit0"), kRed);
+}
+
 TEST_F(StatusFrameTest, InputsAreReadOnlyWhileTheIoWindowIsShown) {
     poll();
     EXPECT_EQ(log().countCommands(kCodeExInpt), 0u);
