@@ -101,7 +101,12 @@ bool TMDIChild::saveToFile(const QString& fileName) {
     LastSaveOk = false;
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        const QByteArray bytes = RichEdit1->toPlainText().toUtf8();
+        // Every line ends with a line break, the last one too, as text files are kept.
+        QString text;
+        for (const QString& line : lines()) {
+            text += line + '\n';
+        }
+        const QByteArray bytes = text.toUtf8();
         if (file.write(bytes) == bytes.size() && file.commit()) {
             setModified(false);
             LastSaveOk = true;

@@ -84,12 +84,12 @@ TEST_F(DocumentsTest, SaveAsWritesTheTextAndTakesTheNameWithTheDefaultExtension)
     click("Tb_SaveAs");
     EXPECT_TRUE(LastSaveOk);
     EXPECT_EQ(document->caption(), QString::fromStdString(home.file("first.cmd")));
-    EXPECT_EQ(home.read("first.cmd"), "QX_Axis(2)");
+    EXPECT_EQ(home.read("first.cmd"), "QX_Axis(2)\n");
     EXPECT_FALSE(document->isModified());
 
     QTest::keyClicks(document->editor(), ";x");
     click("Tb_Save");
-    EXPECT_EQ(home.read("first.cmd"), "QX_Axis(2);x");
+    EXPECT_EQ(home.read("first.cmd"), "QX_Axis(2);x\n");
 }
 
 TEST_F(DocumentsTest, OpenLoadsTheChosenFileUnchanged) {
@@ -135,7 +135,7 @@ TEST_F(DocumentsTest, ClosingAChangedDocumentAsksAndFollowsTheAnswer) {
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(home.read("kept.cmd"), "QX_ClrSts()");
+    EXPECT_EQ(home.read("kept.cmd"), "QX_ClrSts()\n");
 }
 
 TEST_F(DocumentsTest, AFailedSaveKeepsTheChangedDocumentOpen) {
