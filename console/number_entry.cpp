@@ -9,7 +9,6 @@
 
 #include <QLineEdit>
 
-#include <cmath>
 #include <optional>
 
 namespace kelmor {
