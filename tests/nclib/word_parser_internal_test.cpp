@@ -2,6 +2,7 @@
 // its text code and line.
 #include "compile_helpers.h"
 #include "error_texts.h"
+#include "program_text.h"
 #include "source_line.h"
 #include "word_parser.h"
 
@@ -214,12 +215,26 @@ TEST(WordParser, FeedIsConvertedPerServoCycle) {
     EXPECT_EQ(parseBlock(dryRun, "G01X1F500").F, 0.5);
 }
 
+// A line as the parser sees it: followed by its terminator and padding.
+palvane::ScannedNumber scan(const std::string& line) {
+    const std::string padded = line + std::string(1 + palvane::kProgramTextPadding, '\0');
+    return palvane::ScanWordNumber(std::string_view(padded.data(), line.size()), 0);
+}
+
 TEST(WordParser, ScanStopsAtTheFirstCharacterThatIsNoNumber) {
-    const auto scanned = palvane::ScanWordNumber("X-12.5Y", 0);
+    const auto scanned = scan("X-12.5Y");
     EXPECT_EQ(scanned.error, 0);
     EXPECT_EQ(scanned.length, 5u);
-    EXPECT_EQ(palvane::ScanWordNumber("X", 0).error, palvane::kNumberMissing);
-    EXPECT_EQ(palvane::ScanWordNumber("X1..", 0).error, palvane::kMalformedNumber);
+    EXPECT_EQ(scanned.mantissa, 125u);
+    EXPECT_EQ(scanned.fractionDigits, 1u);
+    EXPECT_TRUE(scanned.negative);
+    EXPECT_EQ(scan("X").error, palvane::kNumberMissing);
+    EXPECT_EQ(scan("X1..").error, palvane::kMalformedNumber);
+    // Runs longer than one 8-byte step.
+    const auto longRun = scan("X1234567890123.25");
+    EXPECT_EQ(longRun.length, 16u);
+    EXPECT_EQ(longRun.mantissa, 123456789012325u);
+    EXPECT_EQ(longRun.digits, 15u);
 }
 
 } // namespace
