@@ -13,6 +13,7 @@
 #include "palvane.h"
 #include "prepare_run.h"
 #include "program_compiler.h"
+#include "program_text.h"
 #include "run_state.h"
 
 #include "cardsim/simulator.h"
@@ -35,20 +36,22 @@ constexpr std::int64_t kServoCycleMicroseconds = 200;
 // The card has run this long whenever the library waits for room in its list.
 constexpr std::int64_t kTimePerWaitMicroseconds = 10 * kServoCycleMicroseconds;
 
-// Short moves at a high feed, so that the simulated card runs a segment in a servo cycle or
-// two and the benchmark measures the library rather than the card's interpolation.
-std::vector<char> generateProgram() {
+// Moves of a few units at a high feed, so that the simulated card runs a segment in a servo
+// cycle or two and the benchmark measures the library rather than the card's interpolation.
+// (Moves shorter than one unit would run at the crawl speed of a block near its last end.)
+palvane::ProgramBytes generateProgram() {
     std::string text = "G90 G01 X0 Y0 F600000\r\n";
     text.reserve(static_cast<std::size_t>(kBlocks) * 24);
     char line[96];
-    for (int i = 1; i < kBlocks - 1; ++i) {
-        const double x = 0.5 * (i % 40);
+    // Cycles of five blocks from (x, 0): line, G02 by radius, G03 by centre, two G91 lines.
+    for (int i = 5; i < kBlocks + 3; ++i) {
+        const int x = 4 * ((i / 5) % 10);
         switch (i % 5) {
-        case 0: std::snprintf(line, sizeof line, "N%d G90 G01 X%.3f Y0\r\n", i % 99999, x); break;
-        case 1: std::snprintf(line, sizeof line, "G02 X%.3f Y0 R0.25\r\n", x + 0.5); break;
-        case 2: std::snprintf(line, sizeof line, "G03 X%.3f Y0 I0.25 J0\r\n", x + 1.0); break;
-        case 3: std::snprintf(line, sizeof line, "G91 G01 X-0.5 Y0.25\r\n"); break;
-        default: std::snprintf(line, sizeof line, "Y-0.25\r\n"); break;
+        case 0: std::snprintf(line, sizeof line, "N%d G90 G01 X%d Y0\r\n", i % 99999, x); break;
+        case 1: std::snprintf(line, sizeof line, "G02 X%d Y0 R1\r\n", x + 2); break;
+        case 2: std::snprintf(line, sizeof line, "G03 X%d Y0 I1 J0\r\n", x + 4); break;
+        case 3: std::snprintf(line, sizeof line, "G91 G01 X-2 Y2\r\n"); break;
+        default: std::snprintf(line, sizeof line, "Y-2\r\n"); break;
         }
         text += line;
     }
@@ -90,6 +93,12 @@ class BenchTable {
         std::remove((directory_ + "/XYTable.ini").c_str());
         rmdir(directory_.c_str());
     }
+    void waitForCard() {
+        std::uint16_t status = 0;
+        while (QX_GetCrdSts(&status) == crOk && (status & CrdAllDone) == 0) {
+            clock_.get().advance(kTimePerWaitMicroseconds);
+        }
+    }
     std::size_t logBytes() const {
         std::ifstream log(directory_ + "/Blocks.txt", std::ios::binary | std::ios::ate);
         return static_cast<std::size_t>(log.tellg());
@@ -101,13 +110,16 @@ class BenchTable {
 };
 
 void RunProgramInSimulation(benchmark::State& state) {
-    static const std::vector<char> program = generateProgram();
+    static const palvane::ProgramBytes program = generateProgram();
     BenchTable table;
     palvane::NCRunState& run = palvane::runState();
     std::int64_t blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<char> contents = program;
+        // As the file reader leaves it: room for the terminator and the padding.
+        palvane::ProgramBytes contents;
+        contents.reserve(program.size() + 1 + palvane::kProgramTextPadding);
+        contents = program;
         state.ResumeTiming();
         // What PreCompile does after reading the file.
         run.RunMode = palvane::kRunSimulation;
@@ -124,6 +136,10 @@ void RunProgramInSimulation(benchmark::State& state) {
             ++blocks;
         }
         FreeNodes();
+        // The host waits for the card to finish before it starts the next run.
+        state.PauseTiming();
+        table.waitForCard();
+        state.ResumeTiming();
         if (result != 0) {
             state.SkipWithError("the run ended with an error");
             return;

@@ -1,6 +1,5 @@
 #include "card_waits.h"
 
-#include "blocks_log.h"
 #include "card_calls.h"
 #include "error_texts.h"
 #include "message_pump.h"
@@ -21,7 +20,6 @@ bool readAxisStatus(NCRunState& state, std::uint16_t& status) {
 }
 
 bool pumpWhileWaiting(NCRunState& state) {
-    flushBlocksLog(state);
     return pumpHostMessages(state);
 }
 
@@ -67,6 +65,7 @@ void startListMotionOnce(NCRunState& state) {
 
 void listOpened(NCRunState& state) {
     state.ListMotionStarted = false;
+    state.ListPathSpeed = -1.0;
 }
 
 } // namespace palvane

@@ -17,8 +17,7 @@ bool readCoordinatedStatus(NCRunState& state, std::uint16_t& status);
 // Reads the status word of the selected axis; false with error 14 when the read fails.
 bool readAxisStatus(NCRunState& state, std::uint16_t& status);
 
-// Lets the host's messages through (the executed-block log is brought up to date first, so
-// that a host handler finds it complete). True when the host is quitting.
+// Lets the host's messages through. True when the host is quitting.
 bool pumpWhileWaiting(NCRunState& state);
 
 // Pumps messages and reads the coordinated status until none of the bits of the mask is set.

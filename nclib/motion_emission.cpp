@@ -128,10 +128,9 @@ bool IssueMotion(NCRunState& state) {
     return accepted;
 }
 
-bool setPathSpeed(NCRunState& state, double speed) {
-    if (state.SamePoint != 0 && speed > kSamePointSpeed) {
-        speed = kSamePointSpeed;
-    }
+namespace {
+
+bool sendPathSpeed(NCRunState& state, double speed) {
     for (;;) {
         const TCardResult result = QX_SetSynVel(speed);
         if (result == crOk) {
@@ -148,6 +147,24 @@ bool setPathSpeed(NCRunState& state, double speed) {
             return false;
         }
     }
+}
+
+double cappedSpeed(const NCRunState& state, double speed) {
+    return state.SamePoint != 0 && speed > kSamePointSpeed ? kSamePointSpeed : speed;
+}
+
+} // namespace
+
+bool setPathSpeed(NCRunState& state, double speed) {
+    speed = cappedSpeed(state, speed);
+    if (speed == state.ListPathSpeed) {
+        return true;
+    }
+    if (!sendPathSpeed(state, speed)) {
+        return false;
+    }
+    state.ListPathSpeed = speed;
+    return true;
 }
 
 bool EndProgram(NCRunState& state) {
@@ -171,7 +188,11 @@ using namespace palvane;
 extern "C" {
 
 PALVANE_API bool SetSpeed(double Speed) {
-    return setPathSpeed(runState(), Speed);
+    NCRunState& state = runState();
+    const double speed = cappedSpeed(state, Speed);
+    const bool sent = sendPathSpeed(state, speed);
+    state.ListPathSpeed = sent ? speed : -1.0;
+    return sent;
 }
 
 } // extern "C"
