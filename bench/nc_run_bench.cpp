@@ -5,9 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-// The run needs the card library's coordinated motion.
-#if __has_include("qx820_coord.h")
-
 #include "axis_mapping.h"
 #include "blocks_log.h"
 #include "palvane.h"
@@ -60,7 +57,7 @@ palvane::ProgramBytes generateProgram() {
 }
 
 class BenchTable {
-  public:
+public:
     BenchTable() {
         char pattern[] = "/tmp/nc_run_bench.XXXXXX";
         directory_ = mkdtemp(pattern);
@@ -104,7 +101,7 @@ class BenchTable {
         return static_cast<std::size_t>(log.tellg());
     }
 
-  private:
+private:
     qxplatform::ScopedVirtualClock clock_;
     std::string directory_;
 };
@@ -154,7 +151,5 @@ void RunProgramInSimulation(benchmark::State& state) {
 BENCHMARK(RunProgramInSimulation)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-#endif
 
 BENCHMARK_MAIN();

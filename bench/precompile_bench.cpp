@@ -64,7 +64,10 @@ void reportCounters(benchmark::State& state, const palvane::NCRunState& run) {
     state.counters["program_bytes_per_block"] = static_cast<double>(program().size()) / kBlocks;
 }
 
-void PreCompileFromMemory(benchmark::State& state) {
+// Pre-compiles the program again and again; with `cold` every list's memory is new to the
+// process (as for the first program of a session), otherwise the pooled chunks of the last
+// list are reused (as for the next run).
+void preCompileFromMemory(benchmark::State& state, bool cold) {
     palvane::NCRunState run;
     run.ServoCycle = 200;
     run.RunMode = palvane::kRunLoad;
@@ -72,6 +75,9 @@ void PreCompileFromMemory(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         palvane::freeBlockList(run);
+        if (cold) {
+            palvane::BlockStore::releaseSpareChunks();
+        }
         // As the file reader does, with room for the terminator and padding.
         palvane::ProgramBytes contents;
         contents.reserve(program().size() + 1 + palvane::kProgramTextPadding);
@@ -89,7 +95,15 @@ void PreCompileFromMemory(benchmark::State& state) {
     reportCounters(state, run);
     palvane::freeBlockList(run);
 }
+void PreCompileFromMemory(benchmark::State& state) {
+    preCompileFromMemory(state, false);
+}
 BENCHMARK(PreCompileFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PreCompileFromMemoryCold(benchmark::State& state) {
+    preCompileFromMemory(state, true);
+}
+BENCHMARK(PreCompileFromMemoryCold)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PreCompileFromFile(benchmark::State& state) {
     char path[] = "/tmp/precompile_bench.XXXXXX";

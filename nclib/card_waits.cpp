@@ -1,8 +1,8 @@
 #include "card_waits.h"
 
-#include "card_calls.h"
 #include "error_texts.h"
 #include "message_pump.h"
+#include "qx820.h"
 
 namespace palvane {
 

@@ -14,6 +14,8 @@ namespace palvane {
 
 inline constexpr const char* kIniFileName = "XYTable.ini";
 inline constexpr const char* kBlocksFileName = "Blocks.txt";
+// The caption of the library's message boxes.
+inline constexpr const char* kLibraryCaption = "Palvane";
 
 // Indexes of the table axes in the four-element position and map arrays.
 enum TableAxis : int { kAxisX = 0, kAxisY = 1, kAxisZ = 2, kAxisA = 3 };
