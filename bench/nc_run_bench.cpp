@@ -1,16 +1,10 @@
-// Running a generated program of 1,000,000 blocks (lines and arcs in both forms, G90 and
-// G91) through the pre-compiler and ReadCurrent in simulation mode on the simulated card and
+// Running a generated program file of 1,000,000 blocks (lines and arcs in both forms, G90 and
+// G91) through PreCompile and ReadCurrent in simulation mode on the simulated card and
 // the virtual clock, with "Blocks.txt" written. Goal: at least 1 million blocks per second.
 #include "qx820.h"
 
-#include <benchmark/benchmark.h>
-
 #include "axis_mapping.h"
-#include "blocks_log.h"
 #include "palvane.h"
-#include "prepare_run.h"
-#include "program_compiler.h"
-#include "program_text.h"
 #include "run_state.h"
 
 #include "cardsim/simulator.h"
@@ -36,7 +30,7 @@ constexpr std::int64_t kTimePerWaitMicroseconds = 10 * kServoCycleMicroseconds;
 // Moves of a few units at a high feed, so that the simulated card runs a segment in a servo
 // cycle or two and the benchmark measures the library rather than the card's interpolation.
 // (Moves shorter than one unit would run at the crawl speed of a block near its last end.)
-palvane::ProgramBytes generateProgram() {
+std::string generateProgram() {
     std::string text = "G90 G01 X0 Y0 F600000\r\n";
     text.reserve(static_cast<std::size_t>(kBlocks) * 24);
     char line[96];
@@ -53,7 +47,7 @@ palvane::ProgramBytes generateProgram() {
         text += line;
     }
     text += "M30\r\n";
-    return {text.begin(), text.end()};
+    return text;
 }
 
 class BenchTable {
@@ -87,6 +81,7 @@ public:
         qxplatform::installMessageBoxHook({});
         QX_Close();
         std::remove((directory_ + "/Blocks.txt").c_str());
+        std::remove((directory_ + "/program.nc").c_str());
         std::remove((directory_ + "/XYTable.ini").c_str());
         rmdir(directory_.c_str());
     }
@@ -95,6 +90,11 @@ public:
         while (QX_GetCrdSts(&status) == crOk && (status & CrdAllDone) == 0) {
             clock_.get().advance(kTimePerWaitMicroseconds);
         }
+    }
+    std::string writeProgram(const std::string& text) {
+        const std::string path = directory_ + "/program.nc";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
     }
     std::size_t logBytes() const {
         std::ifstream log(directory_ + "/Blocks.txt", std::ios::binary | std::ios::ate);
@@ -107,26 +107,16 @@ private:
 };
 
 void RunProgramInSimulation(benchmark::State& state) {
-    static const palvane::ProgramBytes program = generateProgram();
     BenchTable table;
+    const std::string programFile = table.writeProgram(generateProgram());
     palvane::NCRunState& run = palvane::runState();
     std::int64_t blocks = 0;
+    constexpr std::uint8_t kSimulationMode = 2;
     for (auto _ : state) {
-        state.PauseTiming();
-        // As the file reader leaves it: room for the terminator and the padding.
-        palvane::ProgramBytes contents;
-        contents.reserve(program.size() + 1 + palvane::kProgramTextPadding);
-        contents = program;
-        state.ResumeTiming();
-        // What PreCompile does after reading the file.
-        run.RunMode = palvane::kRunSimulation;
-        if (palvane::CompileProgram(run, std::move(contents)) != palvane::CompileOutcome::kBuilt) {
+        if (PreCompile(programFile.c_str(), kSimulationMode) != -1) {
             state.SkipWithError("the program did not compile");
             return;
         }
-        palvane::deleteBlocksLog(run);
-        palvane::createEmptyBlocksLog(run);
-        palvane::PrepareRun(run);
         std::int16_t result = 1;
         while (result == 1) {
             result = ReadCurrent(0);

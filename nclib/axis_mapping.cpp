@@ -22,23 +22,17 @@ std::uint16_t selectedAxis(std::uint16_t status) {
 
 // Mode 3: what is buffered runs to its end and the list is closed before the maps change.
 bool drainCoordinatedList(NCRunState& state) {
-    for (;;) {
-        if (state.QuitRequested) {
-            return false;
-        }
-        std::uint16_t status = 0;
-        if (!readCoordinatedStatus(state, status)) {
-            return false;
-        }
+    const bool started = pollCoordinated(state, [&state](std::uint16_t status) {
         if ((status & CrdListStarted) != 0) {
-            break;
+            return true;
         }
         if ((status & CrdListEnded) == 0) {
             startListMotionOnce(state);
         }
-        if (pumpWhileWaiting(state)) {
-            return false;
-        }
+        return false;
+    });
+    if (!started) {
+        return false;
     }
     QX_EndList();
     return waitUntilCoordinated(state, CrdAllDone);

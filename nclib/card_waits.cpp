@@ -23,11 +23,7 @@ bool pumpWhileWaiting(NCRunState& state) {
     return pumpHostMessages(state);
 }
 
-namespace {
-
-// The status is read first, so that a card with room goes on without a pause; only a real
-// wait brings the log up to date and lets messages through.
-template <typename Done> bool waitForCoordinated(NCRunState& state, Done done) {
+bool pollCoordinated(NCRunState& state, const std::function<bool(std::uint16_t)>& done) {
     for (;;) {
         if (state.QuitRequested) {
             return false;
@@ -45,15 +41,12 @@ template <typename Done> bool waitForCoordinated(NCRunState& state, Done done) {
     }
 }
 
-} // namespace
-
 bool waitWhileCoordinated(NCRunState& state, std::uint16_t mask) {
-    return waitForCoordinated(state, [mask](std::uint16_t status) { return (status & mask) == 0; });
+    return pollCoordinated(state, [mask](std::uint16_t status) { return (status & mask) == 0; });
 }
 
 bool waitUntilCoordinated(NCRunState& state, std::uint16_t mask) {
-    return waitForCoordinated(state,
-                              [mask](std::uint16_t status) { return (status & mask) == mask; });
+    return pollCoordinated(state, [mask](std::uint16_t status) { return (status & mask) == mask; });
 }
 
 void startListMotionOnce(NCRunState& state) {
