@@ -1,6 +1,7 @@
 // Pre-compiling a generated program of 1,000,000 blocks (lines, arcs, feeds), from memory and
 // from its file. Goals: at least 10 million blocks per second and at most 256 bytes per block
-// held by the block list.
+// held by the block list. The warm cases pre-compile once before measuring, as a host does
+// for every run after its first; the cold case gives every list memory new to the process.
 #include "program_compiler.h"
 #include "program_file.h"
 #include "program_text.h"
@@ -56,6 +57,15 @@ const palvane::ProgramBytes& program() {
     return generated;
 }
 
+// A copy of the program as the file reader leaves it, with room for the terminator and
+// padding.
+palvane::ProgramBytes copyOfProgram() {
+    palvane::ProgramBytes contents;
+    contents.reserve(program().size() + 1 + palvane::kProgramTextPadding);
+    contents = program();
+    return contents;
+}
+
 void reportCounters(benchmark::State& state, const palvane::NCRunState& run) {
     state.counters["blocks_per_second"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kBlocks, benchmark::Counter::kIsRate);
@@ -72,16 +82,17 @@ void preCompileFromMemory(benchmark::State& state, bool cold) {
     run.ServoCycle = 200;
     run.RunMode = palvane::kRunLoad;
     std::size_t nodes = 0;
+    if (!cold) {
+        // The run before: its list's memory is what the measured runs reuse.
+        palvane::CompileProgram(run, copyOfProgram());
+    }
     for (auto _ : state) {
         state.PauseTiming();
         palvane::freeBlockList(run);
         if (cold) {
             palvane::BlockStore::releaseSpareChunks();
         }
-        // As the file reader does, with room for the terminator and padding.
-        palvane::ProgramBytes contents;
-        contents.reserve(program().size() + 1 + palvane::kProgramTextPadding);
-        contents = program();
+        palvane::ProgramBytes contents = copyOfProgram();
         state.ResumeTiming();
         if (palvane::CompileProgram(run, std::move(contents)) != palvane::CompileOutcome::kBuilt) {
             state.SkipWithError("the program did not pre-compile");
@@ -117,6 +128,8 @@ void PreCompileFromFile(benchmark::State& state) {
     palvane::NCRunState run;
     run.ServoCycle = 200;
     run.RunMode = palvane::kRunLoad;
+    // The run before, whose list's memory the measured runs reuse.
+    palvane::CompileProgram(run, copyOfProgram());
     for (auto _ : state) {
         state.PauseTiming();
         palvane::freeBlockList(run);

@@ -303,6 +303,49 @@ bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::in
     return true;
 }
 
+namespace {
+
+// ParseRealWord: the real word at position p into its field (F converted per servo cycle);
+// the characters its number takes, or false with the error set.
+bool ParseRealWord(NCRunState& state, std::int32_t index, std::string_view line, std::size_t p,
+                   const WordSpec& spec, TSourceLine& node, std::size_t& length) {
+    const ScannedNumber scanned = ScanWordNumber(line, p);
+    double value = 0.0;
+    if (scanned.error != 0 || !ConvertReal(line.substr(p + 1, scanned.length), scanned, value)) {
+        setWordError(state, index,
+                     scanned.error != 0 ? scanned.error : std::uint8_t{kMalformedNumber});
+        return false;
+    }
+    node.*spec.realField = line[p] == 'F' ? convertSpeed(state, value) : value;
+    length = scanned.length;
+    return true;
+}
+
+// ParseIntegerWord: the integer word at position p, range-tested, then stored.
+bool ParseIntegerWord(NCRunState& state, std::int32_t index, std::string_view line, std::size_t p,
+                      const WordSpec& spec, TSourceLine& node, std::size_t& length) {
+    const char letter = line[p];
+    if (letter == 'N' && p > 0) {
+        setWordError(state, index, kBlockNumberNotFirst);
+        return false;
+    }
+    const ScannedNumber scanned = ScanWordNumber(line, p);
+    if (scanned.error != 0) {
+        setWordError(state, index, scanned.error);
+        return false;
+    }
+    std::int32_t value = 0;
+    if (!ConvertInteger(line.substr(p + 1, scanned.length), scanned, value) || value < 0 ||
+        value > spec.maximum || !storeInteger(node, letter, value)) {
+        setWordError(state, index, kMalformedNumber);
+        return false;
+    }
+    length = scanned.length;
+    return true;
+}
+
+} // namespace
+
 bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
                TSourceLine& node) {
     node.Text = lineText;
@@ -314,36 +357,18 @@ bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, con
             continue;
         }
         const WordSpec& spec = kWordTable[static_cast<std::size_t>(letter - 'A')];
-        if (spec.kind == WordKind::Skipped) {
-            ++p;
-            continue;
-        }
-        if (letter == 'N' && p > 0) {
-            setWordError(state, index, kBlockNumberNotFirst);
-            return false;
-        }
-        const ScannedNumber scanned = ScanWordNumber(line, p);
-        if (scanned.error != 0) {
-            setWordError(state, index, scanned.error);
-            return false;
-        }
-        const std::string_view number = line.substr(p + 1, scanned.length);
+        std::size_t length = 0;
         if (spec.kind == WordKind::Real) {
-            double value = 0.0;
-            if (!ConvertReal(number, scanned, value)) {
-                setWordError(state, index, kMalformedNumber);
+            if (!ParseRealWord(state, index, line, p, spec, node, length)) {
                 return false;
             }
-            node.*spec.realField = letter == 'F' ? convertSpeed(state, value) : value;
-        } else {
-            std::int32_t value = 0;
-            if (!ConvertInteger(number, scanned, value) || value < 0 || value > spec.maximum ||
-                !storeInteger(node, letter, value)) {
-                setWordError(state, index, kMalformedNumber);
+        } else if (spec.kind == WordKind::Integer) {
+            if (!ParseIntegerWord(state, index, line, p, spec, node, length)) {
                 return false;
             }
         }
-        p += 1 + scanned.length;
+        // The number's characters are no word letters; parsing goes on after them.
+        p += 1 + length;
     }
     return true;
 }
