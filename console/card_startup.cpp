@@ -1,0 +1,74 @@
+#include "card_startup.h"
+
+#include "card_records.h"
+#include "limit_switches.h"
+#include "qx820.h"
+
+#include "platform/clock.h"
+
+#include <array>
+#include <cstdint>
+
+namespace kelmor {
+namespace {
+
+constexpr std::uint32_t kSenseSettleMs = 20;
+constexpr std::uint32_t kAxisSettleMs = 2;
+constexpr std::uint16_t kAllAxesMask = 0x0F;
+constexpr std::uint16_t kServoAlm = 1u << 1;
+
+bool axisInUse(int axis) {
+    switch (axis) {
+    case 1: return MachineParams.AxisInUse1;
+    case 2: return MachineParams.AxisInUse2;
+    case 3: return MachineParams.AxisInUse3;
+    default: return MachineParams.AxisInUse4;
+    }
+}
+
+} // namespace
+
+bool openAndResetCard() {
+    const TCardResult opened = QX_Open();
+    const TCardResult reset = QX_Reset();
+    return opened == crOk && reset == crOk;
+}
+
+void setUpCurrentCard() {
+    const TCardConfig& card = currentCardConfig();
+    if (card.CardType == kCardTypeRA) {
+        QX_SetSmplTm(card.SampleTime);
+    }
+    QX_LmtSns(card.LimitSense);
+    qxplatform::sleepMilliseconds(kSenseSettleMs);
+    if (card.CardType != kCardTypeRB && card.CardType != kCardTypeRD) {
+        QX_EncSns(card.EncoderSense);
+    }
+    qxplatform::sleepMilliseconds(kSenseSettleMs);
+    for (int axis = 1; axis <= kAxesPerCard; ++axis) {
+        QX_Axis(static_cast<uint16_t>(axis));
+        QX_SetIntrMsk(static_cast<std::uint16_t>(axisParams(CurrentCardNo, axis).IntrMask));
+        QX_ClrSts();
+        qxplatform::sleepMilliseconds(kAxisSettleMs);
+    }
+    QX_Axis(1);
+    QX_MltiUpdt(kAllAxesMask);
+}
+
+StartupAxisAlarms readStartupAxisAlarms() {
+    StartupAxisAlarms alarms;
+    // Axis 1 is read last so that it stays selected.
+    for (const int axis : {2, 3, 4, 1}) {
+        std::uint16_t status = 0;
+        QX_Axis(static_cast<uint16_t>(axis));
+        if (QX_GetSts(&status) != crOk || !axisInUse(axis)) {
+            status = 0;
+        }
+        alarms.servoAlarm = alarms.servoAlarm || (status & kServoAlm) != 0;
+        alarms.limitTriggered =
+            alarms.limitTriggered || (status & (kPosLmtTriggered | kNegLmtTriggered)) != 0;
+    }
+    return alarms;
+}
+
+} // namespace kelmor

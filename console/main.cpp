@@ -1,0 +1,39 @@
+// Kelmor: the splash window while the program's windows are created, then the main window and
+// Qt's event loop until the main window closes.
+#include "main_form.h"
+#include "qt_platform_hooks.h"
+#include "start_form.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <memory>
+
+int main(int argc, char* argv[]) {
+    // Qt needs its application object before any window, so it comes before the splash.
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Kelmor");
+    QApplication::setApplicationDisplayName("Kelmor");
+
+    auto splash = std::make_unique<TStartForm>();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        splash->move(screen->geometry().center() - splash->rect().center());
+    }
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    kelmor::installQtPlatformHooks();
+
+    // The program's windows in their fixed order; the tool windows add themselves here.
+    TMainForm MainForm;
+    TStartForm StartForm; // a second splash instance that is never shown
+
+    splash->hide();
+    splash.reset();
+
+    MainForm.showMaximized();
+    const int result = QApplication::exec();
+    kelmor::removeQtPlatformHooks();
+    return result;
+}

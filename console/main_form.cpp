@@ -1,0 +1,735 @@
+#include "main_form.h"
+
+#include "card_records.h"
+#include "card_startup.h"
+#include "command_file_run.h"
+#include "jpeg_picture.h"
+#include "main_status_bar.h"
+#include "mdi_child.h"
+#include "operator_dialogs.h"
+#include "qx820.h"
+#include "qxcmd_settings.h"
+#include "status_frame.h"
+#include "text_set.h"
+
+#include "platform/message_hooks.h"
+#include "platform/program_directory.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace kelmor;
+
+namespace {
+
+constexpr int kStartupDelayMs = 200;
+constexpr int kInterruptCounterPanel = 2;
+constexpr int kInterruptStatusPanel = 3;
+constexpr int kMainFontPoints = 10;
+constexpr int kMenuFontPoints = 8;
+
+std::size_t slot(ToolWindow which) {
+    return static_cast<std::size_t>(which);
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), MDIClient(new QMdiArea(this)), StatusFrm1(new TStatusFrm(this)),
+      StatusBar1(new TMainStatusBar(this)), Timer1(new QTimer(this)) {
+    setObjectName("MainForm");
+    setWindowTitle("Kelmor R3.1");
+
+    TableWindowOpen = false;
+    AppDir = QString::fromStdString(qxplatform::programDirectory()) + '/';
+    ResetParamTables();
+    LoadCmdIni();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        ScreenWidth = screen->geometry().width();
+    }
+    SaveOptionsOnClose = true;
+    setWindowTitle(T("Kelmor PCI 3.1"));
+
+    // The document area repeats the background tile from its top left corner.
+    MDIClient->setObjectName("MDIClient");
+    MDIClient->setBackground(
+        QBrush(QPixmap::fromImage(loadJpegPicture(":/pictures/background_tile.jpg"))));
+    auto* centre = new QWidget(this);
+    auto* layout = new QHBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(MDIClient, 1);
+    layout->addWidget(StatusFrm1);
+    setCentralWidget(centre);
+    setStatusBar(StatusBar1);
+
+    Timer1->setObjectName("Timer1");
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(kStartupDelayMs);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    connect(StatusFrm1->timer(), &QTimer::timeout, this, &TMainForm::StatusFrm1Timer1Timer);
+    connect(StatusFrm1, &TStatusFrm::TabSheet_AxisStsShow, this,
+            &TMainForm::StatusFrm1TabSheet_AxisStsShow);
+    connect(StatusFrm1, &TStatusFrm::TabSheet_CrdStsShow, this,
+            &TMainForm::StatusFrm1TabSheet_CrdStsShow);
+
+    createActions();
+    createMenus();
+    createToolBars();
+    setMainWindowServices(this);
+}
+
+TMainForm::~TMainForm() {
+    if (mainWindowServices() == this) {
+        setMainWindowServices(nullptr);
+    }
+}
+
+// ---- services ----
+
+void TMainForm::setStatusPanelText(int panel, const QString& text) {
+    StatusBar1->setPanelText(panel, text);
+}
+
+void TMainForm::setProgress(int percent) {
+    StatusBar1->setProgress(percent);
+}
+
+bool TMainForm::hasActiveDocument() const {
+    return activeDocument() != nullptr;
+}
+
+void TMainForm::appendToActiveDocument(const QString& line) {
+    if (TMDIChild* document = activeDocument()) {
+        document->editor()->appendPlainText(line);
+    }
+}
+
+void TMainForm::setMainWindowEnabled(bool enabled) {
+    setEnabled(enabled);
+}
+
+// ---- documents ----
+
+TMDIChild* TMainForm::activeDocument() const {
+    // The current child stays current while a tool window has the focus.
+    return qobject_cast<TMDIChild*>(MDIClient->currentSubWindow());
+}
+
+QList<TMDIChild*> TMainForm::documents() const {
+    QList<TMDIChild*> list;
+    for (QMdiSubWindow* window : MDIClient->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* document = qobject_cast<TMDIChild*>(window)) {
+            list << document;
+        }
+    }
+    return list;
+}
+
+TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
+    auto* document = new TMDIChild(fileName);
+    MDIClient->addSubWindow(document);
+    const QSize area = MDIClient->size();
+    document->resize(qMax(320, area.width() * 2 / 3), qMax(240, area.height() * 2 / 3));
+    document->show();
+    if (QFile::exists(fileName)) {
+        document->loadFromFile(fileName);
+    }
+    MDIClient->setActiveSubWindow(document);
+    return document;
+}
+
+void TMainForm::Tb_NewClick() {
+    const QString name = QString(kUnnamedCaptionPrefix) + QString::number(documents().size() + 1);
+    OpenDocument(name)->setModified(false);
+}
+
+void TMainForm::Tb_OpenClick() {
+    openChosenDocument();
+}
+
+bool TMainForm::openChosenDocument() {
+    int filterIndex = CompilerSelect;
+    const QString name =
+        operatorDialogs().openFileName(T("Open"), documentFileFilters(), filterIndex);
+    if (name.isEmpty()) {
+        return false;
+    }
+    TMDIChild* document = OpenDocument(name);
+    document->editor()->setFocus();
+    document->setModified(false);
+    return document->loadedOk();
+}
+
+void TMainForm::Tb_SaveClick() {
+    TMDIChild* document = activeDocument();
+    if (document == nullptr) {
+        return;
+    }
+    if (document->isUnnamed()) {
+        Tb_SaveAs->trigger();
+    } else {
+        document->saveUnderCaption();
+    }
+}
+
+void TMainForm::Tb_SaveAsClick() {
+    if (TMDIChild* document = activeDocument()) {
+        document->saveWithDialog();
+    }
+}
+
+void TMainForm::Close1Click() {
+    if (TMDIChild* document = activeDocument()) {
+        document->close();
+    }
+}
+
+void TMainForm::New1Click() {
+    Tb_New->trigger();
+}
+void TMainForm::Open1Click() {
+    Tb_Open->trigger();
+}
+void TMainForm::Save1Click() {
+    Tb_Save->trigger();
+}
+void TMainForm::SaveAs1Click() {
+    Tb_SaveAs->trigger();
+}
+
+void TMainForm::editFocusedDocument(void (*operation)(QPlainTextEdit*)) {
+    if (auto* editor = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) {
+        operation(editor);
+    }
+}
+
+void TMainForm::tileDocuments(Qt::Orientation orientation) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : MDIClient->subWindowList(QMdiArea::StackingOrder)) {
+        if (!window->isMinimized() && window->isVisible()) {
+            window->showNormal();
+            windows << window;
+        }
+    }
+    if (windows.isEmpty()) {
+        return;
+    }
+    const QRect area = MDIClient->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int index = 0; index < count; ++index) {
+        QRect place;
+        if (orientation == Qt::Horizontal) {
+            // Side by side would be vertical tiling; horizontal tiling stacks wide windows.
+            const int height = area.height() / count;
+            place = QRect(0, index * height, area.width(), height);
+        } else {
+            const int width = area.width() / count;
+            place = QRect(index * width, 0, width, area.height());
+        }
+        windows[index]->setGeometry(place);
+    }
+}
+
+// ---- tool windows ----
+
+void TMainForm::setToolWindow(ToolWindow which, QWidget* window) {
+    toolWindows_[slot(which)] = window;
+}
+
+void TMainForm::setCardTypeLayouts(std::function<void()> servoLayout,
+                                   std::function<void()> stepLayout) {
+    servoLayout_ = std::move(servoLayout);
+    stepLayout_ = std::move(stepLayout);
+}
+
+void TMainForm::arrangeForCardType() {
+    const std::function<void()>& layout =
+        currentCardConfig().CardType == kCardTypeRA ? servoLayout_ : stepLayout_;
+    if (layout) {
+        layout();
+    }
+}
+
+void TMainForm::showToolWindow(ToolWindow which) {
+    QWidget* window = toolWindows_[slot(which)];
+    if (window == nullptr) {
+        return;
+    }
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (dialog != nullptr && (which == ToolWindow::PID || which == ToolWindow::About)) {
+        dialog->exec();
+        return;
+    }
+    window->show();
+    window->raise();
+}
+
+void TMainForm::closeToolWindow(ToolWindow which) {
+    if (QWidget* window = toolWindows_[slot(which)]) {
+        window->close();
+    }
+}
+
+void TMainForm::toolWindowClosed(ToolWindow which) {
+    QAction* item = nullptr;
+    switch (which) {
+    case ToolWindow::Axis: item = Tb_Axis; break;
+    case ToolWindow::Crd: item = Tb_Crd; break;
+    case ToolWindow::Io: item = Tb_Io; break;
+    case ToolWindow::Base: item = Tb_Base; break;
+    case ToolWindow::Option: item = Tb_Option; break;
+    case ToolWindow::StageControl: item = Tb_StageControl; break;
+    default: break;
+    }
+    if (item != nullptr) {
+        item->setChecked(false);
+    }
+}
+
+void TMainForm::toggleToolWindow(QAction* item, ToolWindow which, bool arrangeFirst) {
+    if (arrangeFirst) {
+        arrangeForCardType();
+    }
+    if (!item->isChecked()) {
+        closeToolWindow(which);
+        return;
+    }
+    if (TableWindowOpen) {
+        showPlainMessage(T("The XY Table Control Window must be closed first"));
+        item->setChecked(false);
+        return;
+    }
+    showToolWindow(which);
+}
+
+void TMainForm::showFromViewMenu(QAction* item, ToolWindow which, bool arrangeFirst) {
+    if (arrangeFirst) {
+        arrangeForCardType();
+    }
+    showToolWindow(which);
+    item->setChecked(true);
+}
+
+void TMainForm::Tb_AxisClick() {
+    toggleToolWindow(Tb_Axis, ToolWindow::Axis, true);
+}
+void TMainForm::Tb_CrdClick() {
+    toggleToolWindow(Tb_Crd, ToolWindow::Crd, false);
+}
+void TMainForm::Tb_IoClick() {
+    toggleToolWindow(Tb_Io, ToolWindow::Io, false);
+}
+void TMainForm::Tb_BaseClick() {
+    toggleToolWindow(Tb_Base, ToolWindow::Base, true);
+}
+void TMainForm::Tb_OptionClick() {
+    toggleToolWindow(Tb_Option, ToolWindow::Option, false);
+}
+
+void TMainForm::Tb_StageControlClick() {
+    if (Tb_StageControl->isChecked()) {
+        showToolWindow(ToolWindow::StageControl);
+    } else {
+        closeToolWindow(ToolWindow::StageControl);
+    }
+}
+
+void TMainForm::Tb_PIDClick() {
+    if (currentCardConfig().CardType != kCardTypeRA) {
+        showPlainMessage(T("The current card type is not QX820-RA, PID tuning is only applicable "
+                           "on QX820-RA card"));
+    } else if (TableWindowOpen) {
+        showPlainMessage(T("The XY Table Control Window must be closed first"));
+    } else {
+        showToolWindow(ToolWindow::PID);
+    }
+}
+
+void TMainForm::AxisForm1Click() {
+    showFromViewMenu(Tb_Axis, ToolWindow::Axis, true);
+}
+void TMainForm::CrdForm1Click() {
+    showFromViewMenu(Tb_Crd, ToolWindow::Crd, false);
+}
+void TMainForm::IoForm1Click() {
+    showFromViewMenu(Tb_Io, ToolWindow::Io, false);
+}
+void TMainForm::BaseForm1Click() {
+    showFromViewMenu(Tb_Base, ToolWindow::Base, true);
+}
+void TMainForm::OptionForm1Click() {
+    showFromViewMenu(Tb_Option, ToolWindow::Option, false);
+}
+void TMainForm::ableControlForm1Click() {
+    Tb_StageControl->trigger();
+}
+void TMainForm::PIDTuningAssistant1Click() {
+    Tb_PID->trigger();
+}
+
+void TMainForm::Tb_ExitClick() {
+    showToolWindow(ToolWindow::About);
+}
+void TMainForm::Exit1Click() {
+    Tb_Exit->trigger();
+}
+void TMainForm::About1Click() {
+    Tb_Exit->trigger();
+}
+void TMainForm::About2Click() {
+    Tb_Exit->trigger();
+}
+
+void TMainForm::Tb_AboutClick() {
+    // The card is closed once more only when the program really ends: a document that
+    // refused to close keeps the program, and the card, running.
+    if (close()) {
+        QX_Close();
+    }
+}
+
+// ---- run ----
+
+void TMainForm::Tb_RunClick() {
+    CommandFileRun run({
+        [this] { showToolWindow(ToolWindow::StageControl); },
+        [this] { return openChosenDocument(); },
+        [this] {
+            TMDIChild* document = activeDocument();
+            return document != nullptr ? document->lines() : QStringList();
+        },
+    });
+    run.run();
+}
+
+void TMainForm::RunCurrentFile1Click() {
+    Tb_RunClick();
+}
+
+// ---- toolbars ----
+
+void TMainForm::GeneralToolbar1Click() {
+    TBToolbar1->setVisible(GeneralToolbar1->isChecked());
+}
+void TMainForm::ControlToolbar1Click() {
+    TBToolbar2->setVisible(ControlToolbar1->isChecked());
+}
+void TMainForm::HelpandExitToolBar1Click() {
+    TBToolbar3->setVisible(HelpandExitToolBar1->isChecked());
+}
+void TMainForm::TBToolbar1Close() {
+    GeneralToolbar1->setChecked(false);
+}
+void TMainForm::TBToolbar2Close() {
+    ControlToolbar1->setChecked(false);
+}
+void TMainForm::TBToolbar3Close() {
+    HelpandExitToolBar1->setChecked(false);
+}
+
+// ---- start-up and closing ----
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        // After the window is on the screen, so that closing it from here is safe.
+        QTimer::singleShot(0, this, &TMainForm::FormShow);
+    }
+}
+
+void TMainForm::FormShow() {
+    if (!openAndResetCard()) {
+        showErrorMessage(T("QX Device open failed(PCI)"));
+        SaveOptionsOnClose = false;
+        close();
+        return;
+    }
+    QFont mainFont("Arial", kMainFontPoints);
+    setFont(mainFont);
+    QFont menuFont("Arial", kMenuFontPoints);
+    menuBar()->setFont(menuFont);
+
+    setUpCurrentCard();
+    const StartupAxisAlarms alarms = readStartupAxisAlarms();
+    const unsigned warning = qxplatform::kMbOk | qxplatform::kMbIconWarning;
+    if (alarms.servoAlarm) {
+        operatorDialogs().messageBox(T("Currently there is(are) axis(axes) in servo alarm, clear "
+                                       "it(them), or axis(axes) will not run"),
+                                     QApplication::applicationDisplayName(), warning);
+    }
+    if (alarms.limitTriggered) {
+        operatorDialogs().messageBox(T("Currently there is(are) axis limit(s) triggered, clear "
+                                       "it(them) or axis(axes) will not run"),
+                                     QApplication::applicationDisplayName(), warning);
+    }
+    Timer1->start();
+}
+
+void TMainForm::Timer1Timer() {
+    Timer1->stop();
+    arrangeForCardType();
+    if (CompilerSelect == kCommandFileCompiler || CompilerSelect == kGCodeCompiler) {
+        startOptions_.compiler = CompilerSelect;
+    }
+    if (NewDocument != 0) {
+        Tb_New->trigger();
+        startOptions_.createNewFile = true;
+    } else {
+        startOptions_.createNewFile = false;
+    }
+    ActiveControlWindow = DlgStart;
+    const std::array<QAction*, 5> startItems = {nullptr, Tb_Axis, Tb_Crd, Tb_Io, Tb_StageControl};
+    if (DlgStart >= 0 && DlgStart < static_cast<int>(startItems.size())) {
+        if (QAction* item = startItems[static_cast<std::size_t>(DlgStart)]) {
+            item->trigger();
+        }
+        startOptions_.startOption = DlgStart;
+    }
+    StatusBar1->setPanelText(kInterruptCounterPanel, T("Intr counter:") + "0");
+    StatusBar1->setPanelText(kInterruptStatusPanel, T("Intr status:") + "0");
+    StatusFrm1->timer()->start();
+}
+
+void TMainForm::StatusFrm1TabSheet_AxisStsShow() {
+    StatusShowsAxisPage = true;
+}
+void TMainForm::StatusFrm1TabSheet_CrdStsShow() {
+    StatusShowsAxisPage = false;
+}
+void TMainForm::StatusFrm1Timer1Timer() {
+    StatusFrm1->Timer1Timer();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    for (TMDIChild* document : documents()) {
+        if (!document->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose() {
+    closed_ = true;
+    StatusFrm1->timer()->stop();
+    Timer1->stop();
+    if (SaveOptionsOnClose) {
+        SaveStartOptions(startOptions_.startOption < 0 ? 0 : startOptions_.startOption,
+                         startOptions_.createNewFile);
+    }
+    // CloseRequested of the XY-table window goes here once that window exists.
+    QX_Reset();
+    QX_Close();
+}
+
+// ---- actions, menus, toolbars ----
+
+QAction* TMainForm::makeAction(const char* name, const QString& text, const QString& hint) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    if (!hint.isEmpty()) {
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    }
+    return action;
+}
+
+void TMainForm::createActions() {
+    QStyle* look = style();
+    Tb_New = makeAction("Tb_New", T("New"), T("New"));
+    Tb_New->setIcon(look->standardIcon(QStyle::SP_FileIcon));
+    connect(Tb_New, &QAction::triggered, this, &TMainForm::Tb_NewClick);
+    Tb_Open = makeAction("Tb_Open", T("Open"), T("Open"));
+    Tb_Open->setIcon(look->standardIcon(QStyle::SP_DialogOpenButton));
+    connect(Tb_Open, &QAction::triggered, this, &TMainForm::Tb_OpenClick);
+    Tb_Save = makeAction("Tb_Save", T("Save"), T("Save"));
+    Tb_Save->setIcon(look->standardIcon(QStyle::SP_DialogSaveButton));
+    connect(Tb_Save, &QAction::triggered, this, &TMainForm::Tb_SaveClick);
+    Tb_SaveAs = makeAction("Tb_SaveAs", T("Save as"), T("Save as"));
+    Tb_SaveAs->setIcon(look->standardIcon(QStyle::SP_DriveFDIcon));
+    connect(Tb_SaveAs, &QAction::triggered, this, &TMainForm::Tb_SaveAsClick);
+
+    Tb_Cut = makeAction("Tb_Cut", T("Cu&t"), T("Cut"));
+    Tb_Cut->setShortcut(QKeySequence("Ctrl+X"));
+    connect(Tb_Cut, &QAction::triggered, this,
+            [this] { editFocusedDocument([](QPlainTextEdit* editor) { editor->cut(); }); });
+    Tb_Copy = makeAction("Tb_Copy", T("&Copy"), T("Copy"));
+    Tb_Copy->setShortcut(QKeySequence("Ctrl+C"));
+    connect(Tb_Copy, &QAction::triggered, this,
+            [this] { editFocusedDocument([](QPlainTextEdit* editor) { editor->copy(); }); });
+    Tb_Paste = makeAction("Tb_Paste", T("&Paste"), T("Paste"));
+    Tb_Paste->setShortcut(QKeySequence("Ctrl+V"));
+    connect(Tb_Paste, &QAction::triggered, this,
+            [this] { editFocusedDocument([](QPlainTextEdit* editor) { editor->paste(); }); });
+
+    Tb_WindowC = makeAction("Tb_WindowC", T("&Cascade"), T("Cascade"));
+    connect(Tb_WindowC, &QAction::triggered, MDIClient, &QMdiArea::cascadeSubWindows);
+    Tb_WindowV = makeAction("Tb_WindowV", T("Tile &Vertically"), T("Tile Vertically"));
+    connect(Tb_WindowV, &QAction::triggered, this, [this] { tileDocuments(Qt::Vertical); });
+    Tb_WindowH = makeAction("Tb_WindowH", T("Tile &Horizontally"), T("Tile Horizontally"));
+    connect(Tb_WindowH, &QAction::triggered, this, [this] { tileDocuments(Qt::Horizontal); });
+
+    struct Toggle {
+        QAction** item;
+        const char* name;
+        const char* text;
+        const char* hint;
+        void (TMainForm::*handler)();
+    };
+    const Toggle toggles[] = {
+        {&Tb_Axis, "Tb_Axis", "Axis", "Axis based control", &TMainForm::Tb_AxisClick},
+        {&Tb_Crd, "Tb_Crd", "Crd", "Coordinate based control", &TMainForm::Tb_CrdClick},
+        {&Tb_Io, "Tb_Io", "I/O", "IO control", &TMainForm::Tb_IoClick},
+        {&Tb_Base, "Tb_Base", "Base", "Base parameter setting", &TMainForm::Tb_BaseClick},
+        {&Tb_Option, "Tb_Option", "Option", "Option", &TMainForm::Tb_OptionClick},
+        {&Tb_StageControl, "Tb_StageControl", "XY Table", "XY Table Control",
+         &TMainForm::Tb_StageControlClick},
+    };
+    for (const Toggle& toggle : toggles) {
+        *toggle.item = makeAction(toggle.name, T(toggle.text), T(toggle.hint));
+        (*toggle.item)->setCheckable(true);
+        connect(*toggle.item, &QAction::triggered, this, toggle.handler);
+    }
+    Tb_PID = makeAction("Tb_PID", T("PID"), T("PID Tuning Assistant"));
+    connect(Tb_PID, &QAction::triggered, this, &TMainForm::Tb_PIDClick);
+    Tb_Run = makeAction("Tb_Run", T(" RUN"), T("Run"));
+    Tb_Run->setIcon(look->standardIcon(QStyle::SP_MediaPlay));
+    connect(Tb_Run, &QAction::triggered, this, &TMainForm::Tb_RunClick);
+    Tb_Exit = makeAction("Tb_Exit", T("About"), T("Currently no help available, only About"));
+    Tb_Exit->setIcon(look->standardIcon(QStyle::SP_MessageBoxInformation));
+    connect(Tb_Exit, &QAction::triggered, this, &TMainForm::Tb_ExitClick);
+    Tb_About = makeAction("Tb_About", T("Exit"), T("Exit"));
+    Tb_About->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(Tb_About, &QAction::triggered, this, &TMainForm::Tb_AboutClick);
+}
+
+void TMainForm::createMenus() {
+    struct Item {
+        const char* name;
+        const char* text;
+        const char* shortcut;
+        void (TMainForm::*handler)();
+    };
+    auto addItems = [this](QMenu* menu, std::initializer_list<Item> items) {
+        for (const Item& item : items) {
+            QAction* action = makeAction(item.name, T(item.text));
+            if (item.shortcut != nullptr) {
+                action->setShortcut(QKeySequence(item.shortcut));
+            }
+            connect(action, &QAction::triggered, this, item.handler);
+            menu->addAction(action);
+        }
+    };
+
+    QMenu* file = menuBar()->addMenu(T("&File"));
+    file->setObjectName("File1");
+    addItems(file,
+             {{"New1", "&New", "Ctrl+N", &TMainForm::New1Click},
+              {"Open1", "&Open", "Ctrl+O", &TMainForm::Open1Click},
+              {"Close1", "&Close", "Ctrl+Alt+C", &TMainForm::Close1Click},
+              {"Save1", "&Save", "Ctrl+S", &TMainForm::Save1Click},
+              {"SaveAs1", "Save &As", nullptr, &TMainForm::SaveAs1Click},
+              {"RunCurrentFile1", "&Run Current File", "F9", &TMainForm::RunCurrentFile1Click},
+              {"Exit1", "E&xit", "Ctrl+Alt+X", &TMainForm::Exit1Click}});
+
+    QMenu* edit = menuBar()->addMenu(T("&Edit"));
+    edit->setObjectName("Edit1");
+    edit->addActions({Tb_Cut, Tb_Copy, Tb_Paste});
+
+    QMenu* view = menuBar()->addMenu(T("&View"));
+    view->setObjectName("View1");
+    addItems(view, {{"AxisForm1", "&Axis Form", nullptr, &TMainForm::AxisForm1Click},
+                    {"CrdForm1", "&Coordinate Form", nullptr, &TMainForm::CrdForm1Click},
+                    {"IoForm1", "&Io Form", nullptr, &TMainForm::IoForm1Click},
+                    {"BaseForm1", "&Base Form", nullptr, &TMainForm::BaseForm1Click},
+                    {"OptionForm1", "&Option Form", nullptr, &TMainForm::OptionForm1Click},
+                    {"ableControlForm1", "&Table Control Form", nullptr,
+                     &TMainForm::ableControlForm1Click},
+                    {"PIDTuningAssistant1", "&PID Tuning Assistant", nullptr,
+                     &TMainForm::PIDTuningAssistant1Click}});
+    view->addSeparator();
+    struct ToolbarItem {
+        QAction** item;
+        const char* name;
+        const char* text;
+        void (TMainForm::*handler)();
+    };
+    const ToolbarItem toolbarItems[] = {
+        {&GeneralToolbar1, "GeneralToolbar1", "General Toolbar", &TMainForm::GeneralToolbar1Click},
+        {&ControlToolbar1, "ControlToolbar1", "Control Toolbar", &TMainForm::ControlToolbar1Click},
+        {&HelpandExitToolBar1, "HelpandExitToolBar1", "Help and Exit ToolBar",
+         &TMainForm::HelpandExitToolBar1Click},
+    };
+    for (const ToolbarItem& entry : toolbarItems) {
+        *entry.item = makeAction(entry.name, T(entry.text));
+        (*entry.item)->setCheckable(true);
+        (*entry.item)->setChecked(true);
+        connect(*entry.item, &QAction::triggered, this, entry.handler);
+        view->addAction(*entry.item);
+    }
+
+    QMenu* window = menuBar()->addMenu(T(" &Window "));
+    window->setObjectName("Window1");
+    window->addActions({Tb_WindowC, Tb_WindowH, Tb_WindowV});
+
+    QMenu* help = menuBar()->addMenu(T("&Help"));
+    help->setObjectName("Help1");
+    addItems(help, {{"About2", "&Help Content", nullptr, &TMainForm::About2Click},
+                    {"About1", "&About", nullptr, &TMainForm::About1Click}});
+}
+
+void TMainForm::createToolBars() {
+    auto makeToolBar = [this](const char* name, const QString& title, QAction* viewItem,
+                              void (TMainForm::*closeHandler)()) {
+        QToolBar* bar = addToolBar(title);
+        bar->setObjectName(name);
+        // A toolbar hidden by the operator (its close button) unchecks its View item.
+        connect(bar, &QToolBar::visibilityChanged, this,
+                [this, bar, viewItem, closeHandler](bool visible) {
+                    if (!visible && !isHidden() && !bar->isVisible()) {
+                        (this->*closeHandler)();
+                    } else if (visible) {
+                        viewItem->setChecked(true);
+                    }
+                });
+        return bar;
+    };
+    TBToolbar1 =
+        makeToolBar("TBToolbar1", T("General"), GeneralToolbar1, &TMainForm::TBToolbar1Close);
+    TBToolbar1->addActions({Tb_New, Tb_Open, Tb_Save, Tb_SaveAs});
+    TBToolbar1->addSeparator();
+    TBToolbar1->addActions({Tb_Cut, Tb_Copy, Tb_Paste});
+    TBToolbar1->addSeparator();
+    TBToolbar1->addActions({Tb_WindowC, Tb_WindowV, Tb_WindowH});
+
+    TBToolbar2 =
+        makeToolBar("TBToolbar2", T("Control"), ControlToolbar1, &TMainForm::TBToolbar2Close);
+    TBToolbar2->addActions({Tb_Axis, Tb_Crd, Tb_Io, Tb_Base, Tb_Option, Tb_StageControl, Tb_PID});
+    TBToolbar2->addSeparator();
+    TBToolbar2->addAction(Tb_Run);
+    TBToolbar2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    TBToolbar3 = makeToolBar("TBToolbar3", T("Help and Exit"), HelpandExitToolBar1,
+                             &TMainForm::TBToolbar3Close);
+    TBToolbar3->addActions({Tb_Exit, Tb_About});
+}

@@ -1,0 +1,171 @@
+// The main window: a multiple-document frame with the menu, three toolbars, the eight-panel
+// status bar, the status frame at its right edge and the document windows. Its first showing
+// opens and sets up the card; its closing saves the start-up options and closes the card.
+#pragma once
+
+#include "main_window_services.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
+class TMDIChild;
+class TMainStatusBar;
+class TStatusFrm;
+
+// The tool windows the main window opens; their own units register them.
+enum class ToolWindow { Axis, Crd, Io, Base, Option, StageControl, PID, About, Count };
+
+class TMainForm : public QMainWindow, public kelmor::MainWindowServices {
+    Q_OBJECT
+public:
+    // The main window's creation (TMainForm.FormCreate): directories, records and settings,
+    // screen width, caption and the tiled background.
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // MainWindowServices.
+    void setStatusPanelText(int panel, const QString& text) override;
+    void setProgress(int percent) override;
+    bool hasActiveDocument() const override;
+    void appendToActiveDocument(const QString& line) override;
+    void setMainWindowEnabled(bool enabled) override;
+
+    // The active document window (the frame's current child), or nullptr.
+    TMDIChild* activeDocument() const;
+    // A new document window captioned with the name, loaded from the file when one exists.
+    TMDIChild* OpenDocument(const QString& fileName);
+    QList<TMDIChild*> documents() const;
+
+    QMdiArea* mdiArea() const { return MDIClient; }
+    TStatusFrm* statusFrame() const { return StatusFrm1; }
+    TMainStatusBar* statusBar1() const { return StatusBar1; }
+    QTimer* startupTimer() const { return Timer1; }
+
+    // A tool window shows and closes through its toolbar item; nullptr unregisters it. The
+    // PID assistant and the about window are shown modally when they are dialogs.
+    void setToolWindow(ToolWindow which, QWidget* window);
+    // A tool window that closed itself unchecks its toolbar item.
+    void toolWindowClosed(ToolWindow which);
+    // The card-type layouts of the axis and base-parameter windows (servo card, others).
+    void setCardTypeLayouts(std::function<void()> servoLayout, std::function<void()> stepLayout);
+
+    // The start-up options as the options window holds them: the start option button checked
+    // (-1 none), the "Create A New File" box and the interpreter button.
+    struct StartOptionsState {
+        int startOption = -1;
+        bool createNewFile = false;
+        int compiler = 0;
+    };
+    StartOptionsState& startOptionsState() { return startOptions_; }
+
+public slots:
+    // The first-show sequence; the PID assistant runs it again when it closes.
+    void FormShow();
+    void Timer1Timer();
+    void StatusFrm1TabSheet_AxisStsShow();
+    void StatusFrm1TabSheet_CrdStsShow();
+    void StatusFrm1Timer1Timer();
+
+    void Tb_NewClick();
+    void Tb_OpenClick();
+    void Tb_SaveClick();
+    void Tb_SaveAsClick();
+    void Tb_AxisClick();
+    void Tb_CrdClick();
+    void Tb_IoClick();
+    void Tb_BaseClick();
+    void Tb_OptionClick();
+    void Tb_StageControlClick();
+    void Tb_PIDClick();
+    void Tb_RunClick();
+    void Tb_ExitClick();
+    void Tb_AboutClick();
+    void New1Click();
+    void Open1Click();
+    void Close1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void RunCurrentFile1Click();
+    void Exit1Click();
+    void AxisForm1Click();
+    void CrdForm1Click();
+    void IoForm1Click();
+    void BaseForm1Click();
+    void OptionForm1Click();
+    void ableControlForm1Click();
+    void PIDTuningAssistant1Click();
+    void GeneralToolbar1Click();
+    void ControlToolbar1Click();
+    void HelpandExitToolBar1Click();
+    void About1Click();
+    void About2Click();
+    void TBToolbar1Close();
+    void TBToolbar2Close();
+    void TBToolbar3Close();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Every document is asked first; the closing (FormClose) runs only when all agree.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormClose();
+    // The open dialog and the chosen file in a new document; false when cancelled.
+    bool openChosenDocument();
+    QAction* makeAction(const char* name, const QString& text, const QString& hint = QString());
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void arrangeForCardType();
+    void toggleToolWindow(QAction* item, ToolWindow which, bool arrangeFirst);
+    void showFromViewMenu(QAction* item, ToolWindow which, bool arrangeFirst);
+    void showToolWindow(ToolWindow which);
+    void closeToolWindow(ToolWindow which);
+    void editFocusedDocument(void (*operation)(class QPlainTextEdit*));
+    void tileDocuments(Qt::Orientation orientation);
+
+    QMdiArea* MDIClient;
+    TStatusFrm* StatusFrm1;
+    TMainStatusBar* StatusBar1;
+    QTimer* Timer1;
+    QToolBar* TBToolbar1 = nullptr;
+    QToolBar* TBToolbar2 = nullptr;
+    QToolBar* TBToolbar3 = nullptr;
+    QAction* Tb_New = nullptr;
+    QAction* Tb_Open = nullptr;
+    QAction* Tb_Save = nullptr;
+    QAction* Tb_SaveAs = nullptr;
+    QAction* Tb_Cut = nullptr;
+    QAction* Tb_Copy = nullptr;
+    QAction* Tb_Paste = nullptr;
+    QAction* Tb_WindowC = nullptr;
+    QAction* Tb_WindowV = nullptr;
+    QAction* Tb_WindowH = nullptr;
+    QAction* Tb_Axis = nullptr;
+    QAction* Tb_Crd = nullptr;
+    QAction* Tb_Io = nullptr;
+    QAction* Tb_Base = nullptr;
+    QAction* Tb_Option = nullptr;
+    QAction* Tb_StageControl = nullptr;
+    QAction* Tb_PID = nullptr;
+    QAction* Tb_Run = nullptr;
+    QAction* Tb_Exit = nullptr;
+    QAction* Tb_About = nullptr;
+    QAction* GeneralToolbar1 = nullptr;
+    QAction* ControlToolbar1 = nullptr;
+    QAction* HelpandExitToolBar1 = nullptr;
+    std::array<QWidget*, static_cast<std::size_t>(ToolWindow::Count)> toolWindows_{};
+    std::function<void()> servoLayout_;
+    std::function<void()> stepLayout_;
+    StartOptionsState startOptions_;
+    bool shownOnce_ = false;
+    bool closed_ = false;
+};

@@ -1,0 +1,184 @@
+#include "mdi_child.h"
+
+#include "card_records.h"
+#include "main_window_services.h"
+#include "operator_dialogs.h"
+#include "text_set.h"
+
+#include "platform/message_hooks.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kLinePanel = 5;
+constexpr int kColumnPanel = 6;
+
+} // namespace
+
+namespace kelmor {
+
+QString documentFileFilters() {
+    return QStringList{T("QX Command Files *.cmd") + " (*.cmd)", T("G Code Files *.nc") + " (*.nc)",
+                       T("Text Files *.txt") + " (*.txt)", T("Ini Files *.ini") + " (*.ini)",
+                       T("All Files *.*") + " (*)"}
+        .join(";;");
+}
+
+QString withDefaultExtension(const QString& fileName) {
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) {
+        return fileName;
+    }
+    return fileName + ".cmd";
+}
+
+} // namespace kelmor
+
+using namespace kelmor;
+
+TMDIChild::TMDIChild(const QString& caption, QWidget* parent)
+    : QMdiSubWindow(parent), RichEdit1(new QPlainTextEdit(this)) {
+    setObjectName("MDIChild");
+    setAttribute(Qt::WA_DeleteOnClose);
+    RichEdit1->setObjectName("RichEdit1");
+    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->installEventFilter(this);
+    setWidget(RichEdit1);
+    setWindowTitle(caption);
+}
+
+bool TMDIChild::isUnnamed() const {
+    return caption().startsWith(kUnnamedCaptionPrefix);
+}
+
+bool TMDIChild::isModified() const {
+    return RichEdit1->document()->isModified();
+}
+
+void TMDIChild::setModified(bool modified) {
+    RichEdit1->document()->setModified(modified);
+}
+
+QStringList TMDIChild::lines() const {
+    // As an edit control counts lines: none in an empty text, and a last line break does not
+    // begin another line.
+    const QString text = RichEdit1->toPlainText();
+    if (text.isEmpty()) {
+        return QStringList();
+    }
+    QStringList result = text.split('\n');
+    if (result.last().isEmpty()) {
+        result.removeLast();
+    }
+    return result;
+}
+
+bool TMDIChild::loadFromFile(const QString& fileName) {
+    QFile file(fileName);
+    loadedOk_ = false;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        showErrorMessage(T("Cannot open file %1: %2").arg(fileName, file.errorString()));
+        return false;
+    }
+    QTextStream stream(&file);
+    RichEdit1->setPlainText(stream.readAll());
+    loadedOk_ = true;
+    return true;
+}
+
+bool TMDIChild::saveToFile(const QString& fileName) {
+    // A failed attempt must never count as saved, or closing would drop the changes.
+    LastSaveOk = false;
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        // Every line ends with a line break, the last one too, as text files are kept.
+        QString text;
+        for (const QString& line : lines()) {
+            text += line + '\n';
+        }
+        const QByteArray bytes = text.toUtf8();
+        if (file.write(bytes) == bytes.size() && file.commit()) {
+            setModified(false);
+            LastSaveOk = true;
+            return true;
+        }
+    }
+    showErrorMessage(T("Cannot save file %1: %2").arg(fileName, file.errorString()));
+    return false;
+}
+
+bool TMDIChild::saveWithDialog() {
+    LastSaveOk = false;
+    int filterIndex = CompilerSelect;
+    const QString suggested = isUnnamed() ? QString() : caption();
+    const QString chosen = withDefaultExtension(operatorDialogs().saveFileName(
+        T("Save As"), suggested, documentFileFilters(), filterIndex));
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    if (!saveToFile(chosen)) {
+        return false;
+    }
+    setWindowTitle(chosen);
+    return true;
+}
+
+bool TMDIChild::saveUnderCaption() {
+    return saveToFile(caption());
+}
+
+bool TMDIChild::FormCloseQuery() {
+    if (!isModified()) {
+        return true;
+    }
+    const int answer =
+        operatorDialogs().messageBox(T("File ") + caption() + T(" is changed, save or not?"),
+                                     QApplication::applicationDisplayName(),
+                                     qxplatform::kMbYesNoCancel | qxplatform::kMbIconQuestion);
+    if (answer == qxplatform::kIdYes) {
+        if (isUnnamed()) {
+            saveWithDialog();
+        } else {
+            saveUnderCaption();
+        }
+        return LastSaveOk;
+    }
+    return answer == qxplatform::kIdNo;
+}
+
+void TMDIChild::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == RichEdit1 && event->type() == QEvent::KeyPress) {
+        RichEdit1KeyDown();
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TMDIChild::RichEdit1KeyDown() {
+    MainWindowServices* services = mainWindowServices();
+    if (services == nullptr) {
+        return;
+    }
+    const QTextCursor cursor = RichEdit1->textCursor();
+    services->setStatusPanelText(
+        kLinePanel, QString::asprintf(qPrintable(T("Line: %d")), cursor.blockNumber()));
+    services->setStatusPanelText(
+        kColumnPanel, QString::asprintf(qPrintable(T("Column: %d")), cursor.positionInBlock()));
+}

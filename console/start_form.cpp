@@ -1,0 +1,38 @@
+#include "start_form.h"
+
+#include "jpeg_picture.h"
+#include "text_set.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+constexpr int kClientWidth = 497;
+constexpr int kClientHeight = 353;
+constexpr int kLabelLeft = 332;
+constexpr int kLabelTop = 324;
+constexpr int kLabelPixelHeight = 19;
+} // namespace
+
+TStartForm::TStartForm(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Image1(new QLabel(this)),
+      Label1(new QLabel(this)) {
+    setObjectName("StartForm");
+    setFixedSize(kClientWidth, kClientHeight);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(0, 0, kClientWidth, kClientHeight);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap::fromImage(kelmor::loadJpegPicture(":/pictures/splash.jpg")));
+
+    Label1->setObjectName("Label1");
+    Label1->setText(kelmor::T("Now loading..."));
+    QFont font("Times New Roman");
+    font.setPixelSize(kLabelPixelHeight);
+    font.setBold(true);
+    font.setItalic(true);
+    Label1->setFont(font);
+    Label1->setStyleSheet("color: yellow; background: transparent;");
+    Label1->adjustSize();
+    Label1->move(kLabelLeft, kLabelTop);
+}

@@ -1,0 +1,303 @@
+#include "status_frame.h"
+
+#include "card_records.h"
+#include "limit_switches.h"
+#include "qx820.h"
+#include "text_set.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kClearColour(128, 128, 128);
+const QColor kSetColour(255, 0, 0);
+constexpr int kProfileShift = 11;
+constexpr std::uint16_t kProfileField = 7;
+
+struct BitCaption {
+    int bit;
+    const char* name;
+    const char* caption;
+};
+
+// The axis page's rows, in the order they are shown and coloured.
+constexpr BitCaption kAxisBits[] = {
+    {0, "MtnDone", "Motion Done"},          {1, "ServoAlm", "Servo Alarm"},
+    {2, "BrkReached", "Brk Pnt Reached"},   {3, "Captured", "Pos Captured"},
+    {4, "MtnErr", "Motion Error"},          {5, "PosLmtTriggered", "Pos Lmt Trig"},
+    {6, "NegLmtTriggered", "Neg Lmt Trig"}, {7, "HostCmdErr", "Host Cmd Err"},
+    {8, "LoopClosed", "Loop Closed"},       {9, "AxisOn", "Axis On"},
+    {10, "InMtn", "Axis In Motion"},        {11, "LmtOn", "Lmt Enabled"},
+    {14, "HomeCapt", "Home Capture"},       {15, "IndexCapt", "Index Capture"},
+};
+
+struct ProfileCaption {
+    const char* name;
+    const char* caption;
+};
+constexpr ProfileCaption kProfileRows[] = {
+    {"PrflT", "T Curve"}, {"PrflS", "S Curve"},  {"PrflV", "Vel Contouring"},
+    {"PrflG", "G Mode"},  {"PrflC", "Crd Mode"},
+};
+
+constexpr const char* kCrdBitCaptions[] = {
+    "All Motion done or no cmd", "Interp input finish",
+    "Sample time too small",     "Crd command error",
+    "Single segment finished",   "Max acc exceeded",
+    "Auto stop enabled",         "Immediately Interp mode",
+    "No crd projections CMD",    "Axis error",
+    "Crd Motion error",
+};
+
+constexpr const char* kAxisHeaders[] = {" 1", " 2", " 3", " 4"};
+constexpr const char* kAxisPositionCaptions[] = {"Axis 1：", "Axis 2:", "Axis 3：", "Axis 4："};
+constexpr const char* kCrdPositionCaptions[] = {"Axis X：", "Axis Y：", "Axis Z：", "Axis A："};
+
+QLabel* makeIndicator(QWidget* parent, const QString& name) {
+    auto* label = new QLabel("x", parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    TStatusFrm::paintIndicator(label, false);
+    return label;
+}
+
+QLabel* makeValue(QWidget* parent, const QString& name) {
+    auto* label = new QLabel("0", parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// A group of four positions below a page's indicator grid: captions Lb_Axis<name>, values
+// <valuePrefix><name>.
+struct PositionGroup {
+    const char* objectName;
+    const char* title;
+    const char* const* captions;
+    QStringList names;
+    const char* valuePrefix;
+};
+
+void addPositionGroup(QWidget* page, QGridLayout* grid, const PositionGroup& group,
+                      std::array<QLabel*, 4>& values) {
+    auto* box = new QGroupBox(kelmor::T(group.title), page);
+    box->setObjectName(group.objectName);
+    auto* boxGrid = new QGridLayout(box);
+    for (int row = 0; row < 4; ++row) {
+        const QString& name = group.names[row];
+        boxGrid->addWidget(makeCaption(box, "Lb_Axis" + name, kelmor::T(group.captions[row])), row,
+                           0);
+        QLabel* value = makeValue(box, group.valuePrefix + name);
+        values[static_cast<std::size_t>(row)] = value;
+        boxGrid->addWidget(value, row, 1);
+    }
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addWidget(box);
+    layout->addStretch();
+}
+
+} // namespace
+
+using namespace kelmor;
+
+TStatusFrm::TStatusFrm(QWidget* parent)
+    : QWidget(parent), PageControl1(new QTabWidget(this)), Timer1(new QTimer(this)) {
+    setObjectName("StatusFrm1");
+    setFixedWidth(kFrameWidth);
+    PageControl1->setObjectName("PageControl1");
+    TabSheet_CrdSts = createCrdPage();
+    TabSheet_AxisSts = createAxisPage();
+    PageControl1->addTab(TabSheet_CrdSts, T("Crd Status"));
+    PageControl1->addTab(TabSheet_AxisSts, T("Axis Status"));
+    PageControl1->setCurrentWidget(TabSheet_AxisSts);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        if (PageControl1->currentWidget() == TabSheet_AxisSts) {
+            emit TabSheet_AxisStsShow();
+        } else {
+            emit TabSheet_CrdStsShow();
+        }
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl1);
+
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(kPollIntervalMs);
+}
+
+QWidget* TStatusFrm::createAxisPage() {
+    auto* page = new QWidget();
+    page->setObjectName("TabSheet_AxisSts");
+    auto* grid = new QGridLayout();
+    grid->setVerticalSpacing(1);
+    for (int axis = 1; axis <= 4; ++axis) {
+        grid->addWidget(
+            makeCaption(page, QString("Lb_Axis%1%1").arg(axis), T(kAxisHeaders[axis - 1])), 0, axis,
+            Qt::AlignCenter);
+    }
+    int row = 1;
+    for (const BitCaption& bit : kAxisBits) {
+        StatusRow statusRow{bit.bit, {}};
+        grid->addWidget(makeCaption(page, QString("Lb_%1").arg(bit.name), T(bit.caption)), row, 0);
+        for (int axis = 1; axis <= 4; ++axis) {
+            QLabel* indicator = makeIndicator(page, QString("Lb_%1%2").arg(bit.name).arg(axis));
+            statusRow.indicators[static_cast<std::size_t>(axis - 1)] = indicator;
+            grid->addWidget(indicator, row, axis);
+        }
+        statusRows_.push_back(statusRow);
+        ++row;
+    }
+    for (int profile = 0; profile < kProfileCount; ++profile) {
+        const ProfileCaption& caption = kProfileRows[profile];
+        grid->addWidget(makeCaption(page, QString("Lb_%1").arg(caption.name), T(caption.caption)),
+                        row, 0);
+        for (int axis = 1; axis <= 4; ++axis) {
+            QLabel* indicator = makeIndicator(page, QString("Lb_%1%2").arg(caption.name).arg(axis));
+            profileIndicators_[static_cast<std::size_t>(axis - 1)]
+                              [static_cast<std::size_t>(profile)] = indicator;
+            grid->addWidget(indicator, row, axis);
+        }
+        ++row;
+    }
+    const QStringList axisNames = {"1", "2", "3", "4"};
+    addPositionGroup(page, grid,
+                     {"GroupBox1", "Axis Position", kAxisPositionCaptions, axisNames, "Lb_Pos"},
+                     positionLabels_);
+    return page;
+}
+
+QWidget* TStatusFrm::createCrdPage() {
+    auto* page = new QWidget();
+    page->setObjectName("TabSheet_CrdSts");
+    auto* grid = new QGridLayout();
+    for (int bit = 0; bit < static_cast<int>(crdIndicators_.size()); ++bit) {
+        grid->addWidget(
+            makeCaption(page, QString("Lb_CrdStsBit%1").arg(bit), T(kCrdBitCaptions[bit])), bit, 0);
+        QLabel* indicator = makeIndicator(page, QString("Lb_CrdStsShowBit%1").arg(bit));
+        crdIndicators_[static_cast<std::size_t>(bit)] = indicator;
+        grid->addWidget(indicator, bit, 1);
+    }
+    const QStringList crdNames = {"X", "Y", "Z", "A"};
+    addPositionGroup(page, grid,
+                     {"GroupBox2", "Crd Position", kCrdPositionCaptions, crdNames, "Lb_Pos"},
+                     crdPositionLabels_);
+    return page;
+}
+
+void TStatusFrm::setInputIndicators(const std::array<QLabel*, 16>& indicators) {
+    inputIndicators_ = indicators;
+}
+
+void TStatusFrm::paintIndicator(QLabel* indicator, bool set) {
+    const QColor& colour = set ? kSetColour : kClearColour;
+    QPalette palette = indicator->palette();
+    if (palette.color(QPalette::WindowText) == colour) {
+        return;
+    }
+    palette.setColor(QPalette::WindowText, colour);
+    indicator->setPalette(palette);
+}
+
+void TStatusFrm::Timer1Timer() {
+    readAxisWords();
+    HandleLimitSwitches(values_.status[0], values_.status[1], values_.status[2]);
+    if (StatusShowsAxisPage) {
+        showAxisPage();
+    } else {
+        showCrdPage();
+    }
+    if (IoFormVisible) {
+        showInputs();
+    }
+    QX_Axis(static_cast<uint16_t>(currentCardConfig().CurrentAxis));
+}
+
+void TStatusFrm::readAxisWords() {
+    for (const int axis : {2, 3, 4, 1}) {
+        const auto index = static_cast<std::size_t>(axis - 1);
+        QX_Axis(static_cast<uint16_t>(axis));
+        QX_GetSts(&values_.status[index]);
+        QX_GetMode(&values_.mode[index]);
+    }
+}
+
+void TStatusFrm::showAxisPage() {
+    for (const StatusRow& row : statusRows_) {
+        ShowStatusBits(row);
+    }
+    for (std::size_t axis = 0; axis < 4; ++axis) {
+        ShowProfileMode(values_.mode[axis], profileIndicators_[axis]);
+    }
+    for (std::size_t axis = 0; axis < 4; ++axis) {
+        QX_Axis(static_cast<uint16_t>(axis + 1));
+        QX_GetAtlPos(&values_.position[axis]);
+    }
+    for (std::size_t axis = 0; axis < 4; ++axis) {
+        positionLabels_[axis]->setText(QString::number(values_.position[axis]));
+    }
+}
+
+void TStatusFrm::showCrdPage() {
+    QX_GetCrdSts(&values_.crdStatus);
+    for (std::size_t bit = 0; bit < crdIndicators_.size(); ++bit) {
+        paintIndicator(crdIndicators_[bit], (values_.crdStatus & (1u << bit)) != 0);
+    }
+    // The card writes the coordinates one by one and stops at the first failing read.
+    QX_GetPrfPnt(values_.profilePoint.data());
+    for (std::size_t axis = 0; axis < 4; ++axis) {
+        crdPositionLabels_[axis]->setText(QString::asprintf("%.3f", values_.profilePoint[axis]));
+    }
+}
+
+void TStatusFrm::showInputs() {
+    QX_ExInpt(&values_.inputs);
+    for (std::size_t bit = 0; bit < inputIndicators_.size(); ++bit) {
+        if (inputIndicators_[bit] != nullptr) {
+            paintIndicator(inputIndicators_[bit], (values_.inputs & (1u << bit)) != 0);
+        }
+    }
+}
+
+void TStatusFrm::ShowStatusBits(const StatusRow& row) {
+    const auto mask = static_cast<std::uint16_t>(1u << row.bit);
+    for (std::size_t axis = 0; axis < 4; ++axis) {
+        paintIndicator(row.indicators[axis], (values_.status[axis] & mask) != 0);
+    }
+}
+
+void TStatusFrm::ShowProfileMode(std::uint16_t mode,
+                                 const std::array<QLabel*, kProfileCount>& indicators) {
+    int lit = -1;
+    switch ((mode >> kProfileShift) & kProfileField) {
+    case 0: lit = kPrflT; break;
+    case 1: lit = kPrflV; break;
+    case 2: lit = kPrflS; break;
+    case 3: lit = kPrflG; break;
+    case 5: lit = kPrflC; break;
+    default: return; // values 4, 6 and 7 name no mode: the indicators keep their colours
+    }
+    for (int profile = 0; profile < kProfileCount; ++profile) {
+        paintIndicator(indicators[static_cast<std::size_t>(profile)], profile == lit);
+    }
+}

@@ -1,0 +1,102 @@
+// The main window's tool-window toggles, their refusal while the XY-table window is open, the
+// PID entry checks, the about and exit items and the toolbars' View items.
+#include "card_records.h"
+#include "main_form_fixture.h"
+
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace kelmor::test {
+namespace {
+
+const char* const kTableOpenText = "The XY Table Control Window must be closed first";
+
+class MainWindowCommandsTest : public MainFormTest {
+protected:
+    MainWindowCommandsTest() {
+        start();
+        form->setToolWindow(ToolWindow::Axis, &axisWindow);
+        form->setToolWindow(ToolWindow::Crd, &crdWindow);
+        form->setToolWindow(ToolWindow::About, &aboutWindow);
+        form->setToolWindow(ToolWindow::PID, &pidWindow);
+    }
+    ~MainWindowCommandsTest() override {
+        TableWindowOpen = false;
+        CardConfig[0].CardType = kCardTypeRA;
+    }
+
+    QWidget axisWindow;
+    QWidget crdWindow;
+    QWidget aboutWindow;
+    QWidget pidWindow;
+};
+
+TEST_F(MainWindowCommandsTest, AToolbarToggleShowsAndClosesItsWindow) {
+    action("Tb_Crd")->trigger();
+    EXPECT_TRUE(action("Tb_Crd")->isChecked());
+    EXPECT_TRUE(crdWindow.isVisible());
+    action("Tb_Crd")->trigger();
+    EXPECT_FALSE(action("Tb_Crd")->isChecked());
+    EXPECT_FALSE(crdWindow.isVisible());
+}
+
+TEST_F(MainWindowCommandsTest, WithTheTableOpenTheToggleRefusesButTheViewItemShows) {
+    TableWindowOpen = true;
+    action("Tb_Axis")->trigger();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({kTableOpenText}));
+    EXPECT_FALSE(action("Tb_Axis")->isChecked());
+    EXPECT_FALSE(axisWindow.isVisible());
+
+    action("AxisForm1")->trigger();
+    EXPECT_TRUE(axisWindow.isVisible());
+    EXPECT_TRUE(action("Tb_Axis")->isChecked());
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+TEST_F(MainWindowCommandsTest, ThePidItemChecksTheCardTypeFirstThenTheTable) {
+    TableWindowOpen = true;
+    CardConfig[0].CardType = kCardTypeRB;
+    action("PIDTuningAssistant1")->trigger();
+    TableWindowOpen = false;
+    action("Tb_PID")->trigger();
+    CardConfig[0].CardType = kCardTypeRA;
+    TableWindowOpen = true;
+    action("Tb_PID")->trigger();
+    const QString cardText = "The current card type is not QX820-RA, PID tuning is only "
+                             "applicable on QX820-RA card";
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({cardText, cardText, kTableOpenText}));
+    EXPECT_FALSE(pidWindow.isVisible());
+
+    TableWindowOpen = false;
+    action("Tb_PID")->trigger();
+    EXPECT_TRUE(pidWindow.isVisible());
+}
+
+TEST_F(MainWindowCommandsTest, TheExitMenuItemShowsTheAboutWindowAndKeepsTheProgram) {
+    for (const char* item : {"Exit1", "About1", "About2"}) {
+        aboutWindow.hide();
+        action(item)->trigger();
+        EXPECT_TRUE(aboutWindow.isVisible()) << item;
+    }
+    EXPECT_TRUE(form->isVisible());
+    action("Tb_About")->trigger();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainWindowCommandsTest, ViewItemsHideAndShowTheToolbars) {
+    auto* bar = form->findChild<QToolBar*>("TBToolbar2");
+    ASSERT_NE(bar, nullptr);
+    action("ControlToolbar1")->trigger();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(action("ControlToolbar1")->isChecked());
+    action("ControlToolbar1")->trigger();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(action("ControlToolbar1")->isChecked());
+
+    bar->hide(); // the toolbar's own close
+    EXPECT_FALSE(action("ControlToolbar1")->isChecked());
+}
+
+} // namespace
+} // namespace kelmor::test

@@ -1,0 +1,214 @@
+// Start-up and closing of the main window on the simulated card: the settings file absent,
+// default or faulty, the open failure, the start-up options, and a command file run through
+// the Run button.
+#include "call_reports.h"
+#include "card_records.h"
+#include "main_form_fixture.h"
+#include "main_status_bar.h"
+#include "mdi_child.h"
+
+#include "cardsim/sim_settings.h"
+#include "qx820.h"
+
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kelmor::test {
+namespace {
+
+using qxplatform::kMbIconError;
+using qxplatform::kMbIconWarning;
+using qxplatform::kMbOk;
+
+constexpr std::uint16_t kCodeReset = 19;
+
+class StartupTest : public MainFormTest {
+protected:
+    bool settingsFileExists() const {
+        const auto names = home.entries();
+        return std::find(names.begin(), names.end(), "QXCmd.ini") != names.end();
+    }
+
+    void clickToolButton(const char* item) {
+        QAction* itemAction = action(item);
+        for (QToolBar* bar : form->findChildren<QToolBar*>()) {
+            if (QWidget* button = bar->widgetForAction(itemAction)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << item << " has no toolbar button";
+    }
+};
+
+TEST_F(StartupTest, WithoutACardTheProgramEndsAndLeavesTheSettingsFileAlone) {
+    cardsim::SimSettings settings = cardsim::defaultSimSettings();
+    settings[0].present = false;
+    configureCards(settings);
+    const std::string original = "[START OPTION]\nDlgStart=2\n";
+    home.write("QXCmd.ini", original);
+
+    start();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({"QX Device open failed(PCI)"}));
+    EXPECT_EQ(dialogs.boxes.front().flags, kMbOk | kMbIconError);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(SaveOptionsOnClose);
+    EXPECT_FALSE(form->statusFrame()->timer()->isActive());
+    EXPECT_EQ(home.read("QXCmd.ini"), original);
+}
+
+TEST_F(StartupTest, WithoutASettingsFileTheDefaultsApplyAndClosingWritesTheStartOptions) {
+    start();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(form->windowTitle(), "Kelmor PCI 3.1");
+    EXPECT_EQ(CardConfig[0].CardType, kCardTypeRA);
+    EXPECT_EQ(CompilerSelect, kCommandFileCompiler);
+    EXPECT_EQ(ActiveControlWindow, 0);
+    EXPECT_TRUE(form->documents().isEmpty());
+    EXPECT_EQ(form->statusBar1()->panelText(2), "Intr counter:0");
+    EXPECT_EQ(form->statusBar1()->panelText(3), "Intr status:0");
+    // Opening the card passed the reset handshake and QX_Reset sent the reset once more.
+    EXPECT_EQ(log().countCommands(kCodeReset), 2u);
+    EXPECT_TRUE(sim().isOpen(0));
+    EXPECT_FALSE(settingsFileExists());
+
+    form->close();
+    EXPECT_FALSE(sim().isOpen(0));
+    const std::string saved = home.read("QXCmd.ini");
+    EXPECT_NE(saved.find("[START OPTION]"), std::string::npos);
+    EXPECT_NE(saved.find("DlgStart=0"), std::string::npos);
+    EXPECT_NE(saved.find("NewDocument=0"), std::string::npos);
+    EXPECT_NE(saved.find("Compiler select=1"), std::string::npos);
+}
+
+TEST_F(StartupTest, AnInvalidCardTypeWarnsBeforeTheWindowShowsAndTheServoCardIsUsed) {
+    home.write("QXCmd.ini", "[CARD0]\nCardType=9\nSampleTime=200\n");
+    start();
+    ASSERT_FALSE(dialogs.boxes.empty());
+    EXPECT_EQ(dialogs.boxes.front().text,
+              "The cardtype setting in QXCmd.ini is invalid, now the cardtype is set to default "
+              "value QX820-RA");
+    EXPECT_EQ(dialogs.boxes.front().flags & qxplatform::kMbIconMask, kMbIconWarning);
+    EXPECT_EQ(CardConfig[0].CardType, kCardTypeRA);
+    EXPECT_EQ(CardConfig[0].SampleTime, 200.0);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(StartupTest, TheCardIsSetUpForItsType) {
+    constexpr std::uint16_t kCodeSetSmplTm = 43;
+    constexpr std::uint16_t kCodeLmtSns = 44;
+    constexpr std::uint16_t kCodeEncSns = 45;
+    constexpr std::uint16_t kCodeSetIntrMsk = 33;
+    constexpr std::uint16_t kCodeClrSts = 6;
+    constexpr std::uint16_t kCodeMltiUpdt = 32;
+    struct Case {
+        int cardType;
+        std::size_t sampleTimes;
+        std::size_t encoderSenses;
+    };
+    for (const Case& test : {Case{1, 1, 1}, Case{2, 0, 0}, Case{3, 0, 1}, Case{4, 0, 0}}) {
+        SCOPED_TRACE(test.cardType);
+        cardsim::SimSettings settings = cardsim::defaultSimSettings();
+        settings[0].cardType = test.cardType;
+        configureCards(settings);
+        home.write("QXCmd.ini", "[CARD0]\nCardType=" + std::to_string(test.cardType) +
+                                    "\nAxis2IntrMask=0x0010\n");
+        start();
+        EXPECT_EQ(log().countCommands(kCodeSetSmplTm), test.sampleTimes);
+        EXPECT_EQ(log().countCommands(kCodeLmtSns), 1u);
+        EXPECT_EQ(log().countCommands(kCodeEncSns), test.encoderSenses);
+        EXPECT_EQ(log().countCommands(kCodeSetIntrMsk), 4u);
+        EXPECT_EQ(log().countCommands(kCodeClrSts), 4u);
+        EXPECT_EQ(log().countCommands(kCodeMltiUpdt), 1u);
+        EXPECT_TRUE(dialogs.boxes.empty());
+        form->close();
+        form.reset();
+    }
+}
+
+TEST_F(StartupTest, ATriggeredLimitSwitchWarnsOnlyForAnAxisInUse) {
+    cardsim::SimSettings settings = cardsim::defaultSimSettings();
+    settings[0].axes[2].positiveLimit = 0; // axis 3 stands on its positive switch
+    configureCards(settings);
+    start();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({"Currently there is(are) axis limit(s) triggered, "
+                                               "clear it(them) or axis(axes) will not run"}));
+    EXPECT_EQ(dialogs.boxes.front().flags, kMbOk | kMbIconWarning);
+    EXPECT_TRUE(form->statusFrame()->timer()->isActive() || form->isVisible());
+    form->close();
+    form.reset();
+
+    dialogs.boxes.clear();
+    home.write("QXCmd.ini", "[User Machine Parameters]\nAxisInUse3=0\n");
+    start();
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(StartupTest, TheStartOptionsOpenADocumentAndKeepAnUnknownStartWindow) {
+    home.write("QXCmd.ini", "[START OPTION]\nDlgStart=5\nNewDocument=1\nCompiler select=1\n");
+    start();
+    ASSERT_EQ(form->documents().size(), 1);
+    EXPECT_EQ(form->activeDocument()->caption(), "NONAME  1");
+    EXPECT_EQ(ActiveControlWindow, 5);
+
+    form->close();
+    const std::string saved = home.read("QXCmd.ini");
+    EXPECT_NE(saved.find("DlgStart=0"), std::string::npos);
+    EXPECT_NE(saved.find("NewDocument=1"), std::string::npos);
+}
+
+TEST_F(StartupTest, RunExecutesTheActiveDocumentOnTheCard) {
+    start();
+    action("Tb_New")->trigger();
+    form->activeDocument()->editor()->setPlainText("QX_Reset() ; again\nQX_Delay(250)\nQX_Close()");
+    std::vector<int> gauge;
+    auto* bar = form->statusBar1()->findChild<QProgressBar*>("StatusBar1Gauge");
+    QObject::connect(bar, &QProgressBar::valueChanged,
+                     [&gauge](int value) { gauge.push_back(value); });
+    log().clear();
+    const std::int64_t before = clock().nowMicroseconds();
+
+    clickToolButton("Tb_Run");
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({"Program running finished"}));
+    EXPECT_EQ(gauge, (std::vector<int>{33, 66, 100, 0}));
+    EXPECT_EQ(form->statusBar1()->panelText(1), "已经停止执行");
+    EXPECT_EQ(log().countCommands(kCodeReset), 1u);
+    EXPECT_GE(clock().nowMicroseconds() - before, (500 + 250) * 1000);
+    EXPECT_FALSE(sim().isOpen(0));
+    EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(StartupTest, AReportedCallIsRecordedInTheActiveDocumentAndRunsAgain) {
+    start();
+    action("Tb_New")->trigger();
+    const TCardResult status = QX_Reset();
+    ReportCall(status, "QX_Reset");
+    EXPECT_EQ(form->statusBar1()->panelText(1), "0=QX_Reset()");
+    EXPECT_EQ(form->activeDocument()->editor()->toPlainText(), "QX_Reset()");
+
+    log().clear();
+    action("Tb_Run")->trigger();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({"Program running finished"}));
+    EXPECT_EQ(log().countCommands(kCodeReset), 1u);
+}
+
+TEST_F(StartupTest, ARunStopsAtTheFailingLineThroughF9) {
+    start();
+    action("Tb_New")->trigger();
+    form->activeDocument()->editor()->setPlainText("QX_Reset()\nQX_Nothing(1)\nQX_Close()");
+    form->activeDocument()->editor()->setFocus();
+    QTest::keyClick(form->activeDocument()->editor(), Qt::Key_F9);
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({"Line 2 Command error. No such command"}));
+    EXPECT_EQ(form->statusBar1()->panelText(1), "Program stopped");
+    EXPECT_EQ(form->statusBar1()->progress(), 0);
+    EXPECT_TRUE(sim().isOpen(0)); // the third line did not run
+    EXPECT_TRUE(form->isEnabled());
+}
+
+} // namespace
+} // namespace kelmor::test
