@@ -1,10 +1,10 @@
 #include "axis_mapping.h"
 
-#include "message_pump.h"
+#include "card_waits.h"
+#include "qx820.h"
 #include "xytable_settings.h"
 
 #include "platform/message_hooks.h"
-#include "qx820.h"
 
 #include <string>
 
@@ -13,70 +13,56 @@ namespace palvane {
 namespace {
 
 // Where the selected axis (less 1) stands in the axis status word.
-constexpr unsigned kSelectedAxisShift = 12;
+constexpr int kSelectedAxisShift = 12;
 
+// The axis the status word names as selected (bits 12 and 13 plus 1).
+std::uint16_t selectedAxis(std::uint16_t status) {
+    return static_cast<std::uint16_t>(((status & stsAxisField) >> kSelectedAxisShift) + 1);
+}
+
+// Mode 3: what is buffered runs to its end and the list is closed before the maps change.
 bool drainCoordinatedList(NCRunState& state) {
-    for (;;) {
-        std::uint16_t status = 0;
-        QX_GetCrdSts(&status);
-        if (status & CrdListStarted) {
-            break;
-        }
-        if (!(status & CrdListEnded)) {
-            QX_StrtMtn();
-        }
-        if (pumpHostMessages(state)) {
-            return false;
-        }
-    }
-    QX_EndList();
-    for (;;) {
-        std::uint16_t status = 0;
-        QX_GetCrdSts(&status);
-        if (status & CrdAllDone) {
+    const bool started = pollCoordinated(state, [&state](std::uint16_t status) {
+        if ((status & CrdListStarted) != 0) {
             return true;
         }
-        if (pumpHostMessages(state)) {
-            return false;
+        if ((status & CrdListEnded) == 0) {
+            startListMotionOnce(state);
         }
+        return false;
+    });
+    if (!started) {
+        return false;
     }
+    QX_EndList();
+    return waitUntilCoordinated(state, CrdAllDone);
 }
 
 void mapTableAxis(NCRunState& state, int tableAxis) {
-    const auto failed = [tableAxis] {
-        qxplatform::showMessageBox("QX_MapAxis " + std::to_string(tableAxis + 1) + " failed!",
-                                   kLibraryCaption, qxplatform::kMbOk);
-    };
-    // A misconfigured table axis (QXInit reports it) is never used to index or
-    // divide.
-    if (!tableAxisUsable(state, tableAxis)) {
-        failed();
-        return;
-    }
     const int cardAxis = mappedCardAxis(state, tableAxis);
-    TAxisMapData data = BuildAxisMap(state, tableAxis, cardAxis);
-    double map[5] = {data.x, data.y, data.z, data.a, data.offset};
-    if (QX_MapAxis(static_cast<std::int16_t>(cardAxis), map) != crOk) {
-        failed();
+    bool mapped = false;
+    if (tableAxisUsable(state, tableAxis)) {
+        TAxisMapData data = BuildAxisMap(state, tableAxis, cardAxis);
+        double map[5] = {data.x, data.y, data.z, data.a, data.offset};
+        mapped = QX_MapAxis(static_cast<std::int16_t>(cardAxis), map) == crOk;
+    }
+    if (!mapped) {
+        // An axis without a valid card axis and equivalent cannot be mapped either.
+        const std::string text = "QX_MapAxis " + std::to_string(tableAxis + 1) + " failed!";
+        qxplatform::showMessageBox(text, kLibraryCaption, qxplatform::kMbOk);
     }
 }
 
 } // namespace
 
-bool tableAxisUsable(const NCRunState& state, int tableAxis) {
-    const int cardAxis = mappedCardAxis(state, tableAxis);
-    return cardAxis != 0 && equivalentOf(state, cardAxis) != 0.0;
-}
-
 std::int16_t ReadAxisPositions(AxisPositions& positions) {
     bool failed = false;
     std::uint16_t status = 0;
     failed |= QX_GetSts(&status) != crOk;
-    const auto restore =
-        static_cast<std::uint16_t>(((status & stsAxisField) >> kSelectedAxisShift) + 1);
+    const std::uint16_t restore = failed ? std::uint16_t{1} : selectedAxis(status);
     for (int axis = 1; axis <= kCardAxisCount; ++axis) {
-        failed |= QX_Axis(static_cast<std::uint16_t>(axis)) != crOk;
         std::int32_t position = 0;
+        failed |= QX_Axis(static_cast<std::uint16_t>(axis)) != crOk;
         failed |= QX_GetAtlPos(&position) != crOk;
         positions[static_cast<std::size_t>(axis - 1)] = position;
     }
@@ -91,21 +77,26 @@ void SetAxesIndependent() {
     }
 }
 
+bool tableAxisUsable(const NCRunState& state, int tableAxis) {
+    const int cardAxis = mappedCardAxis(state, tableAxis);
+    return cardAxis != 0 && equivalentOf(state, cardAxis) != 0.0;
+}
+
 TAxisMapData BuildAxisMap(NCRunState& state, int tableAxis, int cardAxis) {
     AxisPositions positions{};
     ReadAxisPositions(positions);
     const double coordinate = state.CurrentPos[static_cast<std::size_t>(tableAxis)];
     const auto coefficients = readMapCoefficients(SettingsReader(state.IniFileName), cardAxis);
-    const auto index = static_cast<std::size_t>(cardAxis - 1);
+    const double actual = positions[static_cast<std::size_t>(cardAxis - 1)];
     TAxisMapData data{coefficients[0], coefficients[1], coefficients[2], coefficients[3],
-                      positions[index] - coordinate / state.AxisEquivalent[index]};
+                      actual - coordinate / equivalentOf(state, cardAxis)};
     state.AxisMapData = data;
     return data;
 }
 
-void MapTableAxes(NCRunState& state, std::uint8_t mode) {
+bool MapTableAxes(NCRunState& state, std::uint8_t mode) {
     if (mode == kMapInProgram && !drainCoordinatedList(state)) {
-        return;
+        return false;
     }
     mapTableAxis(state, kAxisX);
     mapTableAxis(state, kAxisY);
@@ -114,6 +105,7 @@ void MapTableAxes(NCRunState& state, std::uint8_t mode) {
     }
     if (mode == kMapInProgram) {
         QX_AddList();
+        listOpened(state);
     }
     if ((mode == kMapForRun || mode == kMapInProgram) && state.RunMode == kRunSimulation) {
         SetAxesIndependent();
@@ -121,6 +113,7 @@ void MapTableAxes(NCRunState& state, std::uint8_t mode) {
     state.MotionRequest.targetX = state.CurrentPos[kAxisX];
     state.MotionRequest.targetY = state.CurrentPos[kAxisY];
     state.MotionRequest.targetZ = state.CurrentPos[kAxisZ];
+    return true;
 }
 
 } // namespace palvane

@@ -1,20 +1,21 @@
 #include "prepare_run.h"
 
 #include "axis_mapping.h"
-#include "xytable_settings.h"
-
+#include "card_waits.h"
 #include "qx820.h"
+#include "xytable_settings.h"
 
 namespace palvane {
 
 namespace {
 
-// Positions from the card's profile point (X, Y, Z, A).
-void takeProfilePoint(NCRunState& state) {
-    double point[kTableAxisCount] = {};
+// The card's commanded point; a point that cannot be read leaves the positions as they are.
+void positionsFromProfilePoint(NCRunState& state) {
+    double point[4] = {state.CurrentPos[0], state.CurrentPos[1], state.CurrentPos[2],
+                       state.CurrentPos[3]};
     QX_GetPrfPnt(point);
-    for (std::size_t k = 0; k < kTableAxisCount; ++k) {
-        state.CurrentPos[k] = point[k];
+    for (std::size_t axis = 0; axis < 4; ++axis) {
+        state.CurrentPos[axis] = point[axis];
     }
     state.PreviousPos = state.CurrentPos;
     state.ReferencePoint = state.CurrentPos;
@@ -26,7 +27,7 @@ void PrepareRun(NCRunState& state) {
     state.CurrentNode = state.FirstNode;
     state.ListEnd = 0;
     state.SegmentCounter = 0;
-    takeProfilePoint(state);
+    positionsFromProfilePoint(state);
     writeReferencePoint(state.IniFileName, 0.0, 0.0, 0.0);
     MapTableAxes(state, kMapForRun);
     state.LineNo = 1;
@@ -35,11 +36,12 @@ void PrepareRun(NCRunState& state) {
     state.Incremental = 0;
     state.PerRev = 0;
     state.Metric = 1;
-    // The re-mapping may have moved the profile point.
-    takeProfilePoint(state);
+    // The re-mapping may have changed the commanded point.
+    positionsFromProfilePoint(state);
     QX_StrtList();
-    QX_MvXYZ(state.CurrentPos[kAxisX], state.CurrentPos[kAxisY], state.CurrentPos[kAxisZ],
-             state.RapidSpeed, state.MotionAcc);
+    listOpened(state);
+    QX_MvXYZ(state.CurrentPos[0], state.CurrentPos[1], state.CurrentPos[2], state.RapidSpeed,
+             state.MotionAcc);
 }
 
 } // namespace palvane

@@ -1,0 +1,64 @@
+#include "card_waits.h"
+
+#include "error_texts.h"
+#include "message_pump.h"
+#include "qx820.h"
+
+namespace palvane {
+
+bool cardCallFailed(NCRunState& state) {
+    setError(state, kCardCallFailed, state.LineNo);
+    return false;
+}
+
+bool readCoordinatedStatus(NCRunState& state, std::uint16_t& status) {
+    return QX_GetCrdSts(&status) == crOk || cardCallFailed(state);
+}
+
+bool readAxisStatus(NCRunState& state, std::uint16_t& status) {
+    return QX_GetSts(&status) == crOk || cardCallFailed(state);
+}
+
+bool pumpWhileWaiting(NCRunState& state) {
+    return pumpHostMessages(state);
+}
+
+bool pollCoordinated(NCRunState& state, const std::function<bool(std::uint16_t)>& done) {
+    for (;;) {
+        if (state.QuitRequested) {
+            return false;
+        }
+        std::uint16_t status = 0;
+        if (!readCoordinatedStatus(state, status)) {
+            return false;
+        }
+        if (done(status)) {
+            return true;
+        }
+        if (pumpWhileWaiting(state)) {
+            return false;
+        }
+    }
+}
+
+bool waitWhileCoordinated(NCRunState& state, std::uint16_t mask) {
+    return pollCoordinated(state, [mask](std::uint16_t status) { return (status & mask) == 0; });
+}
+
+bool waitUntilCoordinated(NCRunState& state, std::uint16_t mask) {
+    return pollCoordinated(state, [mask](std::uint16_t status) { return (status & mask) == mask; });
+}
+
+void startListMotionOnce(NCRunState& state) {
+    if (!state.ListMotionStarted) {
+        QX_StrtMtn();
+        state.ListMotionStarted = true;
+    }
+}
+
+void listOpened(NCRunState& state) {
+    state.ListMotionStarted = false;
+    state.ListPathSpeed = -1.0;
+}
+
+} // namespace palvane
