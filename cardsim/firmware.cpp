@@ -1,6 +1,7 @@
 #include "firmware.h"
 
 #include "driver_protocol.h"
+#include "dsp_module.h"
 #include "firmware_codes.h"
 
 #include <algorithm>
@@ -42,7 +43,10 @@ std::uint16_t profileModeOf(std::uint16_t code) {
 
 } // namespace
 
-Firmware::Firmware(int cardType) : cardType_(cardType) { reset(); }
+Firmware::Firmware(int cardType) : cardType_(cardType) {
+    addModule(std::make_unique<DspModule>());
+    reset();
+}
 
 void Firmware::addModule(std::unique_ptr<FirmwareModule> module) {
     modules_.push_back(std::move(module));

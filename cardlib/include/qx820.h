@@ -86,4 +86,6 @@ QX_API TCardResult QX_SetIntSyncEvent(uint32_t eventHandle);
 }
 #endif
 
+#include "qx820_dsp.h"
+
 #endif /* QX820_H */

@@ -1,0 +1,88 @@
+// QX_ReadData: takes one buffer of the data log the firmware keeps in program memory.
+//
+// The firmware fills one of two buffers and marks it ready in the flag word when it is full;
+// the library takes a ready buffer, or, when none is ready, tells the firmware to go on in the
+// other buffer and takes the one it was filling. A buffer stays marked ready until it has
+// been read in full, so a failed request leaves it to be taken again.
+#include "qx820_dsp.h"
+
+#include "dsp_memory_access.h"
+
+#include <algorithm>
+
+using namespace qx820;
+
+namespace {
+
+constexpr std::uint16_t kFlagAddress = 0x28FF;
+// Flag bit 0: the log is on; nothing is fetched otherwise.
+constexpr std::uint16_t kLogOn = 0x0001;
+
+struct LogBuffer {
+    std::uint16_t countAddress; // its word count; its words follow
+    std::uint16_t fillingBit;   // the firmware is filling it
+    std::uint16_t readyBit;     // full and ready to be taken
+    std::uint16_t capacity;     // words that fit before the next buffer or the memory's end
+};
+
+constexpr LogBuffer kBufferA{0x2900, 0x0002, 0x0008, 0x3480 - 0x2901};
+constexpr LogBuffer kBufferB{0x3480, 0x0004, 0x0010, kDspMemoryWords - 0x3481};
+
+// Reads the buffer's words and hands it back to the firmware: count 0, ready bit cleared.
+// A count larger than the buffer cannot be true; such a buffer is dropped, not read past.
+int16_t takeBuffer(const LogBuffer& buffer, std::uint16_t flag, uint16_t* words) {
+    std::uint16_t count = 0;
+    if (!ReadProgWord(count, buffer.countAddress)) {
+        return crLinkError;
+    }
+    const std::uint16_t largest = std::min<std::uint16_t>(buffer.capacity, QX_DATA_LOG_MAX_WORDS);
+    const std::uint16_t delivered = count <= largest ? count : 0;
+    const auto firstWord = static_cast<std::uint16_t>(buffer.countAddress + 1);
+    if (!ReadProgWords(words, firstWord, delivered) || !WriteProgUpper(buffer.countAddress, 0) ||
+        !WriteProgUpper(kFlagAddress, static_cast<std::uint16_t>(flag & ~buffer.readyBit))) {
+        return crLinkError;
+    }
+    return static_cast<int16_t>(delivered);
+}
+
+// Moves the firmware on to the other buffer and marks the one it was filling ready.
+bool switchBuffers(std::uint16_t& flag, const LogBuffer& filled, const LogBuffer& next) {
+    flag =
+        static_cast<std::uint16_t>((flag & ~filled.fillingBit) | next.fillingBit | filled.readyBit);
+    return WriteProgUpper(kFlagAddress, flag);
+}
+
+} // namespace
+
+extern "C" {
+
+QX_API int16_t QX_ReadData(uint16_t* buffer) {
+    std::uint16_t flag = 0;
+    if (!ReadProgWord(flag, kFlagAddress)) {
+        return crLinkError;
+    }
+    if ((flag & kLogOn) == 0) {
+        return 0;
+    }
+    if ((flag & kBufferA.readyBit) != 0) {
+        return takeBuffer(kBufferA, flag, buffer);
+    }
+    if ((flag & kBufferB.readyBit) != 0) {
+        return takeBuffer(kBufferB, flag, buffer);
+    }
+    if ((flag & kBufferA.fillingBit) != 0) {
+        if (!switchBuffers(flag, kBufferA, kBufferB)) {
+            return crLinkError;
+        }
+        return takeBuffer(kBufferA, flag, buffer);
+    }
+    if ((flag & kBufferB.fillingBit) != 0) {
+        if (!switchBuffers(flag, kBufferB, kBufferA)) {
+            return crLinkError;
+        }
+        return takeBuffer(kBufferB, flag, buffer);
+    }
+    return 0;
+}
+
+} // extern "C"

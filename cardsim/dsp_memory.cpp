@@ -1,0 +1,88 @@
+#include "dsp_memory.h"
+
+namespace cardsim {
+namespace {
+
+constexpr std::uint32_t kProgramWordMask = 0xFFFFFF;
+constexpr std::uint32_t kLowerPartMask = 0xFF;
+constexpr std::uint32_t kUpperShift = 8;
+
+std::size_t wordIndex(std::uint16_t address) {
+    return address & (DspMemory::kWords - 1);
+}
+
+} // namespace
+
+void DspMemory::selectAddress(std::uint16_t value) {
+    addressRegister_ = value;
+    lowerPartNext_ = false;
+}
+
+void DspMemory::advance() {
+    const auto next = static_cast<std::uint16_t>((selectedWord() + 1) & (kWords - 1));
+    addressRegister_ = static_cast<std::uint16_t>((addressRegister_ & ~(kWords - 1)) | next);
+    lowerPartNext_ = false;
+}
+
+std::uint16_t DspMemory::readData() {
+    const std::uint16_t address = selectedWord();
+    if (dataSelected()) {
+        advance();
+        return data_[address];
+    }
+    if (!lowerPartNext_) {
+        lowerPartNext_ = true;
+        return static_cast<std::uint16_t>(program_[address] >> kUpperShift);
+    }
+    advance();
+    return static_cast<std::uint16_t>(program_[address] & kLowerPartMask);
+}
+
+std::optional<std::uint16_t> DspMemory::writeData(std::uint16_t value) {
+    const std::uint16_t address = selectedWord();
+    if (dataSelected()) {
+        data_[address] = value;
+        advance();
+        return std::nullopt;
+    }
+    if (!lowerPartNext_) {
+        setProgramUpper(address, value);
+        lowerPartNext_ = true;
+        return std::nullopt;
+    }
+    std::uint32_t& word = program_[address];
+    word = (word & ~kLowerPartMask) | (value & kLowerPartMask);
+    advance();
+    return address;
+}
+
+std::uint32_t DspMemory::programWord(std::uint16_t address) const {
+    return program_[wordIndex(address)];
+}
+
+void DspMemory::setProgramWord(std::uint16_t address, std::uint32_t word) {
+    program_[wordIndex(address)] = word & kProgramWordMask;
+}
+
+std::uint16_t DspMemory::dataWord(std::uint16_t address) const {
+    return data_[wordIndex(address)];
+}
+
+void DspMemory::setDataWord(std::uint16_t address, std::uint16_t word) {
+    data_[wordIndex(address)] = word;
+}
+
+std::uint16_t DspMemory::programUpper(std::uint16_t address) const {
+    return static_cast<std::uint16_t>(programWord(address) >> kUpperShift);
+}
+
+void DspMemory::setProgramUpper(std::uint16_t address, std::uint16_t value) {
+    std::uint32_t& word = program_[wordIndex(address)];
+    word = (static_cast<std::uint32_t>(value) << kUpperShift) | (word & kLowerPartMask);
+}
+
+void DspMemory::resetPort() {
+    selectAddress(0);
+}
+
+} // namespace cardsim

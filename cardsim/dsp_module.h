@@ -1,0 +1,48 @@
+// The firmware module of the DSP's memories and loader: program and data memory behind
+// registers 8 and 10, the loader handshake on register 6, the interrupt-control register 12
+// and the data log the firmware records into every servo cycle.
+//
+// Writing 0 to register 6 stops the firmware and starts its loader: commands are refused and
+// the reset command gets no identity word until the lower part of program word 0 is written,
+// which starts the loaded program. The memories keep their words through a hard reset, so a
+// loaded image stays until the next load.
+#pragma once
+
+#include "dsp_data_log.h"
+#include "dsp_memory.h"
+#include "firmware_module.h"
+
+#include <cstdint>
+
+namespace cardsim {
+
+inline constexpr std::uint16_t kRegisterLoaderHandshake = 6;
+inline constexpr std::uint16_t kRegisterDspAddress = 8;
+inline constexpr std::uint16_t kRegisterDspData = 10;
+inline constexpr std::uint16_t kRegisterInterruptControl = 12;
+
+// What register 6 reads: the loader waits for an image, or the firmware runs.
+inline constexpr std::uint16_t kLoaderWaiting = 0x0001;
+inline constexpr std::uint16_t kFirmwareRunning = 0x0000;
+
+class DspModule final : public FirmwareModule {
+  public:
+    DspModule() : dataLog_(memory_) {}
+
+    std::optional<bool> execute(std::uint16_t code, std::int32_t argument) override;
+    std::optional<std::int32_t> query(std::uint16_t code, std::int32_t argument) override;
+    std::optional<std::uint16_t> readRegister(std::uint16_t number) override;
+    bool writeRegister(std::uint16_t number, std::uint16_t value) override;
+    void servoCycle() override;
+    void reset() override;
+
+  private:
+    DspMemory memory_;
+    DspDataLog dataLog_;
+    bool loaderWaiting_ = false;
+    std::uint16_t interruptControl_ = 0;
+    // The word the data log records next: a running count of servo cycles.
+    std::uint16_t nextSample_ = 0;
+};
+
+} // namespace cardsim
