@@ -119,6 +119,7 @@ class ListBuilder {
             return false;
         }
         state_.ContourCount = last - first + 1;
+        state_.CycleContourCounts[&node] = state_.ContourCount;
         next_ = first;
         contourReturnLine_ = currentLine_ + 1;
         contourCounter_ = 0;
