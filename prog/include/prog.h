@@ -73,7 +73,7 @@ typedef struct TCycleResult {
     int32_t count;
     int32_t reserved;
     double step;
-    double* passes;
+    double *passes;
 } TCycleResult;
 
 /* An arc centre in plane order. */
@@ -108,7 +108,7 @@ PROG_API TCycleResult CycleProcRe(TCycleElement Element);
 PROG_API TCycleResult CycleProcIm(TCycleElement Element);
 
 /* Releases the pass array of a CycleProcRe / CycleProcIm result. */
-PROG_API void FreeMemory(double* Passes);
+PROG_API void FreeMemory(double *Passes);
 
 #ifdef __cplusplus
 }
