@@ -94,10 +94,11 @@ PROG_API double GetRadius(double StartA, double StartB, double EndA, double EndB
 
 /* The cutter-radius offset of one compensated block: called once per block in program order,
  * phase 1 for the start block, 2 for each following block and 0 for the block before the
- * cancel. Segment 1's start is the tool position; the programmed path is remembered from the
- * previous call, so a run of calls must begin with phase 1. The result's segments start at
- * the tool position and end on the offset path; none means the block cannot be cut with this
- * radius (an arc whose offset radius vanishes). */
+ * cancel. Only the start block's segment 1 start is read (the uncompensated tool position);
+ * after it the tool position and the programmed path are remembered from the previous call,
+ * so a run of calls must begin with phase 1. The result's segments start at the tool position
+ * and end on the offset path; none means the block cannot be cut with this radius (an arc
+ * whose offset radius vanishes, or an element shorter than its corners' offsets take). */
 PROG_API TCompResult TrComp(TCompInput Input);
 
 /* The G71 roughing passes of one contour element: levels across X from the cycle point,
