@@ -20,16 +20,22 @@ enum MapMode : std::uint8_t {
 
 // ReadAxisPositions: actual positions of card axes 1 to 4 in pulses, the selected axis
 // restored afterwards. 0 when every call succeeded, 1 otherwise (all are read in any case).
-std::int16_t ReadAxisPositions(AxisPositions &positions);
+std::int16_t ReadAxisPositions(AxisPositions& positions);
 // SetAxesIndependent: card axes 1 to 4 to the trapezoid mode, which clears their maps.
 void SetAxesIndependent();
 // BuildAxisMap: the map of card axis m that keeps the present coordinate of the table axis
 // at the axis's present actual position. The axis and its equivalent must be valid.
-TAxisMapData BuildAxisMap(NCRunState &state, int tableAxis, int cardAxis);
-// MapTableAxes: maps X, Y (and Z with three table axes) onto their card axes.
-void MapTableAxes(NCRunState &state, std::uint8_t mode);
+TAxisMapData BuildAxisMap(NCRunState& state, int tableAxis, int cardAxis);
+// MapTableAxes: maps X, Y (and Z with three table axes) onto their card axes; in mode 3 the
+// coordinated list is run out first and opened again afterwards. False when that drain
+// ended early: the host quit, or the card could not be read (error 14); nothing is mapped.
+bool MapTableAxes(NCRunState& state, std::uint8_t mode);
+
+// Retract's work: homes card axis |axisCode| towards the sign's side onto its limit switch
+// and (unless the card captures none) its encoder index, then zeroes it and re-maps.
+void homeAxis(NCRunState& state, std::int16_t axisCode);
 
 // Whether a table axis has a card axis in 1..4 with a pulse equivalent other than 0.
-bool tableAxisUsable(const NCRunState &state, int tableAxis);
+bool tableAxisUsable(const NCRunState& state, int tableAxis);
 
 } // namespace palvane

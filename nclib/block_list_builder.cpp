@@ -1,6 +1,7 @@
 #include "block_list_builder.h"
 
 #include "error_texts.h"
+#include "node_line.h"
 #include "source_line.h"
 #include "word_parser.h"
 
@@ -69,6 +70,7 @@ class ListBuilder {
     bool parseInto(std::int32_t line) {
         TSourceLine &node = AppendNode(state_);
         InitSourceLine(node);
+        setSourceLineNumber(node, line + 1);
         currentLine_ = line;
         const auto index = static_cast<std::size_t>(line);
         return ParseLine(state_, line, program_.line(index), program_.lineText(index), node);

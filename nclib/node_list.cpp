@@ -1,6 +1,9 @@
 // The exports that walk, apply and free the block list.
 #include "node_list.h"
 
+#include "blocks_log.h"
+#include "compensation_path.h"
+
 #include "palvane.h"
 #include "run_state.h"
 
@@ -53,7 +56,10 @@ PALVANE_API void FreeNodes(void) {
     NCRunState &state = runState();
     if (state.CurrentNode != nullptr) {
         state.ListEnd = 1;
+        // The run ended before its last block: no offset of it may carry into the next run.
+        clearCompensation(state);
     }
+    flushBlocksLog(state);
     freeBlockList(state);
 }
 

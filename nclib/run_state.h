@@ -121,6 +121,12 @@ struct NCRunState {
     std::uint8_t Initialized = 0;
     // Set when a quit message was taken while the library pumped messages; ends every wait.
     bool QuitRequested = false;
+    // The library has started the motion of the open coordinated list; it does not start it
+    // again (a stop by the operator stays in force) until the list is opened anew.
+    bool ListMotionStarted = false;
+    // Log lines not yet appended to "Blocks.txt" (written whenever the library waits for the
+    // card, reads the log or ends a run).
+    std::string BlocksLogPending;
 };
 
 // The run state of this process.

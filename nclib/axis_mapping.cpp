@@ -1,0 +1,124 @@
+#include "axis_mapping.h"
+
+#include "card_calls.h"
+#include "card_waits.h"
+#include "xytable_settings.h"
+
+#include "platform/message_hooks.h"
+
+#include <string>
+
+namespace palvane {
+
+namespace {
+
+constexpr const char* kLibraryCaption = "Palvane";
+
+// The axis the status word names as selected (bits 12 and 13 plus 1).
+std::uint16_t selectedAxis(std::uint16_t status) {
+    return static_cast<std::uint16_t>(((status & kStsAxisField) >> kStsAxisFieldShift) + 1);
+}
+
+// Mode 3: what is buffered runs to its end and the list is closed before the maps change.
+bool drainCoordinatedList(NCRunState& state) {
+    for (;;) {
+        if (state.QuitRequested) {
+            return false;
+        }
+        std::uint16_t status = 0;
+        if (!readCoordinatedStatus(state, status)) {
+            return false;
+        }
+        if ((status & kCrdListStarted) != 0) {
+            break;
+        }
+        if ((status & kCrdListEnded) == 0) {
+            startListMotionOnce(state);
+        }
+        if (pumpWhileWaiting(state)) {
+            return false;
+        }
+    }
+    QX_EndList();
+    return waitUntilCoordinated(state, kCrdAllDone);
+}
+
+void mapTableAxis(NCRunState& state, int tableAxis) {
+    const int cardAxis = mappedCardAxis(state, tableAxis);
+    bool mapped = false;
+    if (tableAxisUsable(state, tableAxis)) {
+        TAxisMapData data = BuildAxisMap(state, tableAxis, cardAxis);
+        double map[5] = {data.x, data.y, data.z, data.a, data.offset};
+        mapped = QX_MapAxis(static_cast<std::int16_t>(cardAxis), map) == crOk;
+    }
+    if (!mapped) {
+        // An axis without a valid card axis and equivalent cannot be mapped either.
+        const std::string text = "QX_MapAxis " + std::to_string(tableAxis + 1) + " failed!";
+        qxplatform::showMessageBox(text, kLibraryCaption, qxplatform::kMbOk);
+    }
+}
+
+} // namespace
+
+std::int16_t ReadAxisPositions(AxisPositions& positions) {
+    bool failed = false;
+    std::uint16_t status = 0;
+    failed |= QX_GetSts(&status) != crOk;
+    const std::uint16_t restore = failed ? std::uint16_t{1} : selectedAxis(status);
+    for (int axis = 1; axis <= kCardAxisCount; ++axis) {
+        std::int32_t position = 0;
+        failed |= QX_Axis(static_cast<std::uint16_t>(axis)) != crOk;
+        failed |= QX_GetAtlPos(&position) != crOk;
+        positions[static_cast<std::size_t>(axis - 1)] = position;
+    }
+    failed |= QX_Axis(restore) != crOk;
+    return failed ? 1 : 0;
+}
+
+void SetAxesIndependent() {
+    for (int axis = 1; axis <= kCardAxisCount; ++axis) {
+        QX_Axis(static_cast<std::uint16_t>(axis));
+        QX_PrflT();
+    }
+}
+
+bool tableAxisUsable(const NCRunState& state, int tableAxis) {
+    const int cardAxis = mappedCardAxis(state, tableAxis);
+    return cardAxis != 0 && equivalentOf(state, cardAxis) != 0.0;
+}
+
+TAxisMapData BuildAxisMap(NCRunState& state, int tableAxis, int cardAxis) {
+    AxisPositions positions{};
+    ReadAxisPositions(positions);
+    const double coordinate = state.CurrentPos[static_cast<std::size_t>(tableAxis)];
+    const auto coefficients = readMapCoefficients(SettingsReader(state.IniFileName), cardAxis);
+    const double actual = positions[static_cast<std::size_t>(cardAxis - 1)];
+    TAxisMapData data{coefficients[0], coefficients[1], coefficients[2], coefficients[3],
+                      actual - coordinate / equivalentOf(state, cardAxis)};
+    state.AxisMapData = data;
+    return data;
+}
+
+bool MapTableAxes(NCRunState& state, std::uint8_t mode) {
+    if (mode == kMapInProgram && !drainCoordinatedList(state)) {
+        return false;
+    }
+    mapTableAxis(state, kAxisX);
+    mapTableAxis(state, kAxisY);
+    if (state.TableAxes == 3) {
+        mapTableAxis(state, kAxisZ);
+    }
+    if (mode == kMapInProgram) {
+        QX_AddList();
+        listOpened(state);
+    }
+    if ((mode == kMapForRun || mode == kMapInProgram) && state.RunMode == kRunSimulation) {
+        SetAxesIndependent();
+    }
+    state.MotionRequest.targetX = state.CurrentPos[kAxisX];
+    state.MotionRequest.targetY = state.CurrentPos[kAxisY];
+    state.MotionRequest.targetZ = state.CurrentPos[kAxisZ];
+    return true;
+}
+
+} // namespace palvane

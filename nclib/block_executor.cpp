@@ -1,0 +1,371 @@
+#include "block_executor.h"
+
+#include "block_handlers.h"
+#include "blocks_log.h"
+#include "card_calls.h"
+#include "card_waits.h"
+#include "compensation_path.h"
+#include "error_texts.h"
+#include "motion_emission.h"
+#include "node_line.h"
+#include "node_list.h"
+#include "source_line.h"
+#include "tool_length.h"
+
+#include "prog.h"
+
+#include <cmath>
+
+namespace palvane {
+
+namespace {
+
+constexpr double kRadiusTolerance = 0.01;
+constexpr double kNegligible = 1e-12;
+// A block ending closer than this to the last end on every axis is a "same point" block.
+constexpr double kSamePointDistance = 1.0;
+
+bool given(double word) {
+    return word != kAbsentReal;
+}
+bool given(std::uint16_t word) {
+    return word != kAbsentWord;
+}
+
+bool isModalMotionCode(std::uint16_t code) {
+    return code <= 3 || code == 32 || code == 33 || (code >= 70 && code <= 79);
+}
+
+// Codes that a block may carry without coordinates.
+bool standsWithoutCoordinates(std::uint16_t code) {
+    return code == 4 || (code >= 17 && code <= 21) || code == 28 || code == 90 || code == 91 ||
+           code == 94 || code == 95;
+}
+
+bool failAt(NCRunState& state, std::uint8_t code) {
+    setError(state, code, state.LineNo);
+    return false;
+}
+
+// Round half away from zero to whole pulses of the card axis that carries the table axis; an
+// axis without a valid card axis or equivalent keeps the exact value.
+double roundToPulses(const NCRunState& state, int tableAxis, double target) {
+    const double equivalent = equivalentOf(state, mappedCardAxis(state, tableAxis));
+    if (equivalent == 0.0) {
+        return target;
+    }
+    const double pulses = target / equivalent;
+    return equivalent * std::trunc(pulses > 0 ? pulses + 0.5 : pulses - 0.5);
+}
+
+// The two axes of the plane: indexes into positions, and the node's centre offsets.
+struct PlaneAxes {
+    int a, b;
+    double offsetA, offsetB;
+};
+
+PlaneAxes planeAxes(std::uint8_t plane, const TSourceLine& node) {
+    switch (plane) {
+    case 1: return {kAxisZ, kAxisX, node.K, node.I};
+    case 2: return {kAxisY, kAxisZ, node.J, node.K};
+    default: return {kAxisX, kAxisY, node.I, node.J};
+    }
+}
+
+double targetOf(const TSourceLine& node, int axis) {
+    switch (axis) {
+    case kAxisX: return node.X;
+    case kAxisY: return node.Y;
+    default: return node.Z;
+    }
+}
+
+// A line or arc request to the node's target; a coordinate holding the absent value leaves
+// the request's previous one.
+void requestTo(NCRunState& state, const TSourceLine& node, std::int32_t kind) {
+    TMotionRequest& request = state.MotionRequest;
+    request.kind = kind;
+    if (given(node.X)) {
+        request.targetX = node.X;
+    }
+    if (given(node.Y)) {
+        request.targetY = node.Y;
+    }
+    if (given(node.Z)) {
+        request.targetZ = node.Z;
+    }
+}
+
+// A feed move needs a feed: none given in this block or before it cannot be run.
+bool haveFeed(NCRunState& state, const TSourceLine& node) {
+    return node.F > 0.0 || failAt(state, kOutOfRange);
+}
+
+bool executeLine(NCRunState& state, TSourceLine& node, double speed) {
+    requestTo(state, node, kMotionLine);
+    return setPathSpeed(state, speed) && IssueMotion(state);
+}
+
+bool executeArc(NCRunState& state, TSourceLine& node, std::int32_t cardDirection) {
+    ResolveCoordinates(state, node);
+    if (!haveFeed(state, node) || !PrepareArc(state, node)) {
+        return false;
+    }
+    requestTo(state, node, kMotionArc);
+    TMotionRequest& request = state.MotionRequest;
+    request.plane = state.Plane;
+    request.centreA = state.ArcCenter[0];
+    request.centreB = state.ArcCenter[1];
+    request.direction = cardDirection;
+    return setPathSpeed(state, node.F) && IssueMotion(state);
+}
+
+// Roles 1 and 2 describe the block for the cutter compensation, which has its own unit.
+bool describedForCompensation(NCRunState& state) {
+    return failAt(state, kCompensationNoSegment);
+}
+
+bool runPlainPath(NCRunState& state, TSourceLine& node) {
+    if (!EvaluateModal(state, node)) {
+        return false;
+    }
+    if (state.CurrentG == kNoMotionCode) {
+        return true;
+    }
+    const BlockHandler handler = handlerFor(state.CurrentG);
+    return handler == nullptr || handler(state, node, kRoleExecute);
+}
+
+// M, S and T of the block; none of them in a simulation.
+bool executeMachineWords(NCRunState& state, const TSourceLine& node) {
+    if (state.RunMode == kRunSimulation) {
+        return true;
+    }
+    if (!EndProgram(state)) {
+        return false;
+    }
+    if (given(node.S)) {
+        StoreSpindleSpeed(state);
+    }
+    return !(given(node.TOffset) && given(node.TTool)) || ApplyToolWord(state, node);
+}
+
+// In a simulation nothing starts the motion before the end of the list: it starts here and
+// the list is closed.
+bool finishSimulatedList(NCRunState& state) {
+    if (!waitWhileCoordinated(state, kCrdListEnded)) {
+        return false;
+    }
+    startListMotionOnce(state);
+    QX_EndList();
+    return true;
+}
+
+// The end of a call that did not complete its block: quitting ends the run quietly, anything
+// else is an error at the block's line (a real code is always set).
+std::int16_t blockFailed(NCRunState& state) {
+    flushBlocksLog(state);
+    if (state.QuitRequested) {
+        return kRunEnded;
+    }
+    if (state.ErrorCode == kNoError) {
+        setError(state, kCardCallFailed, state.LineNo);
+    }
+    return kRunError;
+}
+
+} // namespace
+
+int SignOf(double value) {
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
+}
+
+bool EvaluateModal(NCRunState& state, TSourceLine& node) {
+    state.CurrentG = kNoMotionCode;
+    const bool coordinates = given(node.X) || given(node.Y) || given(node.Z) || given(node.U) ||
+                             given(node.V) || given(node.W);
+    const bool code = given(node.OtherG);
+    if (coordinates) {
+        if (code && isModalMotionCode(node.OtherG)) {
+            state.ModalMotion = node.OtherG;
+            if (node.F != 0.0) {
+                state.ModalFeed = node.F;
+            } else {
+                node.F = state.ModalFeed;
+            }
+        } else if (code) {
+            state.ModalMotion = kNoMotionCode;
+            state.ModalFeed = 0.0;
+        } else {
+            if (state.ModalMotion == kNoMotionCode) {
+                return failAt(state, kCodeWithoutCoordinates);
+            }
+            if (node.F == 0.0) {
+                node.F = state.ModalFeed;
+            } else {
+                state.ModalFeed = node.F;
+            }
+            state.CurrentG = state.ModalMotion;
+            return true;
+        }
+        state.CurrentG = node.OtherG;
+        return true;
+    }
+    if (!code) {
+        return true;
+    }
+    if (!standsWithoutCoordinates(node.OtherG)) {
+        return failAt(state, kCodeWithoutCoordinates);
+    }
+    state.CurrentG = node.OtherG;
+    state.ModalMotion = kNoMotionCode;
+    return true;
+}
+
+void ResolveCoordinates(NCRunState& state, TSourceLine& node) {
+    double* absolute[3] = {&node.X, &node.Y, &node.Z};
+    double* increment[3] = {&node.U, &node.V, &node.W};
+    double targets[3];
+    double increments[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto index = static_cast<std::size_t>(axis);
+        const double zoom = state.CoordZoomFactors[index];
+        const double previous = state.PreviousPos[index];
+        if (given(*increment[axis])) {
+            increments[axis] = zoom * *increment[axis];
+            targets[axis] = previous + increments[axis];
+        } else if (given(*absolute[axis])) {
+            const double word = zoom * *absolute[axis];
+            if (state.Incremental == 1) {
+                increments[axis] = word;
+                targets[axis] = previous + word;
+            } else {
+                targets[axis] = word;
+                increments[axis] = word - previous;
+            }
+        } else {
+            targets[axis] = previous;
+            increments[axis] = 0.0;
+        }
+    }
+    bool near = true;
+    for (int axis = 0; axis < 3; ++axis) {
+        near = near && std::fabs(targets[axis] - state.LastEnd[static_cast<std::size_t>(axis)]) <
+                           kSamePointDistance;
+    }
+    state.SamePoint = near ? 1 : 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        state.PreviousPos[static_cast<std::size_t>(axis)] = targets[axis];
+    }
+    state.LastEnd = state.PreviousPos;
+    for (int axis = 0; axis < 3; ++axis) {
+        *absolute[axis] = roundToPulses(state, axis, targets[axis]);
+        *increment[axis] = increments[axis];
+    }
+}
+
+bool PrepareArc(NCRunState& state, TSourceLine& node) {
+    const PlaneAxes plane = planeAxes(state.Plane, node);
+    const double startA = state.CurrentPos[static_cast<std::size_t>(plane.a)];
+    const double startB = state.CurrentPos[static_cast<std::size_t>(plane.b)];
+    const double endA = targetOf(node, plane.a);
+    const double endB = targetOf(node, plane.b);
+    const std::int32_t direction = state.CurrentG == 2 ? 1 : -1;
+    const bool offsetsGiven = given(node.I) || given(node.J) || given(node.K);
+    if (node.R == 0.0) {
+        if (!offsetsGiven) {
+            // Neither centre nor radius: the arc is not defined.
+            return failAt(state, kInvalidArc);
+        }
+        const double centreA = startA + plane.offsetA;
+        const double centreB = startB + plane.offsetB;
+        state.ArcCenter[0] = centreA;
+        state.ArcCenter[1] = centreB;
+        const double startRadius = std::hypot(startA - centreA, startB - centreB);
+        const double endRadius = std::hypot(endA - centreA, endB - centreB);
+        if (std::fabs(startRadius - endRadius) > kRadiusTolerance) {
+            return failAt(state, kInvalidArc);
+        }
+        node.R = GetRadius(startA, startB, endA, endB, centreA, centreB, direction);
+        return true;
+    }
+    if (node.R == kAbsentReal || offsetsGiven) {
+        return true;
+    }
+    const double r = node.R;
+    const double u = node.U, v = node.V, w = node.W;
+    const double diameterSquared = 4 * r * r;
+    if (std::fabs(r) < kNegligible ||
+        (std::fabs(u) < kNegligible && std::fabs(v) < kNegligible && std::fabs(w) < kNegligible) ||
+        u * u + v * v > diameterSquared || w * w + u * u > diameterSquared ||
+        v * v + w * w > diameterSquared) {
+        return failAt(state, kInvalidArc);
+    }
+    const TArcCentre centre = Center(startA, startB, endA, endB, r, direction);
+    state.ArcCenter[0] = centre.a;
+    state.ArcCenter[1] = centre.b;
+    return true;
+}
+
+bool ExecuteG00(NCRunState& state, TSourceLine& node, std::uint8_t role) {
+    if (role != kRoleExecute) {
+        return describedForCompensation(state);
+    }
+    ResolveCoordinates(state, node);
+    return executeLine(state, node, state.RapidSpeed);
+}
+
+bool ExecuteG01(NCRunState& state, TSourceLine& node, std::uint8_t role) {
+    if (role != kRoleExecute) {
+        return describedForCompensation(state);
+    }
+    ResolveCoordinates(state, node);
+    return haveFeed(state, node) && executeLine(state, node, node.F);
+}
+
+bool ExecuteG02(NCRunState& state, TSourceLine& node, std::uint8_t role) {
+    if (role != kRoleExecute) {
+        return describedForCompensation(state);
+    }
+    return executeArc(state, node, kCardDirG02);
+}
+
+bool ExecuteG03(NCRunState& state, TSourceLine& node, std::uint8_t role) {
+    if (role != kRoleExecute) {
+        return describedForCompensation(state);
+    }
+    return executeArc(state, node, kCardDirG03);
+}
+
+std::int16_t executeCurrentBlock(NCRunState& state) {
+    TSourceLine& node = *state.CurrentNode;
+    state.ProgramEnd = 0;
+    if (const std::int32_t line = sourceLineNumber(node); line > 0) {
+        state.LineNo = line;
+    }
+    state.ErrorCode = kNoError;
+    applyModeWords(state, node);
+    const bool executed = takesCompensationPath(state, node) ? runCompensationPath(state, node)
+                                                             : runPlainPath(state, node);
+    if (!executed || state.QuitRequested || !executeMachineWords(state, node)) {
+        return blockFailed(state);
+    }
+    if (state.QuitRequested) {
+        return blockFailed(state);
+    }
+    appendBlockLine(state, node.Text);
+    if (!AdvanceNode(state)) {
+        if (state.RunMode == kRunSimulation && !finishSimulatedList(state)) {
+            return blockFailed(state);
+        }
+        flushBlocksLog(state);
+        return kRunEnded;
+    }
+    if (state.ProgramEnd != 0) {
+        flushBlocksLog(state);
+        return kRunEnded;
+    }
+    return kBlocksRemain;
+}
+
+} // namespace palvane

@@ -1,0 +1,36 @@
+// Waiting for the card: every wait lets the host's messages through, gives up when the host
+// is quitting, and ends with error 14 when a status cannot be read (a link failure, never a
+// stale value).
+#pragma once
+
+#include "run_state.h"
+
+#include <cstdint>
+
+namespace palvane {
+
+// Sets error 14 (a card call failed) at the executed block's line; false.
+bool cardCallFailed(NCRunState& state);
+
+// Reads the coordinated status word; false with error 14 when the read fails.
+bool readCoordinatedStatus(NCRunState& state, std::uint16_t& status);
+// Reads the status word of the selected axis; false with error 14 when the read fails.
+bool readAxisStatus(NCRunState& state, std::uint16_t& status);
+
+// Lets the host's messages through (the executed-block log is brought up to date first, so
+// that a host handler finds it complete). True when the host is quitting.
+bool pumpWhileWaiting(NCRunState& state);
+
+// Pumps messages and reads the coordinated status until none of the bits of the mask is set.
+// False when the host quits (error unchanged) or the status cannot be read (error 14).
+bool waitWhileCoordinated(NCRunState& state, std::uint16_t mask);
+// Likewise until every bit of the mask is set.
+bool waitUntilCoordinated(NCRunState& state, std::uint16_t mask);
+
+// Starts the motion of the open list unless the library has started it already: a stop
+// that the operator gave since stays in force.
+void startListMotionOnce(NCRunState& state);
+// The list has been opened anew: its motion is not started yet.
+void listOpened(NCRunState& state);
+
+} // namespace palvane

@@ -1,0 +1,177 @@
+#include "motion_emission.h"
+
+#include "card_calls.h"
+#include "card_waits.h"
+#include "error_texts.h"
+#include "message_pump.h"
+#include "palvane.h"
+
+#include <cstdint>
+
+namespace palvane {
+
+namespace {
+
+constexpr std::int16_t kLargestSegmentNumber = 32767;
+constexpr std::uint16_t kBusyForCommands = kCrdListEnded | kCrdImmediate;
+
+void countAcceptedSegment(NCRunState& state) {
+    state.SegmentCounter = state.SegmentCounter >= kLargestSegmentNumber
+                               ? std::int16_t{1}
+                               : static_cast<std::int16_t>(state.SegmentCounter + 1);
+}
+
+TCardResult sendToCard(const NCRunState& state, std::int32_t kind) {
+    const auto& target = state.CardTarget;
+    if (kind == kMotionLine) {
+        return QX_LnXYZ(target[0], target[1], target[2]);
+    }
+    const double radius = arcRadiusForCard(state);
+    switch (state.MotionRequest.plane) {
+    case 1: return QX_ArcZXP(target[2], target[0], radius, state.CardDir);
+    case 2: return QX_ArcYZP(target[1], target[2], radius, state.CardDir);
+    default: return QX_ArcXYP(target[0], target[1], radius, state.CardDir);
+    }
+}
+
+enum class Refusal { kBufferFull, kFailed };
+
+// A refused command: is the buffer full (the motion is started and the command tried again),
+// or did the card refuse it for good (error 15)? A failed read is error 14.
+Refusal examineRefusal(NCRunState& state) {
+    std::int16_t commandStatus = 0;
+    if (QX_GetCmdSts(&commandStatus) != crOk) {
+        cardCallFailed(state);
+        return Refusal::kFailed;
+    }
+    if ((static_cast<std::uint16_t>(commandStatus) & kCmdStsBufferFull) == 0) {
+        setError(state, kMotionRefused, state.LineNo);
+        return Refusal::kFailed;
+    }
+    return Refusal::kBufferFull;
+}
+
+// The buffer is full: the buffered motion is started (once per list) and the caller tries
+// again when the card has room.
+bool makeRoom(NCRunState& state) {
+    if (!waitWhileCoordinated(state, kCrdListEnded)) {
+        return false;
+    }
+    startListMotionOnce(state);
+    // Room comes only as the card runs: let time pass for it (and the host's messages).
+    return !pumpWhileWaiting(state);
+}
+
+// A result the card gives for data it cannot draw: the block's data are at fault.
+bool rejectedData(NCRunState& state, TCardResult result, std::int32_t kind) {
+    const bool arcGeometry =
+        kind == kMotionArc && (result == crTooSmall || result == crChordTooLong);
+    setError(state, arcGeometry ? kInvalidArc : kOutOfRange, state.LineNo);
+    return false;
+}
+
+} // namespace
+
+double arcRadiusForCard(const NCRunState& state) {
+    return state.CurrentNode != nullptr ? state.CurrentNode->R : 0.0;
+}
+
+void UpdateCurrentPos(NCRunState& state) {
+    state.CurrentPos[kAxisX] = state.MotionRequest.targetX;
+    state.CurrentPos[kAxisY] = state.MotionRequest.targetY;
+    state.CurrentPos[kAxisZ] = state.MotionRequest.targetZ;
+}
+
+bool SendMotion(NCRunState& state, std::int32_t kind) {
+    for (;;) {
+        if (!waitWhileCoordinated(state, kBusyForCommands)) {
+            return false;
+        }
+        const TCardResult result = sendToCard(state, kind);
+        switch (result) {
+        case crOk: countAcceptedSegment(state); return true;
+        case crZeroLength: return true;
+        case crRefused:
+            if (examineRefusal(state) == Refusal::kFailed || !makeRoom(state)) {
+                return false;
+            }
+            break;
+        case crLinkError: return cardCallFailed(state);
+        default: return rejectedData(state, result, kind);
+        }
+    }
+}
+
+bool IssueLine(NCRunState& state) {
+    const TMotionRequest& request = state.MotionRequest;
+    state.CardTarget = {request.targetX, request.targetY, request.targetZ};
+    return SendMotion(state, kMotionLine);
+}
+
+bool IssueArc(NCRunState& state) {
+    const TMotionRequest& request = state.MotionRequest;
+    state.CardTarget = {request.targetX, request.targetY, request.targetZ};
+    state.CardDir = static_cast<std::int16_t>(request.direction);
+    return SendMotion(state, kMotionArc);
+}
+
+bool IssueMotion(NCRunState& state) {
+    bool accepted = true;
+    switch (state.MotionRequest.kind) {
+    case kMotionLine: accepted = IssueLine(state); break;
+    case kMotionArc: accepted = IssueArc(state); break;
+    default: break;
+    }
+    if (accepted) {
+        UpdateCurrentPos(state);
+    }
+    return accepted;
+}
+
+bool setPathSpeed(NCRunState& state, double speed) {
+    if (state.SamePoint != 0 && speed > kSamePointSpeed) {
+        speed = kSamePointSpeed;
+    }
+    for (;;) {
+        const TCardResult result = QX_SetSynVel(speed);
+        if (result == crOk) {
+            return true;
+        }
+        if (result == crLinkError) {
+            return cardCallFailed(state);
+        }
+        if (result != crRefused) {
+            setError(state, kOutOfRange, state.LineNo);
+            return false;
+        }
+        if (examineRefusal(state) == Refusal::kFailed || !makeRoom(state)) {
+            return false;
+        }
+    }
+}
+
+bool EndProgram(NCRunState& state) {
+    const TSourceLine* node = state.CurrentNode;
+    if (node == nullptr || (node->M != 2 && node->M != 30)) {
+        return true;
+    }
+    if (!waitWhileCoordinated(state, kCrdListEnded)) {
+        return false;
+    }
+    startListMotionOnce(state);
+    QX_EndList();
+    state.ProgramEnd = 1;
+    return true;
+}
+
+} // namespace palvane
+
+using namespace palvane;
+
+extern "C" {
+
+PALVANE_API bool SetSpeed(double Speed) {
+    return setPathSpeed(runState(), Speed);
+}
+
+} // extern "C"
