@@ -16,6 +16,21 @@ constexpr BufferBits kBufferB{DspDataLog::kBufferBCount, DspDataLog::kFillingB,
 
 } // namespace
 
+bool DspDataLog::takesWords() const {
+    const std::uint16_t flag = memory_.programUpper(kFlagAddress);
+    if ((flag & kLogOn) == 0) {
+        return false;
+    }
+    const bool fillingA = (flag & kFillingA) != 0;
+    if (!fillingA && (flag & kFillingB) == 0) {
+        return false;
+    }
+    const BufferBits& filling = fillingA ? kBufferA : kBufferB;
+    const BufferBits& other = fillingA ? kBufferB : kBufferA;
+    return memory_.programUpper(filling.countAddress) < kBufferCapacity ||
+           (flag & other.ready) == 0;
+}
+
 void DspDataLog::record(std::uint16_t word) {
     std::uint16_t flag = memory_.programUpper(kFlagAddress);
     if ((flag & kLogOn) == 0) {

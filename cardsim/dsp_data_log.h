@@ -30,6 +30,9 @@ class DspDataLog {
     // Adds one word to the buffer being filled, when the log is on. A word that finds both
     // buffers full is dropped.
     void record(std::uint16_t word);
+    // Whether the next record() would store anything: the log is on, a buffer is being
+    // filled and it has room or the other buffer has been taken.
+    bool takesWords() const;
 
   private:
     DspMemory& memory_;

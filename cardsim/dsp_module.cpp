@@ -55,6 +55,8 @@ void DspModule::servoCycle() {
     }
 }
 
+bool DspModule::quiescent() const { return loaderWaiting_ || !dataLog_.takesWords(); }
+
 void DspModule::reset() {
     memory_.resetPort();
     loaderWaiting_ = false;

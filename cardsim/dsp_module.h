@@ -34,6 +34,8 @@ class DspModule final : public FirmwareModule {
     std::optional<std::uint16_t> readRegister(std::uint16_t number) override;
     bool writeRegister(std::uint16_t number, std::uint16_t value) override;
     void servoCycle() override;
+    // Idle while the loader waits or the data log takes no words, so idle hours are skipped.
+    bool quiescent() const override;
     void reset() override;
 
   private:

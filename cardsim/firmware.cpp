@@ -1,10 +1,17 @@
 #include "firmware.h"
 
+#include "axis_command_codes.h"
+#include "axis_status_bits.h"
+#include "card_axes.h"
+#include "coordinated_motion.h"
 #include "driver_protocol.h"
 #include "dsp_module.h"
 #include "firmware_codes.h"
+#include "whole_numbers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace cardsim {
@@ -14,37 +21,38 @@ constexpr std::int32_t kFirmwareVersion = 0x00020100;
 constexpr std::int64_t kDefaultSampleTime = 200;
 // The sample-time command carries the time in units of 1/32.768 µs in its low half.
 constexpr double kSampleTimeUnitsPerMicrosecond = 32.768;
+constexpr int kServoCardType = 1;
+// The card type whose encoders give no index.
+constexpr int kCardWithoutIndex = 2;
+// Gear masters 5 and 6 are the auxiliary encoders.
+constexpr int kFirstEncoderMaster = 5;
+// The limit-switch word: two bits per axis (positive, negative), the home switches from bit 8.
+constexpr unsigned kLimitBitsPerAxis = 2;
+constexpr unsigned kHomeSwitchShift = 8;
+constexpr std::uint16_t kHomeLevelBit = 4;
 
-// Getter code and the setter code whose argument it reads back.
-constexpr std::pair<std::uint16_t, std::uint16_t> kGetterSources[] = {
-    {160, 64}, {161, 65}, {162, 66}, {163, 67}, {164, 68}, {165, 69}, {168, 72},
-    {169, 73}, {170, 74}, {171, 75}, {172, 76}, {173, 77}, {174, 78}, {175, 79},
-    {176, 80}, {177, 81}, {178, 82}, {56, 33},  {58, 38},  {194, 65},
-};
-
-// Codes of the confirmed commands this firmware carries out.
-bool isKnownCommand(std::uint16_t code) {
-    return code == 1 || code == 2 || (code >= 4 && code <= 18) || (code >= 22 && code <= 30) ||
-           code == 32 || code == 33 || (code >= 35 && code <= 38) || code == 40 ||
-           code == 42 || code == 43 || code == 44 || code == 45 ||
-           (code >= 47 && code <= 51) || (code >= 64 && code <= 84) || code == 86 ||
-           code == 87;
+std::array<Axis, kAxesPerCard> makeAxes(const SimCardSettings& settings) {
+    const bool servo = settings.cardType == kServoCardType;
+    const bool index = settings.cardType != kCardWithoutIndex;
+    return {Axis(0, servo, index, settings.axes[0]), Axis(1, servo, index, settings.axes[1]),
+            Axis(2, servo, index, settings.axes[2]), Axis(3, servo, index, settings.axes[3])};
 }
 
-// The mode word's profile field for each profile-selection command.
-std::uint16_t profileModeOf(std::uint16_t code) {
-    switch (code) {
-    case codes::kPrflV: return 1;
-    case codes::kPrflS: return 2;
-    case codes::kPrflG: return 3;
-    default: return 0;
-    }
+SimCardSettings settingsOfType(int cardType) {
+    SimCardSettings settings;
+    settings.present = true;
+    settings.cardType = cardType;
+    return settings;
 }
 
 } // namespace
 
-Firmware::Firmware(int cardType) : cardType_(cardType) {
+Firmware::Firmware(int cardType) : Firmware(settingsOfType(cardType)) {}
+
+Firmware::Firmware(const SimCardSettings& settings)
+    : cardType_(settings.cardType), axes_(makeAxes(settings)), io_(settings.digitalInputs) {
     addModule(std::make_unique<DspModule>());
+    addModule(std::make_unique<CoordinatedMotion>(std::make_unique<CardAxes>(*this)));
     reset();
 }
 
@@ -58,10 +66,78 @@ void Firmware::resynchronise() {
     }
 }
 
+void Firmware::setSwitchSettings(int axis, const AxisSwitchSettings& settings) {
+    if (axis >= 0 && axis < kAxesPerCard) {
+        axes_[static_cast<std::size_t>(axis)].switches().setSettings(settings);
+    }
+}
+
+double Firmware::masterDelta(const Axis& follower) {
+    const int master = follower.gearMaster();
+    if (master >= kFirstEncoderMaster) {
+        return io_.auxiliaryVelocity(master - kFirstEncoderMaster);
+    }
+    return axes_[static_cast<std::size_t>(master - 1)].commandedDelta();
+}
+
+void Firmware::collectEvents() {
+    for (int index = 0; index < kAxesPerCard; ++index) {
+        Axis& axis = axes_[static_cast<std::size_t>(index)];
+        interrupts_.axisEvents(index, axis.takeNewEvents(), axis.interruptMask());
+    }
+}
+
 void Firmware::servoCycle() {
     ++cycleCount_;
     for (auto& module : modules_) {
+        module->beforeAxesCycle();
+    }
+    io_.advance(1);
+    // Gear followers run after the others, so that they see their master's step of this cycle.
+    for (Axis& axis : axes_) {
+        if (axis.profileMode() != ProfileMode::Gear) {
+            axis.cycle(0.0);
+        }
+    }
+    for (Axis& axis : axes_) {
+        if (axis.profileMode() == ProfileMode::Gear) {
+            axis.cycle(masterDelta(axis));
+        }
+    }
+    collectEvents();
+    interrupts_.advance(1);
+    for (auto& module : modules_) {
         module->servoCycle();
+    }
+}
+
+bool Firmware::isQuiescent() const {
+    if (!io_.encodersAtRest()) {
+        return false;
+    }
+    for (const Axis& axis : axes_) {
+        if (!axis.atRest()) {
+            return false;
+        }
+    }
+    for (const auto& module : modules_) {
+        if (!module->quiescent()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Firmware::runCycles(std::int64_t cycles) {
+    while (cycles > 0) {
+        servoCycle();
+        --cycles;
+        // A card at rest stays as it is: the remaining cycles only count (and tick the timer).
+        if (cycles > 0 && isQuiescent()) {
+            cycleCount_ += cycles;
+            interrupts_.advance(cycles);
+            cycles = 0;
+        }
     }
 }
 
@@ -94,17 +170,23 @@ void Firmware::reset() {
         values.fill(0);
     }
     cardValues_.fill(0);
-    profileMode_.fill(0);
-    cardValues_[codes::kSetSmplTm] =
+    sampleTimeWord_ =
         static_cast<std::int32_t>(kDefaultSampleTime * kSampleTimeUnitsPerMicrosecond);
+    cardValues_[codes::kSetSmplTm] = sampleTimeWord_;
+    limitSense_ = 0;
+    for (Axis& axis : axes_) {
+        axis.reset();
+    }
+    applyLimitSense();
+    io_.reset();
+    interrupts_.reset();
 }
 
 bool Firmware::isCardWide(std::uint16_t code) {
     return code == codes::kSetIntrTm || code == codes::kExOpt || code == codes::kSetSmplTm ||
-           code == codes::kLmtSns || code == codes::kEncSns;
+           code == codes::kLmtSns || code == codes::kEncSns || code == axis_codes::kMltiUpdt ||
+           code == axis_codes::kTmrIntr || code == axis_codes::kEvntIntr;
 }
-
-std::int32_t Firmware::cardValue(std::uint16_t code) const { return cardValues_[code]; }
 
 std::int32_t Firmware::storedValue(int axis, std::uint16_t code) const {
     if (code >= kStoredCodes) {
@@ -116,37 +198,112 @@ std::int32_t Firmware::storedValue(int axis, std::uint16_t code) const {
     return axisValues_[static_cast<std::size_t>(std::clamp(axis, 0, kAxesPerCard - 1))][code];
 }
 
+void Firmware::applyLimitSense() {
+    for (int index = 0; index < kAxesPerCard; ++index) {
+        const unsigned shift = kLimitBitsPerAxis * static_cast<unsigned>(index);
+        axes_[static_cast<std::size_t>(index)].setLimitSense(((limitSense_ >> shift) & 1u) != 0,
+                                                             ((limitSense_ >> shift) & 2u) != 0);
+    }
+}
+
+void Firmware::updateAxes(std::uint16_t axisMask) {
+    for (int index = 0; index < kAxesPerCard; ++index) {
+        if ((axisMask & (1u << index)) != 0) {
+            axes_[static_cast<std::size_t>(index)].update();
+        }
+    }
+}
+
+bool Firmware::executeCardCommand(std::uint16_t code, std::int32_t argument) {
+    const auto word = static_cast<std::uint16_t>(static_cast<std::uint32_t>(argument) & 0xFFFFu);
+    switch (code) {
+    case codes::kSetSmplTm:
+        if (word == 0) {
+            return false;
+        }
+        sampleTimeWord_ = argument;
+        sampleTimeMicroseconds_ = std::max<std::int64_t>(
+            1, static_cast<std::int64_t>(word / kSampleTimeUnitsPerMicrosecond + 0.5));
+        return true;
+    case codes::kExOpt: io_.setDigitalOutputs(word); return true;
+    case codes::kLmtSns:
+        limitSense_ = word;
+        applyLimitSense();
+        return true;
+    case codes::kEncSns: return true; // the simulated encoders always count with their motors
+    case codes::kSetIntrTm: interrupts_.setPeriod(word); return true;
+    case axis_codes::kTmrIntr: interrupts_.setTimerMode(true); return true;
+    case axis_codes::kEvntIntr: interrupts_.setTimerMode(false); return true;
+    case axis_codes::kMltiUpdt: updateAxes(word); return true;
+    default: return false;
+    }
+}
+
 bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
     for (auto& module : modules_) {
         if (const auto accepted = module->execute(code, argument)) {
             return *accepted;
         }
     }
-    if (!isKnownCommand(code)) {
-        return false;
-    }
+    bool accepted = false;
     if (code >= codes::kAxis1 && code <= codes::kAxis4) {
         selectedAxis_ = code - codes::kAxis1;
-        return true;
-    }
-    if (code == codes::kPrflT || code == codes::kPrflS || code == codes::kPrflV ||
-        code == codes::kPrflG) {
-        profileMode_[static_cast<std::size_t>(selectedAxis_)] = profileModeOf(code);
-    }
-    if (code == codes::kSetSmplTm) {
-        const auto units = static_cast<std::uint16_t>(argument & 0xFFFF);
-        if (units == 0) {
-            return false;
-        }
-        sampleTimeMicroseconds_ = std::max<std::int64_t>(
-            1, static_cast<std::int64_t>(units / kSampleTimeUnitsPerMicrosecond + 0.5));
-    }
-    if (isCardWide(code)) {
-        cardValues_[code] = argument;
+        accepted = true;
+    } else if (isCardWide(code)) {
+        accepted = executeCardCommand(code, argument);
     } else {
-        axisValues_[static_cast<std::size_t>(selectedAxis_)][code] = argument;
+        accepted =
+            axes_[static_cast<std::size_t>(selectedAxis_)].execute(code, argument).value_or(false);
     }
+    if (!accepted) {
+        return false;
+    }
+    if (code < kStoredCodes) {
+        if (isCardWide(code)) {
+            cardValues_[code] = argument;
+        } else {
+            axisValues_[static_cast<std::size_t>(selectedAxis_)][code] = argument;
+        }
+    }
+    collectEvents();
     return true;
+}
+
+std::optional<std::int32_t> Firmware::cardQuery(std::uint16_t code, std::int32_t argument) {
+    const Axis& selected = axes_[static_cast<std::size_t>(selectedAxis_)];
+    const bool axisIndex = argument >= 0 && argument < kAxesPerCard;
+    switch (code) {
+    case codes::kReset:
+        // The reset handshake puts the card back into its power-on state.
+        reset();
+        return static_cast<std::int32_t>(kCardIdentityWord);
+    case codes::kGetVrsn: return kFirmwareVersion;
+    case codes::kGetSts:
+        return selected.statusWord() | (selectedAxis_ << status_bits::kAxisFieldShift);
+    case codes::kGetMode: return selected.modeWord();
+    case codes::kExInpt: return io_.digitalInputs();
+    case codes::kGetSmplTm: return sampleTimeWord_ & 0xFFFF;
+    case axis_codes::kGetIntrTm: return interrupts_.period();
+    case axis_codes::kGetCmdSts: return 0;
+    case axis_codes::kGetLmtSwt: {
+        std::uint32_t word = 0;
+        for (int index = 0; index < kAxesPerCard; ++index) {
+            const std::uint16_t levels = axes_[static_cast<std::size_t>(index)].switchLevels();
+            word |= (levels & 3u) << (kLimitBitsPerAxis * static_cast<unsigned>(index));
+            if ((levels & kHomeLevelBit) != 0) {
+                word |= 1u << (kHomeSwitchShift + static_cast<unsigned>(index));
+            }
+        }
+        return static_cast<std::int32_t>(word);
+    }
+    case axis_codes::kGetAxisPosition:
+        return axisIndex ? register32(axes_[static_cast<std::size_t>(argument)].actualPosition())
+                         : 0;
+    case axis_codes::kGetAdc: return io_.analogueInput(argument);
+    case axis_codes::kEncPos: return register32(io_.auxiliaryPosition(argument));
+    case axis_codes::kEncVel: return fixed16_16(io_.auxiliaryVelocity(argument));
+    default: return std::nullopt;
+    }
 }
 
 std::int32_t Firmware::query(std::uint16_t code, std::int32_t argument) {
@@ -155,22 +312,10 @@ std::int32_t Firmware::query(std::uint16_t code, std::int32_t argument) {
             return *reply;
         }
     }
-    const auto axis = static_cast<std::size_t>(selectedAxis_);
-    switch (code) {
-    case codes::kReset: return static_cast<std::int32_t>(kCardIdentityWord);
-    case codes::kGetVrsn: return kFirmwareVersion;
-    case codes::kGetSts: return selectedAxis_ << 12;
-    case codes::kGetMode: return profileMode_[axis] << 11;
-    case codes::kExInpt: return digitalInputs_;
-    case codes::kGetSmplTm: return cardValues_[codes::kSetSmplTm] & 0xFFFF;
-    default: break;
+    if (const auto reply = cardQuery(code, argument)) {
+        return *reply;
     }
-    for (const auto& [getter, setter] : kGetterSources) {
-        if (getter == code) {
-            return storedValue(selectedAxis_, setter);
-        }
-    }
-    return 0;
+    return axes_[static_cast<std::size_t>(selectedAxis_)].query(code).value_or(0);
 }
 
 } // namespace cardsim

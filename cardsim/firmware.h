@@ -1,9 +1,12 @@
 // The simulated card's DSP firmware: carries out confirmed commands, answers queries and
-// runs the servo cycle. This core keeps what each command sets so that the matching getter
-// reads it back; motion comes on top of it.
+// runs the servo cycle of its four axes (axis.h) and its firmware modules. It also records
+// the argument of every accepted command, so that tests can see what reached the card.
 #pragma once
 
+#include "axis.h"
+#include "card_io.h"
 #include "firmware_module.h"
+#include "interrupt_source.h"
 #include "sim_settings.h"
 
 #include <array>
@@ -17,9 +20,11 @@ namespace cardsim {
 class Firmware {
 public:
     explicit Firmware(int cardType);
+    explicit Firmware(const SimCardSettings& settings);
 
     int cardType() const { return cardType_; }
-    // Back to the state after power-on (hard reset).
+    // Back to the state after power-on (hard reset, reset handshake); the axes stay where
+    // they physically are, with their counters at 0.
     void reset();
 
     // A confirmed command; false refuses it (the card answers 0).
@@ -34,34 +39,57 @@ public:
 
     // Length of one servo cycle, from the last sample-time command.
     std::int64_t sampleTimeMicroseconds() const { return sampleTimeMicroseconds_; }
-    // One servo cycle of every axis.
+    // One servo cycle: the modules' beforeAxesCycle(), the axes (gear followers after the
+    // others), then the modules' servoCycle().
     void servoCycle();
+    // This many servo cycles; while the whole card is at rest they pass in one step.
+    void runCycles(std::int64_t cycles);
+    // Whether the whole card is at rest: further cycles would change nothing but the counts.
+    bool isQuiescent() const;
     // Servo cycles run since the last reset.
     std::int64_t cycleCount() const { return cycleCount_; }
 
     // 0-based axis that the last axis-selection command chose.
     int selectedAxis() const { return selectedAxis_; }
+    // The axes, 0..3, for firmware modules (coordinated motion) and tests.
+    Axis& axis(int index) { return axes_[static_cast<std::size_t>(index)]; }
+    static constexpr int axisCount() { return kAxesPerCard; }
     // The argument of the last accepted command with this code on this axis (0-based).
     std::int32_t storedValue(int axis, std::uint16_t code) const;
-    std::uint16_t digitalOutputs() const { return static_cast<std::uint16_t>(cardValue(40)); }
-    void setDigitalInputs(std::uint16_t inputs) { digitalInputs_ = inputs; }
+
+    // The card's signals (tests set inputs and read outputs here).
+    CardIo& io() { return io_; }
+    std::uint16_t digitalOutputs() const { return io_.digitalOutputs(); }
+    void setDigitalInputs(std::uint16_t inputs) { io_.setDigitalInputs(inputs); }
+    // Where an axis's switches sit (0-based axis).
+    void setSwitchSettings(int axis, const AxisSwitchSettings& settings);
+    // The interrupt bits raised since the last call (the driver's interrupt word).
+    std::uint16_t takeInterrupts() { return interrupts_.take(); }
 
     // Adds a command family; the firmware owns it.
     void addModule(std::unique_ptr<FirmwareModule> module);
 
 private:
     static constexpr int kStoredCodes = 256;
-    std::int32_t cardValue(std::uint16_t code) const;
     static bool isCardWide(std::uint16_t code);
+    bool executeCardCommand(std::uint16_t code, std::int32_t argument);
+    std::optional<std::int32_t> cardQuery(std::uint16_t code, std::int32_t argument);
+    void updateAxes(std::uint16_t axisMask);
+    void applyLimitSense();
+    double masterDelta(const Axis& follower);
+    void collectEvents();
 
     int cardType_;
+    std::array<Axis, kAxesPerCard> axes_;
+    CardIo io_;
+    InterruptSource interrupts_;
     int selectedAxis_ = 0;
     std::int64_t sampleTimeMicroseconds_ = 0;
+    std::int32_t sampleTimeWord_ = 0;
+    std::uint16_t limitSense_ = 0;
     std::int64_t cycleCount_ = 0;
-    std::uint16_t digitalInputs_ = 0xFFFF;
     std::array<std::array<std::int32_t, kStoredCodes>, kAxesPerCard> axisValues_{};
     std::array<std::int32_t, kStoredCodes> cardValues_{};
-    std::array<std::uint16_t, kAxesPerCard> profileMode_{};
     std::vector<std::unique_ptr<FirmwareModule>> modules_;
 };
 

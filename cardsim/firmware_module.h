@@ -27,8 +27,15 @@ public:
     virtual bool writeRegister(std::uint16_t /*number*/, std::uint16_t /*value*/) { return false; }
     // Command 104: drop whatever is left of a garbled item.
     virtual void resynchronise() {}
+    // Each servo cycle, before the axes run theirs: the place to hand coordinated points to
+    // the axes (Axis::followCoordinated).
+    virtual void beforeAxesCycle() {}
     // One servo cycle, after the axes' own.
     virtual void servoCycle() {}
+    // True while further cycles would change nothing in this module. The card skips the
+    // cycles of an idle hour in one step only while every module says so; a module that does
+    // nothing per cycle when idle should override this.
+    virtual bool quiescent() const { return false; }
     // Back to the state after power-on.
     virtual void reset() {}
 };

@@ -8,7 +8,7 @@
 namespace cardsim {
 
 SimCard::SimCard(int cardNumber, const SimCardSettings& settings)
-    : cardNumber_(cardNumber), settings_(settings), firmware_(settings.cardType) {}
+    : cardNumber_(cardNumber), settings_(settings), firmware_(settings) {}
 
 void SimCard::catchUp(std::int64_t nowMicroseconds) {
     if (lastCycleTime_ < 0 || nowMicroseconds < lastCycleTime_) {
@@ -17,9 +17,7 @@ void SimCard::catchUp(std::int64_t nowMicroseconds) {
     }
     const std::int64_t cycleLength = firmware_.sampleTimeMicroseconds();
     const std::int64_t cycles = (nowMicroseconds - lastCycleTime_) / cycleLength;
-    for (std::int64_t cycle = 0; cycle < cycles; ++cycle) {
-        firmware_.servoCycle();
-    }
+    firmware_.runCycles(cycles);
     lastCycleTime_ += cycles * cycleLength;
 }
 
@@ -146,7 +144,7 @@ bool SimCard::readBackgroundResult(std::uint8_t* buffer, std::uint32_t size) {
 }
 
 std::uint16_t SimCard::takeInterruptWord() {
-    const std::uint16_t word = interruptWord_;
+    const std::uint16_t word = interruptWord_ | firmware_.takeInterrupts();
     interruptWord_ = 0;
     return word;
 }

@@ -6,6 +6,33 @@
 #include <cstdio>
 
 namespace cardsim {
+namespace {
+
+std::int32_t readPosition(const qxplatform::IniFile& file, const std::string& section,
+                          const char* key, std::int32_t fallback) {
+    return static_cast<std::int32_t>(file.readInteger(section, key, fallback));
+}
+
+// The switches of one axis from its section; an impossible layout keeps the defaults.
+AxisSwitchSettings loadAxisSwitches(const qxplatform::IniFile& file, const std::string& path,
+                                    const std::string& section) {
+    const AxisSwitchSettings defaults;
+    AxisSwitchSettings axis;
+    axis.positiveLimit = readPosition(file, section, "PositiveLimit", defaults.positiveLimit);
+    axis.negativeLimit = readPosition(file, section, "NegativeLimit", defaults.negativeLimit);
+    axis.homePosition = readPosition(file, section, "HomePosition", defaults.homePosition);
+    axis.homeWidth = readPosition(file, section, "HomeWidth", defaults.homeWidth);
+    axis.indexSpacing = readPosition(file, section, "IndexSpacing", defaults.indexSpacing);
+    axis.indexOffset = readPosition(file, section, "IndexOffset", defaults.indexOffset);
+    if (axis.negativeLimit >= axis.positiveLimit || axis.homeWidth < 1 || axis.indexSpacing < 1) {
+        std::fprintf(stderr, "%s: [%s]: switch layout is not possible, using the defaults\n",
+                     path.c_str(), section.c_str());
+        return defaults;
+    }
+    return axis;
+}
+
+} // namespace
 
 SimSettings defaultSimSettings() {
     SimSettings settings{};
@@ -31,6 +58,18 @@ SimSettings loadSimSettings(const std::string& path) {
             slot.cardType = 1;
         } else {
             slot.cardType = type;
+        }
+        slot.digitalInputs = static_cast<std::uint16_t>(
+            file.readInteger(section, "DigitalInputs", slot.digitalInputs) & 0xFFFF);
+    }
+    for (int card = 0; card < kCardSlots; ++card) {
+        for (int axis = 0; axis < kAxesPerCard; ++axis) {
+            const std::string section =
+                "Card" + std::to_string(card) + " Axis" + std::to_string(axis + 1);
+            if (document.hasSection(section)) {
+                settings[static_cast<std::size_t>(card)].axes[static_cast<std::size_t>(axis)] =
+                    loadAxisSwitches(file, path, section);
+            }
         }
     }
     return settings;

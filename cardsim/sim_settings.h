@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace cardsim {
@@ -10,9 +11,24 @@ namespace cardsim {
 inline constexpr int kCardSlots = 16;
 inline constexpr int kAxesPerCard = 4;
 
+// Where an axis's switches sit, in pulses of the axis as it stands after power-on.
+struct AxisSwitchSettings {
+    // A limit switch is active at and beyond its position.
+    std::int32_t positiveLimit = 200000;
+    std::int32_t negativeLimit = -200000;
+    // The home switch is active from its position over its width (upward).
+    std::int32_t homePosition = -100000;
+    std::int32_t homeWidth = 2000;
+    // The encoder index comes every indexSpacing pulses, one of them at indexOffset.
+    std::int32_t indexSpacing = 2000;
+    std::int32_t indexOffset = 0;
+};
+
 struct SimCardSettings {
     bool present = false;
     int cardType = 1; // 1 servo card, 2 to 4 pulse cards
+    std::array<AxisSwitchSettings, kAxesPerCard> axes{};
+    std::uint16_t digitalInputs = 0xFFFF; // the inputs' levels after power-on
 };
 
 using SimSettings = std::array<SimCardSettings, kCardSlots>;
@@ -21,7 +37,10 @@ using SimSettings = std::array<SimCardSettings, kCardSlots>;
 SimSettings defaultSimSettings();
 
 // Reads the settings file; a missing file or key keeps the default, a card type outside
-// 1..4 is reported on standard error and read as 1.
+// 1..4 is reported on standard error and read as 1. Switch positions come from sections
+// "CardN AxisM" (M 1 to 4): PositiveLimit, NegativeLimit, HomePosition, HomeWidth,
+// IndexSpacing, IndexOffset; a negative limit above the positive one, a width below 1 or a
+// spacing below 1 is reported and keeps the default. [CardN] DigitalInputs sets the inputs.
 SimSettings loadSimSettings(const std::string& path);
 
 // The settings file beside the program.

@@ -86,6 +86,8 @@ QX_API TCardResult QX_SetIntSyncEvent(uint32_t eventHandle);
 }
 #endif
 
+#include "qx820_axis.h"
+#include "qx820_coord.h"
 #include "qx820_dsp.h"
 
 #endif /* QX820_H */

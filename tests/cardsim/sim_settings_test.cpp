@@ -41,4 +41,27 @@ TEST(SimSettingsTest, AFileThatIsNotIniKeepsTheDefaults) {
     EXPECT_FALSE(settings[1].present);
 }
 
+TEST(SimSettingsTest, AxisSectionsPlaceTheSwitchesAndAnImpossibleLayoutKeepsTheDefaults) {
+    qxtest::TempDir dir;
+    dir.write("QXSim.ini", "[Card0]\nDigitalInputs=255\n"
+                           "[Card0 Axis2]\nPositiveLimit=5000\nNegativeLimit=-3000\n"
+                           "HomePosition=100\nHomeWidth=50\nIndexSpacing=4000\nIndexOffset=7\n"
+                           "[Card1 Axis1]\nPositiveLimit=-10\nNegativeLimit=10\n"
+                           "[Card2 Axis4]\nIndexSpacing=0\n");
+    const SimSettings settings = loadSimSettings(dir.file("QXSim.ini"));
+    const AxisSwitchSettings defaults;
+    const AxisSwitchSettings& placed = settings[0].axes[1];
+    EXPECT_EQ(placed.positiveLimit, 5000);
+    EXPECT_EQ(placed.negativeLimit, -3000);
+    EXPECT_EQ(placed.homePosition, 100);
+    EXPECT_EQ(placed.homeWidth, 50);
+    EXPECT_EQ(placed.indexSpacing, 4000);
+    EXPECT_EQ(placed.indexOffset, 7);
+    EXPECT_EQ(settings[0].axes[0].positiveLimit, defaults.positiveLimit);
+    EXPECT_EQ(settings[0].digitalInputs, 255);
+    EXPECT_EQ(settings[1].axes[0].positiveLimit, defaults.positiveLimit);
+    EXPECT_EQ(settings[1].axes[0].negativeLimit, defaults.negativeLimit);
+    EXPECT_EQ(settings[2].axes[3].indexSpacing, defaults.indexSpacing);
+}
+
 } // namespace

@@ -1,0 +1,41 @@
+#include "command_items.h"
+
+#include "dsp_real.h"
+#include "transport.h"
+
+namespace qx820 {
+namespace {
+// The result for a block with a real the card cannot carry: an argument out of range.
+constexpr std::int16_t kNotSendable = 7;
+} // namespace
+
+void CommandItems::add(std::uint16_t code, std::int32_t argument) {
+    if (count_ >= kCapacity) {
+        sendable_ = false;
+        return;
+    }
+    codes_[static_cast<std::size_t>(count_)] = code;
+    arguments_[static_cast<std::size_t>(count_)] = argument;
+    ++count_;
+}
+
+void CommandItems::addReal(std::uint16_t code, double value) {
+    const auto real = EncodeDspReal(value);
+    if (!real || count_ + 2 > kCapacity) {
+        sendable_ = false;
+        return;
+    }
+    codes_[static_cast<std::size_t>(count_)] = code;
+    codes_[static_cast<std::size_t>(count_) + 1] = code;
+    PutDspReal(*real, &arguments_[static_cast<std::size_t>(count_)]);
+    count_ += 2;
+}
+
+std::int16_t CommandItems::send() const {
+    if (!sendable_) {
+        return kNotSendable;
+    }
+    return SendCommandList(static_cast<std::int16_t>(count_), codes_.data(), arguments_.data());
+}
+
+} // namespace qx820

@@ -1,0 +1,465 @@
+#include "axis.h"
+
+#include "axis_command_codes.h"
+#include "axis_status_bits.h"
+#include "firmware_codes.h"
+#include "whole_numbers.h"
+
+#include <cmath>
+#include <limits>
+
+namespace cardsim {
+namespace {
+
+constexpr double kScale16_16 = 65536.0;
+constexpr double kScale0_32 = 4294967296.0;
+constexpr int kLargestMaster = 6;
+// The acceleration limit after power-on: 16384 in the 16.16 form.
+constexpr std::int32_t kDefaultAccelerationLimit = 0x40000000;
+
+std::uint16_t lowWord(std::int32_t argument) {
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(argument) & 0xFFFFu);
+}
+
+std::int16_t signedWord(std::int32_t argument) {
+    return static_cast<std::int16_t>(lowWord(argument));
+}
+
+std::int32_t word16(double value) {
+    const double rounded = std::round(value);
+    if (!(rounded > -32768.0)) {
+        return -32768;
+    }
+    return rounded >= 32767.0 ? 32767 : static_cast<std::int32_t>(rounded);
+}
+
+} // namespace
+
+Axis::Axis(int index, bool servoCard, bool hasIndex, const AxisSwitchSettings& switches)
+    : index_(index), servoCard_(servoCard), hasIndex_(hasIndex), switches_(switches) {
+    reset();
+}
+
+void Axis::reset() {
+    pending_ = AxisParameters{};
+    active_ = pending_;
+    counterOffset_ = -physicalPosition_;
+    actualPosition_ = 0;
+    motor_.reset(static_cast<double>(physicalPosition_));
+    profile_.reset(0.0);
+    servo_.restart(0.0);
+    output_ = 0.0;
+    commandedDelta_ = 0.0;
+    events_ = status_bits::kMtnDone;
+    newEvents_ = 0;
+    axisOn_ = false;
+    loopClosed_ = true;
+    limitsOn_ = true;
+    autoStop_ = true;
+    autoUpdate_ = false;
+    stopped_ = false;
+    movingLastCycle_ = false;
+    homeArmed_ = indexArmed_ = probeArmed_ = false;
+    positiveSense_ = negativeSense_ = false;
+    breakMode_ = BreakMode::Off;
+    breakPosition_ = 0;
+    captured_ = 0;
+    motorCommand_ = 0;
+    accelerationLimit_ = kDefaultAccelerationLimit;
+    interruptMask_ = 0;
+    gearMaster_ = 1;
+}
+
+inline void Axis::raise(std::uint16_t bits) {
+    newEvents_ = static_cast<std::uint16_t>(newEvents_ | (bits & ~events_));
+    events_ = static_cast<std::uint16_t>(events_ | bits);
+}
+
+MotionTargets Axis::activeTargets() const {
+    MotionTargets targets;
+    targets.targetPosition = active_.targetPosition;
+    targets.velocity = active_.velocity / kScale16_16;
+    targets.acceleration = active_.acceleration / kScale16_16;
+    targets.jerk = active_.jerk / kScale0_32;
+    targets.maxAcceleration = active_.maxAcceleration / kScale16_16;
+    targets.ratio = active_.ratio / kScale16_16;
+    return targets;
+}
+
+void Axis::update() {
+    active_ = pending_;
+    if (stopped_ || !axisOn_) {
+        return;
+    }
+    if (!profile_.start(activeTargets())) {
+        raise(status_bits::kHostCmdErr);
+        return;
+    }
+    events_ = static_cast<std::uint16_t>(events_ & ~status_bits::kMtnDone);
+}
+
+void Axis::stopMotion(bool smooth) {
+    if (smooth) {
+        profile_.smoothStop();
+    } else {
+        profile_.abruptStop();
+    }
+    stopped_ = true;
+}
+
+bool Axis::setBuffered(std::uint16_t code, std::int32_t argument) {
+    ServoGains& gains = pending_.gains;
+    switch (code) {
+    case axis_codes::kSetPos:
+        pending_.targetPosition = argument;
+        markNewMotionParameter();
+        break;
+    case axis_codes::kSetVel:
+        pending_.velocity = argument;
+        markNewMotionParameter();
+        break;
+    case axis_codes::kSetRatio:
+        pending_.ratio = argument;
+        markNewMotionParameter();
+        break;
+    case axis_codes::kSetAcc: pending_.acceleration = argument; break;
+    case axis_codes::kSetJerk: pending_.jerk = static_cast<std::uint32_t>(argument); break;
+    case axis_codes::kSetMAcc: pending_.maxAcceleration = argument; break;
+    case axis_codes::kSetMtrLmt: gains.outputLimit = lowWord(argument); break;
+    case axis_codes::kSetMtrBias: gains.bias = signedWord(argument); break;
+    case axis_codes::kSetKp: gains.kp = lowWord(argument); break;
+    case axis_codes::kSetKi: gains.ki = lowWord(argument); break;
+    case axis_codes::kSetKd: gains.kd = lowWord(argument); break;
+    case axis_codes::kSetKvff: gains.kvff = lowWord(argument); break;
+    case axis_codes::kSetKaff: gains.kaff = lowWord(argument); break;
+    case axis_codes::kSetILmt: gains.integralLimit = lowWord(argument); break;
+    case axis_codes::kSetPosErr: gains.positionErrorLimit = lowWord(argument); break;
+    default: return false;
+    }
+    if (autoUpdate_) {
+        update();
+    }
+    return true;
+}
+
+std::optional<bool> Axis::execute(std::uint16_t code, std::int32_t argument) {
+    if (setBuffered(code, argument)) {
+        return true;
+    }
+    switch (code) {
+    case codes::kPrflT: profile_.setMode(ProfileMode::Trapezoid); break;
+    case codes::kPrflS: profile_.setMode(ProfileMode::SCurve); break;
+    case codes::kPrflV: profile_.setMode(ProfileMode::Velocity); break;
+    case codes::kPrflG:
+        if (argument < 1 || argument > kLargestMaster || argument == index_ + 1) {
+            return false;
+        }
+        gearMaster_ = argument;
+        profile_.setMode(ProfileMode::Gear);
+        break;
+    case axis_codes::kClrSts:
+        events_ = static_cast<std::uint16_t>(events_ & ~status_bits::kEvents);
+        return true;
+    case axis_codes::kRstSts:
+        events_ = static_cast<std::uint16_t>(events_ & (lowWord(argument) | ~status_bits::kEvents));
+        return true;
+    case axis_codes::kCaptIndex: indexArmed_ = true; return true;
+    case axis_codes::kCaptHome: homeArmed_ = true; return true;
+    case axis_codes::kCaptProb: probeArmed_ = true; return true;
+    case axis_codes::kAxisOn:
+        if (!axisOn_) {
+            profile_.holdAt(static_cast<double>(actualPosition_));
+            servo_.restart(0.0);
+            axisOn_ = true;
+        }
+        return true;
+    case axis_codes::kAxisOff:
+        axisOn_ = false;
+        stopMotion(false);
+        return true;
+    case axis_codes::kCloseLp:
+        if (!loopClosed_) {
+            servo_.restart(followingError());
+            loopClosed_ = true;
+        }
+        return true;
+    case axis_codes::kOpenLp: loopClosed_ = false; return true;
+    case axis_codes::kLmtsOn: limitsOn_ = true; return true;
+    case axis_codes::kLmtsOff: limitsOn_ = false; return true;
+    case axis_codes::kAuStpOn: autoStop_ = true; return true;
+    case axis_codes::kAuStpOff: autoStop_ = false; return true;
+    case axis_codes::kAuUpdtOn: autoUpdate_ = true; return true;
+    case axis_codes::kAuUpdtOff: autoUpdate_ = false; return true;
+    case axis_codes::kSmthStp: stopMotion(true); return true;
+    case axis_codes::kAbptStp: stopMotion(false); return true;
+    case axis_codes::kUpdate: update(); return true;
+    case axis_codes::kDrvRst:
+        events_ = static_cast<std::uint16_t>(events_ & ~status_bits::kServoAlm);
+        return true;
+    case axis_codes::kBrkOff: breakMode_ = BreakMode::Off; return true;
+    case axis_codes::kPosBrk: breakMode_ = BreakMode::Positive; return true;
+    case axis_codes::kNegBrk: breakMode_ = BreakMode::Negative; return true;
+    case axis_codes::kExtBrk: breakMode_ = BreakMode::Home; return true;
+    case axis_codes::kMtnBrk: breakMode_ = BreakMode::MotionDone; return true;
+    case axis_codes::kSetBrkCn: breakPosition_ = argument; return true;
+    case axis_codes::kSetMtrCmd: motorCommand_ = signedWord(argument); return true;
+    case axis_codes::kSetIntrMsk: interruptMask_ = lowWord(argument); return true;
+    case axis_codes::kSetAccLmt: accelerationLimit_ = argument; return true;
+    case axis_codes::kSetAtlPos: setActualPosition(argument); return true;
+    case axis_codes::kZeroPos: setActualPosition(0); return true;
+    case axis_codes::kSynchPos: synchronisePosition(); return true;
+    // Settings of the pulse output, the encoder, the data spy and homing that the simulated
+    // motion does not depend on; the firmware keeps their arguments.
+    case axis_codes::kStepMode:
+    case axis_codes::kEncoderUse:
+    case axis_codes::kSetSpyItem:
+    case axis_codes::kSetTime:
+    case axis_codes::kCtrlMode:
+    case axis_codes::kHome:
+    case axis_codes::kIndex: return true;
+    default: return std::nullopt;
+    }
+    // A profile command: the axis is at rest in its new mode until the next update.
+    markNewMotionParameter();
+    return true;
+}
+
+std::optional<std::int32_t> Axis::query(std::uint16_t code) const {
+    const ServoGains& gains = pending_.gains;
+    switch (code) {
+    case axis_codes::kGetIntrMsk: return interruptMask_;
+    case axis_codes::kGetCapt: return register32(captured_);
+    case axis_codes::kGetBrkCn: return breakPosition_;
+    case axis_codes::kGetPos: return pending_.targetPosition;
+    case axis_codes::kGetVel: return pending_.velocity;
+    case axis_codes::kGetAcc: return pending_.acceleration;
+    case axis_codes::kGetJerk: return static_cast<std::int32_t>(pending_.jerk);
+    case axis_codes::kGetRatio: return pending_.ratio;
+    case axis_codes::kGetMAcc: return pending_.maxAcceleration;
+    case axis_codes::kGetMtrCmd: return word16(output_);
+    case axis_codes::kGetMtrLmt: return gains.outputLimit;
+    case axis_codes::kGetMtrBias: return gains.bias;
+    case axis_codes::kGetKp: return gains.kp;
+    case axis_codes::kGetKi: return gains.ki;
+    case axis_codes::kGetKd: return gains.kd;
+    case axis_codes::kGetKvff: return gains.kvff;
+    case axis_codes::kGetKaff: return gains.kaff;
+    case axis_codes::kGetILmt: return gains.integralLimit;
+    case axis_codes::kGetPosErr: return gains.positionErrorLimit;
+    case axis_codes::kGetAccLmt: return accelerationLimit_;
+    case axis_codes::kGetAtlPos: return register32(actualPosition_);
+    case axis_codes::kGetAtlErr:
+        // The error the loop worked on in the last cycle, as the card's register holds it.
+        if (!servoCard_) {
+            return 0;
+        }
+        return word16(axisOn_ && loopClosed_ ? servo_.lastError() : followingError());
+    case axis_codes::kGetAtlVel:
+        return fixed16_16(servoCard_ ? motor_.velocity() : profile_.velocity());
+    case axis_codes::kGetIntgr: return word16(servo_.integralTerm(active_.gains));
+    default: return std::nullopt;
+    }
+}
+
+std::uint16_t Axis::statusWord() const {
+    std::uint16_t word = events_;
+    if (loopClosed_) {
+        word |= status_bits::kLoopClosed;
+    }
+    if (axisOn_) {
+        word |= status_bits::kAxisOn;
+    }
+    if (profile_.isMoving()) {
+        word |= status_bits::kInMtn;
+    }
+    if (limitsOn_) {
+        word |= status_bits::kLmtOn;
+    }
+    if (homeArmed_) {
+        word |= status_bits::kHomeCapt;
+    }
+    if (indexArmed_) {
+        word |= status_bits::kIndexCapt;
+    }
+    return word;
+}
+
+std::uint16_t Axis::modeWord() const {
+    return static_cast<std::uint16_t>(static_cast<unsigned>(profile_.mode())
+                                      << status_bits::kModeFieldShift);
+}
+
+double Axis::accelerationLimit() const {
+    return accelerationLimit_ / kScale16_16;
+}
+
+void Axis::setLimitSense(bool positive, bool negative) {
+    positiveSense_ = positive;
+    negativeSense_ = negative;
+}
+
+bool Axis::limitTriggered(bool positive) const {
+    return limitActive(positive);
+}
+
+inline bool Axis::limitActive(bool positive) const {
+    if (!limitsOn_) {
+        return false;
+    }
+    return positive ? switches_.positiveLimitActive(physicalPosition_) != positiveSense_
+                    : switches_.negativeLimitActive(physicalPosition_) != negativeSense_;
+}
+
+std::uint16_t Axis::switchLevels() const {
+    return static_cast<std::uint16_t>((switches_.positiveLimitActive(physicalPosition_) ? 1u : 0u) |
+                                      (switches_.negativeLimitActive(physicalPosition_) ? 2u : 0u) |
+                                      (switches_.homeActive(physicalPosition_) ? 4u : 0u));
+}
+
+void Axis::setActualPosition(std::int64_t position) {
+    const std::int64_t shift = position - actualPosition_;
+    counterOffset_ += shift;
+    actualPosition_ = position;
+    profile_.shift(static_cast<double>(shift));
+}
+
+void Axis::synchronisePosition() {
+    profile_.holdAt(static_cast<double>(actualPosition_));
+    servo_.restart(0.0);
+    stopped_ = true;
+}
+
+void Axis::probe() {
+    if (probeArmed_) {
+        probeArmed_ = false;
+        captured_ = actualPosition_;
+        raise(status_bits::kCaptured);
+    }
+}
+
+inline void Axis::capture(std::int64_t physicalPosition) {
+    captured_ = physicalPosition + counterOffset_;
+    raise(status_bits::kCaptured);
+}
+
+void Axis::cycle(double masterDelta) {
+    const double positionBefore = profile_.position();
+    const std::int64_t physicalBefore = physicalPosition_;
+    if (!axisOn_) {
+        // The commanded position follows the axis so that switching on does not jump.
+        if (profile_.isMoving() || positionBefore != static_cast<double>(actualPosition_)) {
+            profile_.holdAt(static_cast<double>(actualPosition_));
+        }
+    } else {
+        profile_.step(masterDelta);
+        blockTowardActiveLimit(positionBefore);
+    }
+    commandedDelta_ = profile_.position() - positionBefore;
+    driveAxis();
+    watchSwitches(physicalBefore);
+    const bool moving = profile_.isMoving();
+    const bool motionFinished = movingLastCycle_ && !moving;
+    movingLastCycle_ = moving;
+    if (motionFinished) {
+        raise(status_bits::kMtnDone);
+    }
+    checkBreakPoint(motionFinished);
+    checkFollowingError();
+}
+
+inline void Axis::blockTowardActiveLimit(double positionBefore) {
+    const double step = profile_.position() - positionBefore;
+    if ((step > 0.0 && limitActive(true)) || (step < 0.0 && limitActive(false))) {
+        profile_.holdAt(positionBefore);
+        stopped_ = true;
+    }
+}
+
+inline void Axis::driveAxis() {
+    if (servoCard_) {
+        output_ = 0.0;
+        if (axisOn_) {
+            output_ = loopClosed_ ? servo_.update(active_.gains, followingError(),
+                                                  profile_.velocity(), profile_.acceleration())
+                                  : static_cast<double>(motorCommand_);
+        }
+        motor_.step(output_);
+        physicalPosition_ = nearestWhole(motor_.position());
+    } else if (axisOn_) {
+        // Pulse output: the axis goes where the pulses send it.
+        physicalPosition_ = nearestWhole(profile_.position()) - counterOffset_;
+    }
+    actualPosition_ = physicalPosition_ + counterOffset_;
+}
+
+inline void Axis::watchSwitches(std::int64_t physicalBefore) {
+    if (limitActive(true)) {
+        raise(status_bits::kPosLmtTriggered);
+    }
+    if (limitActive(false)) {
+        raise(status_bits::kNegLmtTriggered);
+    }
+    if (physicalBefore == physicalPosition_) {
+        return;
+    }
+    if (indexArmed_ && hasIndex_) {
+        if (const auto mark = switches_.indexPassed(physicalBefore, physicalPosition_)) {
+            indexArmed_ = false;
+            capture(*mark);
+        }
+    }
+    if (homeArmed_) {
+        if (const auto edge = switches_.homeEntered(physicalBefore, physicalPosition_)) {
+            homeArmed_ = false;
+            capture(*edge);
+        }
+    }
+}
+
+inline void Axis::checkBreakPoint(bool motionFinished) {
+    bool reached = false;
+    switch (breakMode_) {
+    case BreakMode::Off: return;
+    case BreakMode::Positive: reached = actualPosition_ >= breakPosition_; break;
+    case BreakMode::Negative: reached = actualPosition_ <= breakPosition_; break;
+    case BreakMode::Home: reached = switches_.homeActive(physicalPosition_); break;
+    case BreakMode::MotionDone: reached = motionFinished; break;
+    }
+    if (reached) {
+        // A break point fires once and puts the buffered parameters into effect.
+        breakMode_ = BreakMode::Off;
+        raise(status_bits::kBrkReached);
+        update();
+    }
+}
+
+inline void Axis::checkFollowingError() {
+    if (!servoCard_ || !axisOn_ || !loopClosed_) {
+        return;
+    }
+    if (std::fabs(servo_.lastError()) > active_.gains.positionErrorLimit) {
+        raise(status_bits::kMtnErr | status_bits::kServoAlm);
+        if (autoStop_) {
+            axisOn_ = false;
+            stopMotion(false);
+        }
+    }
+}
+
+bool Axis::atRest() const {
+    if (profile_.isMoving() || profile_.velocity() != 0.0 || profile_.acceleration() != 0.0) {
+        return false;
+    }
+    if (!axisOn_ && profile_.position() != static_cast<double>(actualPosition_)) {
+        return false;
+    }
+    if (!servoCard_) {
+        return true;
+    }
+    if (!motor_.staysAtRest(output_)) {
+        return false;
+    }
+    return !axisOn_ || !loopClosed_ || servo_.isSteady(active_.gains);
+}
+
+} // namespace cardsim

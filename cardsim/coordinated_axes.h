@@ -1,0 +1,25 @@
+// What the card's coordinated motion needs of its axes: control of the axes that follow the
+// coordinates through their maps, and their errors.
+#pragma once
+
+#include <cstdint>
+
+namespace cardsim {
+
+class CoordinatedAxes {
+  public:
+    virtual ~CoordinatedAxes() = default;
+    // A map arrived for the axis: from now on it follows the coordinates.
+    virtual void enterCoordinatedMode(int axis) = 0;
+    // Whether the axis still follows the coordinates (a profile command takes it away).
+    virtual bool followsCoordinates(int axis) const = 0;
+    // The axis stopped on its own (stop command, switched off, limit switch, alarm) and no
+    // longer takes the coordinates' points until it enters coordinated mode again.
+    virtual bool isHeld(int axis) const = 0;
+    // This cycle's commanded position, in pulses, of an axis that follows the coordinates.
+    virtual void follow(int axis, double position) = 0;
+    // The axis reports an error: a limit switch, a servo alarm or a motion error.
+    virtual bool hasError(int axis) const = 0;
+};
+
+} // namespace cardsim

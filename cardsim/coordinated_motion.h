@@ -1,0 +1,123 @@
+// The card's coordinated motion: takes the item streams of segments, list commands and the
+// map, position and limit blocks, keeps the axis maps, the coordinate point and the segment
+// list, and runs lines, arcs and moves along the path each servo cycle, driving the axes that
+// follow the coordinates.
+#pragma once
+
+#include "coordinated_axes.h"
+#include "firmware_module.h"
+#include "item_stream_parser.h"
+#include "path_interpolator.h"
+#include "segment_list.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace cardsim {
+
+// Bits of the coordinated status word.
+namespace crd {
+inline constexpr std::uint16_t kAllDone = 1u << 0;
+inline constexpr std::uint16_t kListEnded = 1u << 1;
+inline constexpr std::uint16_t kCmdErr = 1u << 3;
+inline constexpr std::uint16_t kSegDone = 1u << 4;
+inline constexpr std::uint16_t kAccAlarm = 1u << 5;
+inline constexpr std::uint16_t kAutoStopOn = 1u << 6;
+inline constexpr std::uint16_t kImmediate = 1u << 7;
+inline constexpr std::uint16_t kNoMap = 1u << 8;
+inline constexpr std::uint16_t kAxisErr = 1u << 9;
+inline constexpr std::uint16_t kMtnErr = 1u << 10;
+inline constexpr std::uint16_t kListStarted = 1u << 13;
+} // namespace crd
+
+// Bit of the command status word: the segment list refused a segment because it was full.
+inline constexpr std::uint16_t kCommandStatusListFull = 1u << 15;
+
+class CoordinatedMotion final : public FirmwareModule {
+  public:
+    explicit CoordinatedMotion(std::unique_ptr<CoordinatedAxes> axes);
+
+    std::optional<bool> execute(std::uint16_t code, std::int32_t argument) override;
+    std::optional<std::int32_t> query(std::uint16_t code, std::int32_t argument) override;
+    // Moves the path on and hands the mapped axes their points before they run their cycle.
+    void beforeAxesCycle() override;
+    // After the axes' cycle: stops the path on an axis error when the automatic stop is on.
+    void servoCycle() override;
+    bool quiescent() const override;
+    void reset() override;
+
+    std::uint16_t statusWord() const;
+    std::uint16_t commandStatusWord() const;
+    const CoordinatePoint& profilePoint() const { return profilePoint_; }
+    CoordinatePoint breakPoint() const;
+    std::size_t bufferedSegments() const { return list_.size(); }
+
+  private:
+    // Where a running segment came from.
+    enum class Source { None, Immediate, List, Connection };
+    struct AxisMap {
+        bool mapped = false;
+        std::array<double, 4> coefficients{};
+        double offset = 0.0;
+    };
+
+    static bool isMine(std::uint16_t code);
+    bool refusesAtFirstItem(std::uint16_t code);
+    bool apply(const ParsedRequest& request);
+    bool applyReal(const ParsedRequest& request);
+    bool applyControl(std::uint16_t code);
+    bool applySegment(const ParsedRequest& request);
+    bool applyMap(const ParsedRequest& request);
+    void applyPoint(const ParsedRequest& request);
+    PathSegment buildSegment(const ParsedRequest& request, const CoordinatePoint& start);
+    CoordinatePoint nextListStart();
+    void restoreAfterMove();
+    bool motionActive() const { return source_ != Source::None; }
+    bool listPending() const { return heldSegment_.has_value() || !list_.empty(); }
+    void startMotion();
+    void beginList();
+    void continueList();
+    void stopMotion(bool abrupt);
+    void runSegment(Source source, const PathSegment& segment);
+    void afterStep();
+    void finishSegment();
+    void holdStoppedSegment();
+    void checkAccelerationLimits(const PathSegment& segment);
+    void takeBackHeldAxes();
+    bool anyAxisError() const;
+    void checkAxes();
+    void driveAxes();
+
+    std::unique_ptr<CoordinatedAxes> axes_;
+    ItemStreamParser parser_;
+    SegmentList list_;
+    PathInterpolator interpolator_;
+    Source source_ = Source::None;
+    // A list segment a stop broke off, to be finished when the motion starts again.
+    std::optional<PathInterpolator> heldSegment_;
+    std::array<AxisMap, 4> maps_{};
+    CoordinatePoint profilePoint_{};
+    CoordinatePoint breakPoint_{};
+    CoordinatePoint listEndPoint_{};
+    std::array<double, 4> coordinateLimits_{};
+    double pathVelocity_ = 0.0;
+    double pathAcceleration_ = 0.0;
+    // What a move's own velocity and acceleration replaced, given back after the move.
+    double velocityBeforeChange_ = 0.0;
+    double accelerationBeforeChange_ = 0.0;
+    bool listInputOpen_ = false;
+    bool listStarted_ = false;
+    bool stopRequested_ = false;
+    bool autoStop_ = false;
+    bool anyMap_ = false;
+    bool segmentDone_ = false;
+    bool commandError_ = false;
+    bool accelerationAlarm_ = false;
+    bool motionError_ = false;
+    bool listFullRefusal_ = false;
+    std::uint16_t nextSegmentNumber_ = 0;
+    std::uint16_t currentSegmentNumber_ = 0;
+};
+
+} // namespace cardsim

@@ -1,0 +1,51 @@
+// The servo card's motor and load of one axis: inertia, viscous friction and a small
+// constant load that opposes motion (and holds the motor while the drive's torque is below
+// it). Position in pulses, velocity in pulses per servo cycle; the encoder reads the position
+// rounded to whole pulses.
+#pragma once
+
+#include <cmath>
+
+namespace cardsim {
+
+class MotorModel {
+public:
+    // Acceleration (pulses per cycle²) per DAC unit of motor command.
+    static constexpr double kAccelerationPerOutput = 0.001;
+    // Share of the velocity lost per cycle.
+    static constexpr double kViscousFriction = 0.05;
+    // Deceleration of the constant load, pulses per cycle².
+    static constexpr double kLoad = 0.01;
+
+    void reset(double position) {
+        position_ = position;
+        velocity_ = 0.0;
+    }
+    // One servo cycle under this motor command (0 with the drive off). Inline: it runs four
+    // times in every servo cycle.
+    void step(double output) {
+        if (staysAtRest(output)) {
+            return;
+        }
+        const double drive = kAccelerationPerOutput * output;
+        const double direction =
+            velocity_ != 0.0 ? (velocity_ > 0.0 ? 1.0 : -1.0) : (drive > 0.0 ? 1.0 : -1.0);
+        const double next = velocity_ + drive - kViscousFriction * velocity_ - kLoad * direction;
+        // Friction brings the motor to a stand; it never drives it backwards.
+        velocity_ = velocity_ != 0.0 && (next > 0.0) != (velocity_ > 0.0) ? 0.0 : next;
+        position_ += velocity_;
+    }
+
+    double position() const { return position_; }
+    double velocity() const { return velocity_; }
+    // True when the motor stands and this command does not move it.
+    bool staysAtRest(double output) const {
+        return velocity_ == 0.0 && std::fabs(kAccelerationPerOutput * output) <= kLoad;
+    }
+
+private:
+    double position_ = 0.0;
+    double velocity_ = 0.0;
+};
+
+} // namespace cardsim
