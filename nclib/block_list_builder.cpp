@@ -24,7 +24,7 @@ constexpr double kLargestRepeatCount = 4.0e18;
 // The cursor of the expansion: which line comes next and what is pending.
 class ListBuilder {
   public:
-    ListBuilder(NCRunState &state, const ProgramText &program, std::size_t nodeLimit)
+    ListBuilder(NCRunState& state, const ProgramText& program, std::size_t nodeLimit)
         : state_(state), program_(program), nodeLimit_(nodeLimit),
           count_(static_cast<std::int32_t>(program.lineCount())), returnLine_(count_ - 1),
           callLine_(count_ + 1), contourReturnLine_(count_ - 1) {}
@@ -34,7 +34,7 @@ class ListBuilder {
             return false;
         }
         for (;;) {
-            const TSourceLine &node = *state_.CurrentNode;
+            const TSourceLine& node = *state_.CurrentNode;
             if (node.M == kCallSubprogram && !callSubprogram(node)) {
                 return false;
             }
@@ -68,7 +68,7 @@ class ListBuilder {
 
   private:
     bool parseInto(std::int32_t line) {
-        TSourceLine &node = AppendNode(state_);
+        TSourceLine& node = AppendNode(state_);
         InitSourceLine(node);
         setSourceLineNumber(node, line + 1);
         currentLine_ = line;
@@ -86,7 +86,7 @@ class ListBuilder {
         return line;
     }
 
-    bool callSubprogram(const TSourceLine &node) {
+    bool callSubprogram(const TSourceLine& node) {
         callLine_ = findLabelLine(node.O);
         if (callLine_ < 0) {
             setError(state_, kSubprogramCallError, currentLine_ + 1);
@@ -113,7 +113,7 @@ class ListBuilder {
         }
     }
 
-    bool enterContour(const TSourceLine &node) {
+    bool enterContour(const TSourceLine& node) {
         const std::int32_t first = findLabelLine(node.O);
         const std::int32_t last = findLabelLine(node.P);
         if (first < 0 || last < 0) {
@@ -129,8 +129,8 @@ class ListBuilder {
         return true;
     }
 
-    NCRunState &state_;
-    const ProgramText &program_;
+    NCRunState& state_;
+    const ProgramText& program_;
     const std::size_t nodeLimit_;
     const std::int32_t count_;
     std::int32_t currentLine_ = 0;
@@ -147,8 +147,8 @@ class ListBuilder {
 
 } // namespace
 
-TSourceLine &AppendNode(NCRunState &state) {
-    TSourceLine *node = state.Blocks.newNode();
+TSourceLine& AppendNode(NCRunState& state) {
+    TSourceLine* node = state.Blocks.newNode();
     node->Next = nullptr;
     if (state.CurrentNode == nullptr) {
         state.FirstNode = node;
@@ -160,7 +160,7 @@ TSourceLine &AppendNode(NCRunState &state) {
     return *node;
 }
 
-bool BuildNodeList(NCRunState &state, const ProgramText &program, std::size_t nodeLimit) {
+bool BuildNodeList(NCRunState& state, const ProgramText& program, std::size_t nodeLimit) {
     return ListBuilder(state, program, nodeLimit).run();
 }
 

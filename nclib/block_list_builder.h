@@ -16,11 +16,11 @@ inline constexpr std::size_t kMaxListNodes = std::size_t{1} << 22;
 
 // AppendNode: a new node linked after CurrentNode (the first one becomes FirstNode too), made
 // CurrentNode and LastNode. Its contents are unspecified.
-TSourceLine &AppendNode(NCRunState &state);
+TSourceLine& AppendNode(NCRunState& state);
 
 // BuildNodeList: false with ErrorCode and ErrorLine set; the nodes built so far stay linked
 // from FirstNode. The text of the program is left in place; the nodes point into it.
-bool BuildNodeList(NCRunState &state, const ProgramText &program,
+bool BuildNodeList(NCRunState& state, const ProgramText& program,
                    std::size_t nodeLimit = kMaxListNodes);
 
 } // namespace palvane

@@ -4,20 +4,54 @@
 
 namespace palvane {
 
-TSourceLine *BlockStore::newNode() {
+namespace {
+
+// Chunks grow from a small first one, so that a short program takes little memory, to
+// chunks of whole huge pages: a long program's nodes then cost few page faults.
+constexpr std::size_t kFirstChunkNodes = 32;
+constexpr std::size_t kLargeChunkBytes = std::size_t{4} << 20;
+constexpr std::size_t kLargeChunkNodes = kLargeChunkBytes / sizeof(TSourceLine);
+// Large chunks of a finished list are kept for the next one, so that pre-compiling a program
+// again reuses memory already in place; at most this many (192 MB, about a million blocks).
+constexpr std::size_t kMaxSpareChunks = 48;
+
+} // namespace
+
+void BlockStore::FreeChunk::operator()(TSourceLine* nodes) const {
+    releaseLarge(nodes);
+}
+
+std::vector<BlockStore::Chunk>& BlockStore::spareChunks() {
+    static std::vector<Chunk> spare;
+    return spare;
+}
+
+BlockStore::Chunk BlockStore::allocateChunk(std::size_t capacity) {
+    std::vector<Chunk>& spare = spareChunks();
+    if (capacity == kLargeChunkNodes && !spare.empty()) {
+        Chunk chunk = std::move(spare.back());
+        spare.pop_back();
+        return chunk;
+    }
+    void* memory = allocateLarge(capacity * sizeof(TSourceLine));
+    // The nodes are plain records; each is filled completely before it is used.
+    return {std::unique_ptr<TSourceLine, FreeChunk>(static_cast<TSourceLine*>(memory)), capacity};
+}
+
+TSourceLine* BlockStore::newNode() {
     if (chunks_.empty() || usedInLastChunk_ == chunks_.back().capacity) {
-        const std::size_t capacity =
-            chunks_.empty() ? kFirstChunkNodes
-                            : std::min(chunks_.back().capacity * 2, kLargestChunkNodes);
-        chunks_.push_back({std::unique_ptr<TSourceLine[]>(new TSourceLine[capacity]), capacity});
+        const std::size_t capacity = chunks_.empty()
+                                         ? kFirstChunkNodes
+                                         : std::min(chunks_.back().capacity * 2, kLargeChunkNodes);
+        chunks_.push_back(allocateChunk(capacity));
         allocatedNodes_ += capacity;
         usedInLastChunk_ = 0;
     }
     ++nodeCount_;
-    return &chunks_.back().nodes[usedInLastChunk_++];
+    return chunks_.back().nodes.get() + usedInLastChunk_++;
 }
 
-void BlockStore::keepText(std::vector<char> text) {
+void BlockStore::keepText(ProgramBytes text) {
     text_ = std::move(text);
 }
 
@@ -27,6 +61,12 @@ std::size_t BlockStore::retainedBytes() const {
 }
 
 void BlockStore::clear() {
+    std::vector<Chunk>& spare = spareChunks();
+    for (Chunk& chunk : chunks_) {
+        if (chunk.capacity == kLargeChunkNodes && spare.size() < kMaxSpareChunks) {
+            spare.push_back(std::move(chunk));
+        }
+    }
     chunks_.clear();
     chunks_.shrink_to_fit();
     usedInLastChunk_ = 0;

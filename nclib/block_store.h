@@ -1,8 +1,9 @@
-// The memory of the block list: nodes handed out from large pooled chunks and the program
-// text the nodes point into. A node is never freed on its own; the whole store goes when the
-// list is finished or freed.
+// The memory of the block list: nodes handed out from pooled chunks and the program text the
+// nodes point into. A node is never freed on its own; the whole store goes when the list is
+// finished or freed, its large chunks back to a bounded pool that the next list draws on.
 #pragma once
 
+#include "large_buffer.h"
 #include "palvane.h"
 
 #include <cstddef>
@@ -13,15 +14,14 @@ namespace palvane {
 
 class BlockStore {
   public:
-    // Chunks grow from a small first one, so that a short program takes little memory, to a
-    // size at which allocation is rare.
-    static constexpr std::size_t kFirstChunkNodes = 32;
-    static constexpr std::size_t kLargestChunkNodes = 4096;
+    BlockStore() = default;
+    BlockStore(BlockStore&&) noexcept = default;
+    BlockStore& operator=(BlockStore&&) noexcept = default;
 
     // A node with unspecified contents.
-    TSourceLine *newNode();
+    TSourceLine* newNode();
     // Keeps the program text for as long as the nodes live.
-    void keepText(std::vector<char> text);
+    void keepText(ProgramBytes text);
     std::size_t nodeCount() const { return nodeCount_; }
     // Bytes the list holds: the node chunks and the text.
     std::size_t retainedBytes() const;
@@ -29,15 +29,22 @@ class BlockStore {
     void clear();
 
   private:
+    struct FreeChunk {
+        void operator()(TSourceLine* nodes) const;
+    };
     struct Chunk {
-        std::unique_ptr<TSourceLine[]> nodes;
+        std::unique_ptr<TSourceLine, FreeChunk> nodes;
         std::size_t capacity = 0;
     };
+    static Chunk allocateChunk(std::size_t capacity);
+    // Large chunks of finished lists, for the next list.
+    static std::vector<Chunk>& spareChunks();
+
     std::vector<Chunk> chunks_;
     std::size_t usedInLastChunk_ = 0;
     std::size_t allocatedNodes_ = 0;
     std::size_t nodeCount_ = 0;
-    std::vector<char> text_;
+    ProgramBytes text_;
 };
 
 } // namespace palvane

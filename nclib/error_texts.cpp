@@ -11,7 +11,7 @@ namespace palvane {
 namespace {
 
 // Indexed by TNCErrorCode.
-constexpr std::array<const char *, 17> kErrorTexts = {
+constexpr std::array<const char*, 17> kErrorTexts = {
     "无错",
     "缺少段号！",
     "缺少NC程序结束指令M02或M30！",
@@ -31,11 +31,11 @@ constexpr std::array<const char *, 17> kErrorTexts = {
     "G71/G72轮廓段号未找到！",
 };
 
-constexpr const char *kUnknownErrorText = "未知错误！";
+constexpr const char* kUnknownErrorText = "未知错误！";
 
 } // namespace
 
-const char *errorText(std::uint8_t code) {
+const char* errorText(std::uint8_t code) {
     return code < kErrorTexts.size() ? kErrorTexts[code] : kUnknownErrorText;
 }
 
@@ -45,11 +45,11 @@ using namespace palvane;
 
 extern "C" {
 
-PALVANE_API void GetErrorInfo(TErrorInfo *Info) {
+PALVANE_API void GetErrorInfo(TErrorInfo* Info) {
     if (Info == nullptr) {
         return;
     }
-    const NCRunState &state = runState();
+    const NCRunState& state = runState();
     Info->Msg = errorText(state.ErrorCode);
     Info->Line = state.ErrorLine;
 }

@@ -26,6 +26,6 @@ enum TNCErrorCode : std::uint8_t {
 };
 
 // The text of an error code; never null (codes without a text of their own get a general one).
-const char *errorText(std::uint8_t code);
+const char* errorText(std::uint8_t code);
 
 } // namespace palvane

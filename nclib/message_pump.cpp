@@ -4,7 +4,7 @@
 
 namespace palvane {
 
-bool pumpHostMessages(NCRunState &state) {
+bool pumpHostMessages(NCRunState& state) {
     if (qxplatform::pumpMessages()) {
         state.QuitRequested = true;
     }

@@ -7,6 +7,6 @@ namespace palvane {
 
 // Dispatches the waiting messages of the calling thread; a quit message sets QuitRequested.
 // True when the wait must give up (the host is quitting).
-bool pumpHostMessages(NCRunState &state);
+bool pumpHostMessages(NCRunState& state);
 
 } // namespace palvane

@@ -9,7 +9,7 @@
 
 namespace palvane {
 
-bool AdvanceNode(NCRunState &state) {
+bool AdvanceNode(NCRunState& state) {
     state.FirstNode = nullptr;
     if (state.CurrentNode != nullptr && state.CurrentNode->Next != nullptr) {
         state.CurrentNode = state.CurrentNode->Next;
@@ -22,7 +22,7 @@ bool AdvanceNode(NCRunState &state) {
     return false;
 }
 
-void applyModeWords(NCRunState &state, const TSourceLine &node) {
+void applyModeWords(NCRunState& state, const TSourceLine& node) {
     switch (node.DistanceG) {
     case 90: state.Incremental = 0; break;
     case 91: state.Incremental = 1; break;
@@ -53,7 +53,7 @@ using namespace palvane;
 extern "C" {
 
 PALVANE_API void FreeNodes(void) {
-    NCRunState &state = runState();
+    NCRunState& state = runState();
     if (state.CurrentNode != nullptr) {
         state.ListEnd = 1;
         // The run ended before its last block: no offset of it may carry into the next run.

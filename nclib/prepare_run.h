@@ -9,6 +9,6 @@ namespace palvane {
 // reference point cleared in "XYTable.ini", the table axes re-mapped, the modal state reset
 // and the card's coordinated list opened with a move to the present point. The results of
 // the card calls are not examined.
-void PrepareRun(NCRunState &state);
+void PrepareRun(NCRunState& state);
 
 } // namespace palvane

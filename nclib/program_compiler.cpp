@@ -5,8 +5,7 @@
 
 namespace palvane {
 
-CompileOutcome CompileProgram(NCRunState &state, std::vector<char> contents,
-                              std::size_t nodeLimit) {
+CompileOutcome CompileProgram(NCRunState& state, ProgramBytes contents, std::size_t nodeLimit) {
     freeBlockList(state);
     ProgramText program = ProgramText::normalize(std::move(contents));
     if (!program.hasProgramEnd()) {

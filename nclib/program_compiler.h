@@ -5,7 +5,7 @@
 #include "block_list_builder.h"
 #include "run_state.h"
 
-#include <vector>
+#include "large_buffer.h"
 
 namespace palvane {
 
@@ -17,7 +17,7 @@ enum class CompileOutcome {
 
 // Frees any previous list, normalises the contents, checks for the end instruction and builds
 // the block list, which then owns the program text.
-CompileOutcome CompileProgram(NCRunState &state, std::vector<char> contents,
+CompileOutcome CompileProgram(NCRunState& state, ProgramBytes contents,
                               std::size_t nodeLimit = kMaxListNodes);
 
 } // namespace palvane

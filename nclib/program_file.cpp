@@ -1,12 +1,14 @@
 #include "program_file.h"
 
+#include "program_text.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace palvane {
 
-bool readProgramFile(const char *path, std::vector<char> &contents) {
+bool readProgramFile(const char* path, ProgramBytes& contents) {
     const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         return false;
@@ -14,6 +16,8 @@ bool readProgramFile(const char *path, std::vector<char> &contents) {
     struct stat status {};
     bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
     if (ok) {
+        // Room for the terminator and padding of the normalised text.
+        contents.reserve(static_cast<std::size_t>(status.st_size) + 1 + kProgramTextPadding);
         contents.resize(static_cast<std::size_t>(status.st_size));
         std::size_t offset = 0;
         // The file may change size while it is read; take what is there.

@@ -1,63 +1,88 @@
 #include "program_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <string.h>
 
 namespace palvane {
 
-ProgramText ProgramText::normalize(std::vector<char> raw) {
+namespace {
+
+// Letters a to z upper-cased, every other character unchanged.
+constexpr std::array<char, 256> kUpperCase = [] {
+    std::array<char, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        table[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return table;
+}();
+
+} // namespace
+
+ProgramText ProgramText::normalize(ProgramBytes raw) {
     ProgramText program;
     const std::size_t size = raw.size();
-    // One byte more for the terminator of a last line without a line end.
-    raw.push_back('\0');
-    char *text = raw.data();
-    std::size_t out = 0;
-    std::size_t lineStart = 0;
-    bool lineOpen = false;
+    // One byte more for the terminator of a last line without a line end, and the padding
+    // (the file reader leaves room for both).
+    raw.resize(size + 1 + kProgramTextPadding);
+    char* text = raw.data();
     program.lineStarts_.reserve(size / 16 + 1);
-    for (std::size_t in = 0; in < size; ++in) {
-        char c = text[in];
-        if (c == '\n' || c == '\r') {
-            if (c == '\r' && in + 1 < size && text[in + 1] == '\n') {
-                ++in;
-            }
-            program.lineStarts_.push_back(lineStart);
-            text[out++] = '\0';
-            lineStart = out;
-            lineOpen = false;
-            continue;
+    std::size_t in = 0;
+    std::size_t out = 0;
+    while (in < size) {
+        // The line runs to the next LF or CR.
+        const void* lineFeed = std::memchr(text + in, '\n', size - in);
+        std::size_t lineEnd =
+            lineFeed != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text)
+                : size;
+        if (const void* carriageReturn = std::memchr(text + in, '\r', lineEnd - in)) {
+            lineEnd = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - text);
         }
-        lineOpen = true;
-        if (c == ' ') {
-            continue;
+        // Where the next line starts, taken before the terminator may overwrite the line end.
+        std::size_t next = lineEnd;
+        if (next < size) {
+            next += text[next] == '\r' && next + 1 < size && text[next + 1] == '\n' ? 2 : 1;
         }
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
+        program.lineStarts_.push_back(out);
+        // Written in place: the output never overtakes the input, and a blank is overwritten
+        // by the next character kept.
+        for (std::size_t i = in; i < lineEnd; ++i) {
+            const char c = text[i];
+            text[out] = kUpperCase[static_cast<unsigned char>(c)];
+            out += c != ' ';
         }
-        text[out++] = c;
-    }
-    if (lineOpen) {
-        program.lineStarts_.push_back(lineStart);
         text[out++] = '\0';
+        in = next;
     }
-    raw.resize(out);
+    program.textSize_ = out;
+    raw.resize(out + kProgramTextPadding);
+    std::fill(raw.begin() + static_cast<std::ptrdiff_t>(out), raw.end(), '\0');
     program.buffer_ = std::move(raw);
     return program;
 }
 
 std::size_t ProgramText::lineLength(std::size_t index) const {
-    const std::size_t end =
-        index + 1 < lineStarts_.size() ? lineStarts_[index + 1] : buffer_.size();
+    const std::size_t end = index + 1 < lineStarts_.size() ? lineStarts_[index + 1] : textSize_;
     return end - lineStarts_[index] - 1;
 }
 
 bool ProgramText::hasProgramEnd() const {
-    // Lines are separated by zero bytes, so no match spans two lines.
-    const char *data = buffer_.data();
-    return memmem(data, buffer_.size(), "M30", 3) != nullptr ||
-           memmem(data, buffer_.size(), "M02", 3) != nullptr;
+    // Searched from the end, where a program has its end instruction. Lines are separated by
+    // zero bytes, so no match spans two lines.
+    const char* data = buffer_.data();
+    std::size_t before = textSize_;
+    while (const void* found = memrchr(data, 'M', before)) {
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        if (at + 2 < textSize_ && ((data[at + 1] == '3' && data[at + 2] == '0') ||
+                                   (data[at + 1] == '0' && data[at + 2] == '2'))) {
+            return true;
+        }
+        before = at;
+    }
+    return false;
 }
 
 std::int32_t ProgramText::lineOfOffset(std::size_t offset) const {
@@ -68,16 +93,15 @@ std::int32_t ProgramText::lineOfOffset(std::size_t offset) const {
 std::int32_t ProgramText::findLabelLine(std::int32_t label) const {
     char pattern[16] = {'N'};
     const auto [end, ec] = std::to_chars(pattern + 1, pattern + sizeof pattern, label);
-    if (ec != std::errc() || buffer_.empty()) {
+    if (ec != std::errc() || textSize_ == 0) {
         return -1;
     }
     const auto length = static_cast<std::size_t>(end - pattern);
-    const void *found = memmem(buffer_.data(), buffer_.size(), pattern, length);
+    const void* found = memmem(buffer_.data(), textSize_, pattern, length);
     if (found == nullptr) {
         return -1;
     }
-    return lineOfOffset(
-        static_cast<std::size_t>(static_cast<const char *>(found) - buffer_.data()));
+    return lineOfOffset(static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data()));
 }
 
 } // namespace palvane

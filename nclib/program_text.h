@@ -2,6 +2,8 @@
 // ended by a zero byte so that the block nodes can point at their text directly.
 #pragma once
 
+#include "large_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,19 +11,24 @@
 
 namespace palvane {
 
+// Bytes the buffer holds after the last line's terminator, so that the parser may read 8
+// bytes at once anywhere within a line; the file reader leaves room for them.
+inline constexpr std::size_t kProgramTextPadding = 8;
+
 class ProgramText {
   public:
     // NormalizeProgram: splits the raw file contents into lines (LF, CR LF or CR), upper-cases
     // the letters a to z and removes every blank (character 32); other characters stay.
-    static ProgramText normalize(std::vector<char> raw);
+    static ProgramText normalize(ProgramBytes raw);
 
     std::size_t lineCount() const { return lineStarts_.size(); }
     // The line without its terminating zero byte.
     std::string_view line(std::size_t index) const {
         return {buffer_.data() + lineStarts_[index], lineLength(index)};
     }
-    // The line as a zero-terminated text inside the buffer.
-    const char *lineText(std::size_t index) const { return buffer_.data() + lineStarts_[index]; }
+    // The line as a zero-terminated text inside the buffer, followed by at least
+    // kProgramTextPadding readable bytes.
+    const char* lineText(std::size_t index) const { return buffer_.data() + lineStarts_[index]; }
 
     // HasProgramEnd: whether the text contains "M30" or "M02" anywhere.
     bool hasProgramEnd() const;
@@ -30,14 +37,15 @@ class ProgramText {
     std::int32_t findLabelLine(std::int32_t label) const;
 
     // Hands the buffer over to the block list, whose nodes point into it.
-    std::vector<char> releaseBuffer() { return std::move(buffer_); }
+    ProgramBytes releaseBuffer() { return std::move(buffer_); }
 
   private:
     std::size_t lineLength(std::size_t index) const;
     std::int32_t lineOfOffset(std::size_t offset) const;
 
-    std::vector<char> buffer_;
-    std::vector<std::size_t> lineStarts_;
+    ProgramBytes buffer_;
+    std::vector<std::size_t, LargeBufferAllocator<std::size_t>> lineStarts_;
+    std::size_t textSize_ = 0; // the lines with their terminators, without the padding
 };
 
 } // namespace palvane

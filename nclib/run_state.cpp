@@ -2,7 +2,7 @@
 
 namespace palvane {
 
-NCRunState &runState() {
+NCRunState& runState() {
     static NCRunState state;
     return state;
 }
@@ -11,7 +11,7 @@ void resetRunState() {
     runState() = NCRunState{};
 }
 
-void freeBlockList(NCRunState &state) {
+void freeBlockList(NCRunState& state) {
     state.FirstNode = nullptr;
     state.CurrentNode = nullptr;
     state.LastNode = nullptr;
@@ -19,12 +19,12 @@ void freeBlockList(NCRunState &state) {
     state.CycleContourCounts.clear();
 }
 
-void setError(NCRunState &state, std::uint8_t code, std::int32_t line) {
+void setError(NCRunState& state, std::uint8_t code, std::int32_t line) {
     state.ErrorCode = code;
     state.ErrorLine = line;
 }
 
-int mappedCardAxis(const NCRunState &state, int tableAxis) {
+int mappedCardAxis(const NCRunState& state, int tableAxis) {
     if (tableAxis < 0 || tableAxis >= kTableAxisCount) {
         return 0;
     }
@@ -32,7 +32,7 @@ int mappedCardAxis(const NCRunState &state, int tableAxis) {
     return axis >= 1 && axis <= kCardAxisCount ? axis : 0;
 }
 
-double equivalentOf(const NCRunState &state, int cardAxis) {
+double equivalentOf(const NCRunState& state, int cardAxis) {
     return cardAxis >= 1 && cardAxis <= kCardAxisCount
                ? state.AxisEquivalent[static_cast<std::size_t>(cardAxis - 1)]
                : 0.0;

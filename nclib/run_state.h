@@ -13,8 +13,8 @@
 
 namespace palvane {
 
-inline constexpr const char *kIniFileName = "XYTable.ini";
-inline constexpr const char *kBlocksFileName = "Blocks.txt";
+inline constexpr const char* kIniFileName = "XYTable.ini";
+inline constexpr const char* kBlocksFileName = "Blocks.txt";
 
 // Indexes of the table axes in the four-element position and map arrays.
 enum TableAxis : int { kAxisX = 0, kAxisY = 1, kAxisZ = 2, kAxisA = 3 };
@@ -130,19 +130,19 @@ struct NCRunState {
 };
 
 // The run state of this process.
-NCRunState &runState();
+NCRunState& runState();
 // Back to the values the library has when it is loaded (frees the block list first).
 void resetRunState();
 
 // Frees every node of the block list and its text; no list is left.
-void freeBlockList(NCRunState &state);
+void freeBlockList(NCRunState& state);
 
 // Sets ErrorCode and ErrorLine.
-void setError(NCRunState &state, std::uint8_t code, std::int32_t line);
+void setError(NCRunState& state, std::uint8_t code, std::int32_t line);
 
 // The card axis (1 to 4) carrying a table axis, or 0 when the map names none or an invalid one.
-int mappedCardAxis(const NCRunState &state, int tableAxis);
+int mappedCardAxis(const NCRunState& state, int tableAxis);
 // The pulse equivalent of a card axis (1 to 4), or 0.0 for any other number.
-double equivalentOf(const NCRunState &state, int cardAxis);
+double equivalentOf(const NCRunState& state, int cardAxis);
 
 } // namespace palvane

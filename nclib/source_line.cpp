@@ -8,7 +8,7 @@ namespace palvane {
 // the reals sit at the same offsets whatever the pointer width.
 static_assert(sizeof(TSourceLine) == 176);
 static_assert(offsetof(TSourceLine, Text) == 0);
-static_assert(offsetof(TSourceLine, N) == sizeof(void *));
+static_assert(offsetof(TSourceLine, N) == sizeof(void*));
 static_assert(offsetof(TSourceLine, S) == 40);
 static_assert(offsetof(TSourceLine, F) == 48);
 static_assert(offsetof(TSourceLine, X) == 56);
@@ -68,7 +68,7 @@ constexpr TSourceLine kDefaultSourceLine = {
 
 } // namespace
 
-void InitSourceLine(TSourceLine &node) {
+void InitSourceLine(TSourceLine& node) {
     node = kDefaultSourceLine;
 }
 

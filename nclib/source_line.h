@@ -12,6 +12,6 @@ inline constexpr double kAbsentReal = 10000.0;
 inline constexpr std::int32_t kAbsentLabel = 100000;
 
 // Sets every field of the node to its default (the text empty, no successor).
-void InitSourceLine(TSourceLine &node);
+void InitSourceLine(TSourceLine& node);
 
 } // namespace palvane

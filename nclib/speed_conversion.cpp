@@ -5,15 +5,15 @@
 
 namespace palvane {
 
-double plainSpeed(const NCRunState &state, double speed) {
+double plainSpeed(const NCRunState& state, double speed) {
     return state.ServoCycle * speed / kMicrosecondsPerMinute;
 }
 
-double convertSpeed(const NCRunState &state, double speed) {
+double convertSpeed(const NCRunState& state, double speed) {
     return state.RunMode == kRunDry ? state.RapidSpeed : plainSpeed(state, speed);
 }
 
-double convertAccel(const NCRunState &state, double acceleration) {
+double convertAccel(const NCRunState& state, double acceleration) {
     const double perCycle =
         state.ServoCycle * acceleration * state.ServoCycle / kMicrosecondsPerMinute;
     return perCycle / kMicrosecondsPerMinute;

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace palvane {
@@ -62,27 +64,26 @@ constexpr std::int32_t kLargestTool = 16;
 constexpr std::int32_t kLargestToolOffset = 16;
 // The cutter radius number field is 16 bits wide; larger numbers (all meaningless) saturate.
 constexpr std::int32_t kLargestStoredD = 0xFFFF;
-// Beyond every integer word's range; stops the conversion before it can overflow.
-constexpr std::int32_t kIntegerCeiling = 1000000000;
+// Integers beyond this lie outside every integer word's range.
+constexpr std::size_t kLargestIntegerDigits = 9;
+constexpr std::int64_t kLargestIntegerValue = 999999999;
 
 // Decimal mantissas up to 2^53 divided by a power of ten up to 1e22 are exact operands, so
 // one division gives the correctly rounded value.
 constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 53;
+// Digits collected into the mantissa while scanning (a 64-bit mantissa holds 19).
+constexpr std::size_t kMantissaDigits = 19;
 constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // SetWordError and the scan errors: the code, and the line counted from 1.
-void setWordError(NCRunState &state, std::int32_t index, std::uint8_t code) {
+void setWordError(NCRunState& state, std::int32_t index, std::uint8_t code) {
     setError(state, code, index + 1);
 }
 
 // Routes a G code to its mode word, every other code to OtherG.
-void storeG(TSourceLine &node, std::uint16_t code) {
+void storeG(TSourceLine& node, std::uint16_t code) {
     switch (code) {
     case 90:
     case 91: node.DistanceG = code; break;
@@ -101,7 +102,7 @@ void storeG(TSourceLine &node, std::uint16_t code) {
 }
 
 // Stores a range-tested integer word; false when T names no valid tool and offset.
-bool storeInteger(TSourceLine &node, char letter, std::int32_t value) {
+bool storeInteger(TSourceLine& node, char letter, std::int32_t value) {
     switch (letter) {
     case 'D': node.D = static_cast<std::uint16_t>(std::min(value, kLargestStoredD)); return true;
     case 'G': storeG(node, static_cast<std::uint16_t>(value)); return true;
@@ -127,79 +128,113 @@ bool storeInteger(TSourceLine &node, char letter, std::int32_t value) {
 
 } // namespace
 
-ScannedNumber ScanWordNumber(std::string_view line, std::size_t p) {
-    ScannedNumber scanned;
-    std::size_t points = 0;
-    std::size_t i = p + 1;
-    for (; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '+' || c == '-') {
-            if (i > p + 1) {
-                scanned.error = kMalformedNumber;
-                break;
-            }
-        } else if (c == '.') {
-            if (++points > 1) {
-                scanned.error = kMalformedNumber;
-                break;
-            }
-        } else if (!isDigit(c)) {
-            break;
+namespace {
+
+constexpr std::uint64_t kEveryByte(std::uint8_t value) {
+    return 0x0101010101010101ULL * value;
+}
+
+constexpr std::array<std::uint64_t, 9> kIntegerPowersOfTen = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The run of decimal digits at `at` within the next 8 bytes: how many, and their value. Eight
+// bytes are read at once; a byte is a digit when it differs from '0' by less than 10, tested
+// for all bytes together without carries between them.
+std::size_t digitRun(const char* at, std::uint64_t& value) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, at, sizeof chunk);
+    const std::uint64_t offsets = chunk ^ kEveryByte('0');
+    const std::uint64_t nonDigits =
+        (((offsets | kEveryByte(0x80)) - kEveryByte(10)) | offsets) & kEveryByte(0x80);
+    const auto count =
+        static_cast<std::size_t>(nonDigits == 0 ? 8 : std::countr_zero(nonDigits) / 8);
+    if (count == 0) {
+        value = 0;
+        return 0;
+    }
+    // The digits moved to the top bytes (leading zeros below them), then combined pairwise.
+    std::uint64_t digits = (chunk << (8 * (8 - count))) & kEveryByte(0x0F);
+    digits = (digits * 2561) >> 8;
+    digits = ((digits & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    value = ((digits & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+    return count;
+}
+
+// Collects the digits from position i into the scanned number; the position after them.
+std::size_t collectDigits(std::string_view line, std::size_t i, bool fraction,
+                          ScannedNumber& scanned) {
+    for (;;) {
+        std::uint64_t value = 0;
+        const std::size_t count = std::min(digitRun(line.data() + i, value), line.size() - i);
+        if (scanned.digits + count <= kMantissaDigits) {
+            scanned.mantissa = scanned.mantissa * kIntegerPowersOfTen[count] + value;
+        } else {
+            scanned.exact = false;
+        }
+        scanned.digits += count;
+        if (fraction) {
+            scanned.fractionDigits += count;
+        }
+        i += count;
+        if (count < 8) {
+            return i;
         }
     }
+}
+
+// The value of an integer text of many digits (leading zeros included); false beyond the
+// integer words' range.
+bool convertLongInteger(std::string_view text, std::int32_t& value) {
+    std::size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    std::int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > kLargestIntegerValue) {
+            return false;
+        }
+    }
+    value = static_cast<std::int32_t>(text[0] == '-' ? -magnitude : magnitude);
+    return true;
+}
+
+} // namespace
+
+ScannedNumber ScanWordNumber(std::string_view line, std::size_t p) {
+    ScannedNumber scanned;
+    std::size_t i = p + 1;
+    if (i < line.size() && (line[i] == '+' || line[i] == '-')) {
+        scanned.negative = line[i] == '-';
+        ++i;
+    }
+    i = collectDigits(line, i, false, scanned);
+    if (i < line.size() && line[i] == '.') {
+        scanned.hasPoint = true;
+        i = collectDigits(line, i + 1, true, scanned);
+    }
     scanned.length = i - (p + 1);
-    if (scanned.error == 0 && scanned.length == 0) {
+    // What may still follow is a sign that is not first or a second point.
+    if (i < line.size() && (line[i] == '+' || line[i] == '-' || line[i] == '.')) {
+        scanned.error = kMalformedNumber;
+    } else if (scanned.length == 0) {
         scanned.error = kNumberMissing;
     }
     return scanned;
 }
 
-bool ConvertReal(std::string_view text, double &value) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::uint64_t mantissa = 0;
-    std::size_t significantDigits = 0;
-    std::size_t digits = 0;
-    std::size_t fractionDigits = 0;
-    bool inFraction = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.') {
-            if (inFraction) {
-                return false;
-            }
-            inFraction = true;
-            continue;
-        }
-        if (!isDigit(c)) {
-            return false;
-        }
-        ++digits;
-        if (inFraction) {
-            ++fractionDigits;
-        }
-        if (mantissa != 0 || c != '0') {
-            if (++significantDigits <= 19) {
-                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            }
-        }
-    }
-    if (digits == 0) {
+bool ConvertReal(std::string_view text, const ScannedNumber& scanned, double& value) {
+    if (scanned.digits == 0) {
         return false;
     }
-    if (significantDigits <= 19 && mantissa <= kExactMantissaLimit &&
-        fractionDigits < kPowersOfTen.size()) {
-        const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
-        value = negative ? -magnitude : magnitude;
+    if (scanned.exact && scanned.mantissa <= kExactMantissaLimit &&
+        scanned.fractionDigits < kPowersOfTen.size()) {
+        const double magnitude =
+            static_cast<double>(scanned.mantissa) / kPowersOfTen[scanned.fractionDigits];
+        value = scanned.negative ? -magnitude : magnitude;
         return true;
     }
     // Long numbers: the library's correctly rounded conversion (which takes no "+").
-    const char *first = text.data() + (text[0] == '+' ? 1 : 0);
-    const char *last = text.data() + text.size();
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* last = text.data() + text.size();
     double converted = 0.0;
     const auto [end, ec] = std::from_chars(first, last, converted, std::chars_format::fixed);
     if (ec != std::errc() || end != last || !std::isfinite(converted)) {
@@ -209,32 +244,20 @@ bool ConvertReal(std::string_view text, double &value) {
     return true;
 }
 
-bool ConvertInteger(std::string_view text, std::int32_t &value) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size()) {
+bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t& value) {
+    if (scanned.digits == 0 || scanned.hasPoint) {
         return false;
     }
-    std::int64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        if (!isDigit(text[i])) {
-            return false;
-        }
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude >= kIntegerCeiling) {
-            return false;
-        }
+    if (!scanned.exact || scanned.digits > kLargestIntegerDigits) {
+        return convertLongInteger(text, value);
     }
-    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    const auto magnitude = static_cast<std::int32_t>(scanned.mantissa);
+    value = scanned.negative ? -magnitude : magnitude;
     return true;
 }
 
-bool ParseLine(NCRunState &state, std::int32_t index, std::string_view line, const char *lineText,
-               TSourceLine &node) {
+bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
+               TSourceLine& node) {
     node.Text = lineText;
     std::size_t p = 0;
     while (p < line.size()) {
@@ -243,7 +266,7 @@ bool ParseLine(NCRunState &state, std::int32_t index, std::string_view line, con
             ++p;
             continue;
         }
-        const WordSpec &spec = kWordTable[static_cast<std::size_t>(letter - 'A')];
+        const WordSpec& spec = kWordTable[static_cast<std::size_t>(letter - 'A')];
         if (spec.kind == WordKind::Skipped) {
             ++p;
             continue;
@@ -260,14 +283,14 @@ bool ParseLine(NCRunState &state, std::int32_t index, std::string_view line, con
         const std::string_view number = line.substr(p + 1, scanned.length);
         if (spec.kind == WordKind::Real) {
             double value = 0.0;
-            if (!ConvertReal(number, value)) {
+            if (!ConvertReal(number, scanned, value)) {
                 setWordError(state, index, kMalformedNumber);
                 return false;
             }
             node.*spec.realField = letter == 'F' ? convertSpeed(state, value) : value;
         } else {
             std::int32_t value = 0;
-            if (!ConvertInteger(number, value) || value < 0 || value > spec.maximum ||
+            if (!ConvertInteger(number, scanned, value) || value < 0 || value > spec.maximum ||
                 !storeInteger(node, letter, value)) {
                 setWordError(state, index, kMalformedNumber);
                 return false;

@@ -24,7 +24,7 @@ std::string axisSection(int cardAxis) {
     return "Axis " + std::to_string(cardAxis);
 }
 
-SettingsReader::SettingsReader(const std::string &path)
+SettingsReader::SettingsReader(const std::string& path)
     : document_(qxplatform::IniFile(path).load()) {}
 
 int SettingsReader::readInteger(std::string_view section, std::string_view key,
@@ -39,7 +39,7 @@ double SettingsReader::readReal(std::string_view section, std::string_view key,
     return value ? qxplatform::parseReal(*value).value_or(defaultValue) : defaultValue;
 }
 
-void ReadMotionDefaults(NCRunState &state, const SettingsReader &settings) {
+void ReadMotionDefaults(NCRunState& state, const SettingsReader& settings) {
     const double rapid = settings.readReal(ini::kDefaultParameters, ini::kRapidSpeed, 0.0);
     const double cut = settings.readReal(ini::kDefaultParameters, ini::kCutSpeed, 0.0);
     const double zSpeed = settings.readReal(ini::kDefaultParameters, ini::kZAxisSpeed, 0.0);
@@ -70,7 +70,7 @@ void ReadMotionDefaults(NCRunState &state, const SettingsReader &settings) {
     state.TableAxes = tableAxes == 2 || tableAxes == 3 ? tableAxes : kDefaultTableAxes;
 }
 
-InitialSettings readInitialSettings(const SettingsReader &settings) {
+InitialSettings readInitialSettings(const SettingsReader& settings) {
     InitialSettings initial;
     initial.limitSense = settings.readInteger(ini::kInitial, ini::kLimitSense, initial.limitSense);
     initial.encoderSense =
@@ -81,7 +81,7 @@ InitialSettings readInitialSettings(const SettingsReader &settings) {
     return initial;
 }
 
-AxisSettings readAxisSettings(const SettingsReader &settings, int cardAxis) {
+AxisSettings readAxisSettings(const SettingsReader& settings, int cardAxis) {
     const std::string section = axisSection(cardAxis);
     AxisSettings axis;
     axis.kp = settings.readReal(section, ini::kKp, axis.kp);
@@ -107,7 +107,7 @@ AxisSettings readAxisSettings(const SettingsReader &settings, int cardAxis) {
     return axis;
 }
 
-std::array<double, 4> readMapCoefficients(const SettingsReader &settings, int cardAxis) {
+std::array<double, 4> readMapCoefficients(const SettingsReader& settings, int cardAxis) {
     const std::string section = axisSection(cardAxis);
     std::array<double, 4> coefficients{};
     for (std::size_t k = 0; k < coefficients.size(); ++k) {
@@ -116,27 +116,27 @@ std::array<double, 4> readMapCoefficients(const SettingsReader &settings, int ca
     return coefficients;
 }
 
-double readToolRadius(const SettingsReader &settings, int radiusNumber) {
+double readToolRadius(const SettingsReader& settings, int radiusNumber) {
     return settings.readReal(ini::kToolRadiusCompensate, std::to_string(radiusNumber), 0.0);
 }
 
-double readToolLengthOffset(const SettingsReader &settings, int offsetNumber, char axisLetter) {
+double readToolLengthOffset(const SettingsReader& settings, int offsetNumber, char axisLetter) {
     return settings.readReal(ini::kToolLengthCompensate, std::to_string(offsetNumber) + axisLetter,
                              0.0);
 }
 
-std::uint16_t readToolLengthNumber(const SettingsReader &settings) {
+std::uint16_t readToolLengthNumber(const SettingsReader& settings) {
     const int number = settings.readInteger(ini::kToolLengthCompensate, ini::kCurrentNumber, 0);
     return number >= 0 && number <= kLargestToolLengthNumber ? static_cast<std::uint16_t>(number)
                                                              : 0;
 }
 
-std::int32_t readSpindlePulses(const SettingsReader &settings) {
+std::int32_t readSpindlePulses(const SettingsReader& settings) {
     return settings.readInteger(ini::kDefaultParameters, ini::kSpindlePulses,
                                 kDefaultSpindlePulses);
 }
 
-bool writeReferencePoint(const std::string &path, double x, double y, double z) {
+bool writeReferencePoint(const std::string& path, double x, double y, double z) {
     qxplatform::IniFile file(path);
     const double values[] = {x, y, z};
     bool written = true;
@@ -146,7 +146,7 @@ bool writeReferencePoint(const std::string &path, double x, double y, double z) 
     return written;
 }
 
-bool writeToolLengthNumber(const std::string &path, std::uint16_t number) {
+bool writeToolLengthNumber(const std::string& path, std::uint16_t number) {
     return qxplatform::IniFile(path).writeInteger(ini::kToolLengthCompensate, ini::kCurrentNumber,
                                                   number);
 }
@@ -158,7 +158,7 @@ std::string formatReferenceCoord(double value) {
     return written == "-0.00000" ? "0.00000" : written;
 }
 
-bool writeSavedCoordinates(const std::string &path, const SavedCoordinates &coordinates) {
+bool writeSavedCoordinates(const std::string& path, const SavedCoordinates& coordinates) {
     qxplatform::IniFile file(path);
     bool written = true;
     for (int axis = 1; axis <= kCardAxisCount; ++axis) {

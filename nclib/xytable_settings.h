@@ -72,7 +72,7 @@ std::string axisSection(int cardAxis);
 // a real key that is not a number, reads as the default.
 class SettingsReader {
   public:
-    explicit SettingsReader(const std::string &path);
+    explicit SettingsReader(const std::string& path);
     int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
     double readReal(std::string_view section, std::string_view key, double defaultValue) const;
 
@@ -110,22 +110,22 @@ struct AxisSettings {
 
 // ReadMotionDefaults: the speeds (converted), the servo cycle, the reference point, the
 // coordinate limits, the axis map, the equivalents and the number of table axes.
-void ReadMotionDefaults(NCRunState &state, const SettingsReader &settings);
-InitialSettings readInitialSettings(const SettingsReader &settings);
-AxisSettings readAxisSettings(const SettingsReader &settings, int cardAxis);
+void ReadMotionDefaults(NCRunState& state, const SettingsReader& settings);
+InitialSettings readInitialSettings(const SettingsReader& settings);
+AxisSettings readAxisSettings(const SettingsReader& settings, int cardAxis);
 // The coefficients of X, Y, Z, A in the map of a card axis.
-std::array<double, 4> readMapCoefficients(const SettingsReader &settings, int cardAxis);
+std::array<double, 4> readMapCoefficients(const SettingsReader& settings, int cardAxis);
 // Cutter radius of a D number (key of the number in decimal).
-double readToolRadius(const SettingsReader &settings, int radiusNumber);
+double readToolRadius(const SettingsReader& settings, int radiusNumber);
 // The X ("x") or Z ("z") length offset of a tool-length offset number.
-double readToolLengthOffset(const SettingsReader &settings, int offsetNumber, char axisLetter);
+double readToolLengthOffset(const SettingsReader& settings, int offsetNumber, char axisLetter);
 // "Current Number", with a value above 16 taken as 0.
-std::uint16_t readToolLengthNumber(const SettingsReader &settings);
-std::int32_t readSpindlePulses(const SettingsReader &settings);
+std::uint16_t readToolLengthNumber(const SettingsReader& settings);
+std::int32_t readSpindlePulses(const SettingsReader& settings);
 
 // Writers; false when a value could not be stored.
-bool writeReferencePoint(const std::string &path, double x, double y, double z);
-bool writeToolLengthNumber(const std::string &path, std::uint16_t number);
+bool writeReferencePoint(const std::string& path, double x, double y, double z);
+bool writeToolLengthNumber(const std::string& path, std::uint16_t number);
 // The coordinates QXFinal saves: "Machine Coord" of every card axis, and "Reference Coord"
 // of the card axes that carry a table axis (0 for none).
 struct SavedCoordinates {
@@ -133,7 +133,7 @@ struct SavedCoordinates {
     std::array<bool, kCardAxisCount> hasReferenceCoord{};
     std::array<double, kCardAxisCount> referenceCoord{};
 };
-bool writeSavedCoordinates(const std::string &path, const SavedCoordinates &coordinates);
+bool writeSavedCoordinates(const std::string& path, const SavedCoordinates& coordinates);
 
 // "Reference Coord" is written with exactly five decimals.
 std::string formatReferenceCoord(double value);

@@ -26,7 +26,7 @@ extern "C" {
  * words. The library owns every node; hosts read them through PChain. 176 bytes: the reals
  * keep their offsets whatever the pointer width. */
 typedef struct TSourceLine {
-    const char *Text;   /* the block's normalised text (upper case, no blanks) */
+    const char* Text;   /* the block's normalised text (upper case, no blanks) */
     int32_t N;          /* block number */
     int32_t O;          /* M98: subprogram label; G71/G72: label of the first contour line */
     int32_t P;          /* G71/G72: label of the last contour line */
@@ -51,14 +51,14 @@ typedef struct TSourceLine {
     uint16_t H;
     uint8_t reserved2[4];
     double L; /* M98: repeat count */
-    struct TSourceLine *Next;
+    struct TSourceLine* Next;
 } TSourceLine;
-typedef TSourceLine *PSourceLine;
+typedef TSourceLine* PSourceLine;
 
 /* What GetErrorInfo fills: the text of the last error (owned by the library, never freed)
  * and the program line it was found in. */
 typedef struct TErrorInfo {
-    const char *Msg;
+    const char* Msg;
     int32_t Line;
 } TErrorInfo;
 
@@ -66,14 +66,14 @@ typedef struct TErrorInfo {
 PALVANE_API void QXInit(void);
 /* Loads and pre-compiles a program and prepares its run; Mode 1 load run, 2 simulation,
  * 3 dry run, 4 normal (any other value: simulation). -1 on success, 0 on failure. */
-PALVANE_API int16_t PreCompile(const char *FileName, uint8_t Mode);
+PALVANE_API int16_t PreCompile(const char* FileName, uint8_t Mode);
 /* Executes the current block: 1 more blocks follow, 0 the run has ended, -1 an error. With
  * Stop not 0 it returns 0 at once. */
 PALVANE_API int16_t ReadCurrent(int16_t Stop);
 /* Disposes the rest of the block list; every run ends with it. */
 PALVANE_API void FreeNodes(void);
 /* The text and line of the last error. */
-PALVANE_API void GetErrorInfo(TErrorInfo *Info);
+PALVANE_API void GetErrorInfo(TErrorInfo* Info);
 /* Homes card axis |Axis| in the direction of its sign. */
 PALVANE_API void Retract(int16_t Axis);
 /* Saves the coordinates to "XYTable.ini", frees the list when FreeList is not 0 and closes
@@ -81,9 +81,9 @@ PALVANE_API void Retract(int16_t Axis);
 PALVANE_API void QXFinal(int16_t FreeList);
 /* The text (a length byte, then up to Capacity characters) and logged end point of the
  * block the card is executing. */
-PALVANE_API void GetBlock(unsigned char *Block, int32_t Capacity, double *X, double *Y, double *Z);
+PALVANE_API void GetBlock(unsigned char* Block, int32_t Capacity, double* X, double* Y, double* Z);
 /* The actual X, Y, Z, A of the table in user units. */
-PALVANE_API void GetMachCoord(double *Coord);
+PALVANE_API void GetMachCoord(double* Coord);
 /* Sets the path velocity (user units per servo cycle); false when the card did not take it. */
 PALVANE_API bool SetSpeed(double Speed);
 /* Applies a node's mode words (G90/G91, G94/G95, G20/G21, plane). */

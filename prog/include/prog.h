@@ -73,7 +73,7 @@ typedef struct TCycleResult {
     int32_t count;
     int32_t reserved;
     double step;
-    double *passes;
+    double* passes;
 } TCycleResult;
 
 /* An arc centre in plane order. */

@@ -79,7 +79,7 @@ TEST(BlockList, ContourLinesFollowTheCycleBlockThenParsingResumes) {
 
 TEST(BlockList, BuildErrorsReportTheCallingLine) {
     const struct {
-        const char *text;
+        const char* text;
         std::uint8_t code;
         std::int32_t line;
     } cases[] = {
@@ -95,7 +95,7 @@ TEST(BlockList, BuildErrorsReportTheCallingLine) {
         // The main program runs off its end.
         {"X1\nX2\nX3M30M1\n", palvane::kSubprogramCallError, 3},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         nctest::CompiledProgram program;
         nctest::compile(program, c.text);
         EXPECT_EQ(program.outcome, CompileOutcome::kBuildFailed) << c.text;
@@ -106,12 +106,12 @@ TEST(BlockList, BuildErrorsReportTheCallingLine) {
 }
 
 TEST(BlockList, EndlessExpansionsStopAtTheListBoundWithError4AtTheCall) {
-    const char *programs[] = {
+    const char* programs[] = {
         "X1\nM98O10L-1\nM30\nN10X1\nM99\n",  // a negative count never counts down to 0
         "X1\nM98O10L0.5\nM30\nN10X1\nM99\n", // nor does a count below 1
         "X1\nM98O10L99999999999999999999999\nM30\nN10X1\nM99\n",
     };
-    for (const char *text : programs) {
+    for (const char* text : programs) {
         nctest::CompiledProgram program;
         nctest::compile(program, text, 1000);
         EXPECT_EQ(program.outcome, CompileOutcome::kBuildFailed) << text;
@@ -129,10 +129,10 @@ TEST(BlockList, AHugeRepeatCountEndsNormallyWhenTheSubprogramEndsTheProgram) {
 
 TEST(BlockList, TheEndInstructionMustAppearAsText) {
     const struct {
-        const char *text;
+        const char* text;
         std::int32_t line;
     } cases[] = {{"G01X1\nM2\n", 2}, {"", 0}, {"G01X1\r\nG01X2\r\nM3", 3}, {"\n\n\n", 3}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         nctest::CompiledProgram program;
         nctest::compile(program, c.text);
         EXPECT_EQ(program.outcome, CompileOutcome::kNoProgramEnd) << c.text;
@@ -143,7 +143,7 @@ TEST(BlockList, TheEndInstructionMustAppearAsText) {
 
 TEST(BlockList, TheListEndsWithTheFirstEndBlock) {
     const struct {
-        const char *text;
+        const char* text;
         Texts texts;
     } cases[] = {
         {"M30", {"M30"}},
@@ -151,7 +151,7 @@ TEST(BlockList, TheListEndsWithTheFirstEndBlock) {
         {"X1\rM2\rM30", {"X1", "M2"}},
         {"x 1 ;\nm 3 0", {"X1;", "M30"}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         nctest::CompiledProgram program;
         nctest::compile(program, c.text);
         ASSERT_EQ(program.outcome, CompileOutcome::kBuilt) << c.text;

@@ -18,9 +18,9 @@ struct CompiledProgram {
     ~CompiledProgram() { palvane::freeBlockList(state); }
 
     // The nodes of the list, in order.
-    std::vector<const TSourceLine *> nodes() const {
-        std::vector<const TSourceLine *> list;
-        for (const TSourceLine *node = state.FirstNode; node != nullptr; node = node->Next) {
+    std::vector<const TSourceLine*> nodes() const {
+        std::vector<const TSourceLine*> list;
+        for (const TSourceLine* node = state.FirstNode; node != nullptr; node = node->Next) {
             list.push_back(node);
         }
         return list;
@@ -28,17 +28,17 @@ struct CompiledProgram {
     // The texts of the nodes, in order.
     std::vector<std::string> texts() const {
         std::vector<std::string> list;
-        for (const TSourceLine *node : nodes()) {
+        for (const TSourceLine* node : nodes()) {
             list.emplace_back(node->Text);
         }
         return list;
     }
 };
 
-inline void compile(CompiledProgram &program, std::string_view text,
+inline void compile(CompiledProgram& program, std::string_view text,
                     std::size_t nodeLimit = palvane::kMaxListNodes) {
     program.outcome = palvane::CompileProgram(
-        program.state, std::vector<char>(text.begin(), text.end()), nodeLimit);
+        program.state, palvane::ProgramBytes(text.begin(), text.end()), nodeLimit);
 }
 
 } // namespace nctest

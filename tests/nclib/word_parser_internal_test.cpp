@@ -2,6 +2,7 @@
 // its text code and line.
 #include "compile_helpers.h"
 #include "error_texts.h"
+#include "program_text.h"
 #include "source_line.h"
 #include "word_parser.h"
 
@@ -15,7 +16,7 @@ namespace {
 using palvane::CompileOutcome;
 
 // Compiles the block followed by an end line and returns its node.
-const TSourceLine &parseBlock(nctest::CompiledProgram &program, const std::string &block) {
+const TSourceLine& parseBlock(nctest::CompiledProgram& program, const std::string& block) {
     nctest::compile(program, block + "\nM30");
     EXPECT_EQ(program.outcome, CompileOutcome::kBuilt) << block;
     static const TSourceLine empty = [] {
@@ -28,7 +29,7 @@ const TSourceLine &parseBlock(nctest::CompiledProgram &program, const std::strin
 
 TEST(WordParser, NormalisedWordsGoToTheirFields) {
     nctest::CompiledProgram program;
-    const TSourceLine &node = parseBlock(program, "n10 g01 x1.5 y-2");
+    const TSourceLine& node = parseBlock(program, "n10 g01 x1.5 y-2");
     EXPECT_STREQ(node.Text, "N10G01X1.5Y-2");
     EXPECT_EQ(node.N, 10);
     EXPECT_EQ(node.OtherG, 1);
@@ -41,7 +42,7 @@ TEST(WordParser, NormalisedWordsGoToTheirFields) {
 
 TEST(WordParser, EveryRealWordHasItsField) {
     nctest::CompiledProgram program;
-    const TSourceLine &node = parseBlock(program, "A1I2J3K4L5Q6R7S8U9V10W11X12Y13Z14");
+    const TSourceLine& node = parseBlock(program, "A1I2J3K4L5Q6R7S8U9V10W11X12Y13Z14");
     const double values[] = {node.A, node.I, node.J, node.K, node.L, node.Q, node.R,
                              node.S, node.U, node.V, node.W, node.X, node.Y, node.Z};
     for (std::size_t i = 0; i < std::size(values); ++i) {
@@ -51,7 +52,7 @@ TEST(WordParser, EveryRealWordHasItsField) {
 
 TEST(WordParser, IntegerWordsAndGRouting) {
     const struct {
-        const char *block;
+        const char* block;
         std::uint16_t TSourceLine::*field;
         std::uint16_t value;
     } cases[] = {
@@ -75,16 +76,16 @@ TEST(WordParser, IntegerWordsAndGRouting) {
         {"G-0", &TSourceLine::OtherG, 0},
         {"G01G02", &TSourceLine::OtherG, 2},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         nctest::CompiledProgram program;
-        const TSourceLine &node = parseBlock(program, c.block);
+        const TSourceLine& node = parseBlock(program, c.block);
         EXPECT_EQ(node.*c.field, c.value) << c.block;
     }
 }
 
 TEST(WordParser, AModeWordLeavesOtherGAbsent) {
     nctest::CompiledProgram program;
-    const TSourceLine &node = parseBlock(program, "G17");
+    const TSourceLine& node = parseBlock(program, "G17");
     EXPECT_EQ(node.PlaneG, 17);
     EXPECT_EQ(node.OtherG, palvane::kAbsentWord);
     EXPECT_EQ(node.DistanceG, 0);
@@ -92,12 +93,12 @@ TEST(WordParser, AModeWordLeavesOtherGAbsent) {
 
 TEST(WordParser, ToolWordSplitsIntoToolAndOffset) {
     const struct {
-        const char *block;
+        const char* block;
         std::uint16_t tool, offset;
     } cases[] = {{"T12", 1, 2}, {"T0101", 1, 1}, {"T1616", 16, 16}, {"T10", 1, 0}, {"T99", 9, 9}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         nctest::CompiledProgram program;
-        const TSourceLine &node = parseBlock(program, c.block);
+        const TSourceLine& node = parseBlock(program, c.block);
         EXPECT_EQ(node.TTool, c.tool) << c.block;
         EXPECT_EQ(node.TOffset, c.offset) << c.block;
     }
@@ -105,7 +106,7 @@ TEST(WordParser, ToolWordSplitsIntoToolAndOffset) {
 
 TEST(WordParser, NumbersConvertAsDecimalTexts) {
     const struct {
-        const char *block;
+        const char* block;
         double x;
     } cases[] = {
         {"X+.5", 0.5},
@@ -118,16 +119,16 @@ TEST(WordParser, NumbersConvertAsDecimalTexts) {
         {"X0.00000000000000000000000000001", 1e-29},
         {"X9007199254740993", 9007199254740993.0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         nctest::CompiledProgram program;
-        const TSourceLine &node = parseBlock(program, c.block);
+        const TSourceLine& node = parseBlock(program, c.block);
         EXPECT_EQ(node.X, c.x) << c.block;
     }
 }
 
 TEST(WordParser, SkippedCharactersAndLetters) {
     nctest::CompiledProgram program;
-    const TSourceLine &node = parseBlock(program, "B5C6\tX1;Y2%E7Z3");
+    const TSourceLine& node = parseBlock(program, "B5C6\tX1;Y2%E7Z3");
     EXPECT_EQ(node.X, 1.0);
     EXPECT_EQ(node.Y, 2.0);
     EXPECT_EQ(node.Z, 3.0);
@@ -135,7 +136,7 @@ TEST(WordParser, SkippedCharactersAndLetters) {
 
 TEST(WordParser, AnEmptyLineIsABlockWithoutWords) {
     nctest::CompiledProgram program;
-    const TSourceLine &node = parseBlock(program, "   ");
+    const TSourceLine& node = parseBlock(program, "   ");
     EXPECT_STREQ(node.Text, "");
     EXPECT_EQ(node.N, palvane::kAbsentLabel);
     EXPECT_EQ(node.X, palvane::kAbsentReal);
@@ -175,7 +176,7 @@ TEST(WordParser, ErrorsGiveTheirCodeAndTheLineFromOne) {
         {"M", 6},
         {"X1" + std::string(400, '0'), 5},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         nctest::CompiledProgram program;
         nctest::compile(program, "G01X0\n\n" + c.block + "\nM30");
         EXPECT_EQ(program.outcome, CompileOutcome::kBuildFailed) << c.block;
@@ -192,7 +193,7 @@ TEST(WordParser, NinetyNineThousandNineHundredNinetyNineIsTheLargestBlockNumber)
 
 TEST(WordParser, EveryErrorCodeHasAText) {
     for (int code = 0; code <= 255; ++code) {
-        const char *text = palvane::errorText(static_cast<std::uint8_t>(code));
+        const char* text = palvane::errorText(static_cast<std::uint8_t>(code));
         ASSERT_NE(text, nullptr);
         EXPECT_GT(std::string(text).size(), 0u) << code;
     }
@@ -214,12 +215,26 @@ TEST(WordParser, FeedIsConvertedPerServoCycle) {
     EXPECT_EQ(parseBlock(dryRun, "G01X1F500").F, 0.5);
 }
 
+// A line as the parser sees it: followed by its terminator and padding.
+palvane::ScannedNumber scan(const std::string& line) {
+    const std::string padded = line + std::string(1 + palvane::kProgramTextPadding, '\0');
+    return palvane::ScanWordNumber(std::string_view(padded.data(), line.size()), 0);
+}
+
 TEST(WordParser, ScanStopsAtTheFirstCharacterThatIsNoNumber) {
-    const auto scanned = palvane::ScanWordNumber("X-12.5Y", 0);
+    const auto scanned = scan("X-12.5Y");
     EXPECT_EQ(scanned.error, 0);
     EXPECT_EQ(scanned.length, 5u);
-    EXPECT_EQ(palvane::ScanWordNumber("X", 0).error, palvane::kNumberMissing);
-    EXPECT_EQ(palvane::ScanWordNumber("X1..", 0).error, palvane::kMalformedNumber);
+    EXPECT_EQ(scanned.mantissa, 125u);
+    EXPECT_EQ(scanned.fractionDigits, 1u);
+    EXPECT_TRUE(scanned.negative);
+    EXPECT_EQ(scan("X").error, palvane::kNumberMissing);
+    EXPECT_EQ(scan("X1..").error, palvane::kMalformedNumber);
+    // Runs longer than one 8-byte step.
+    const auto longRun = scan("X1234567890123.25");
+    EXPECT_EQ(longRun.length, 16u);
+    EXPECT_EQ(longRun.mantissa, 123456789012325u);
+    EXPECT_EQ(longRun.digits, 15u);
 }
 
 } // namespace

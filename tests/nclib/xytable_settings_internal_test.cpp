@@ -100,9 +100,9 @@ TEST_F(XYTableSettings, StoredValuesAreReadAndConverted) {
 
 TEST_F(XYTableSettings, ValuesOutsideTheirFormReadAsDefaults) {
     const struct {
-        const char *servoCycle;
-        const char *tableAxes;
-        const char *toolNumber;
+        const char* servoCycle;
+        const char* tableAxes;
+        const char* toolNumber;
         std::uint16_t expectedCycle;
         int expectedAxes;
         std::uint16_t expectedTool;
@@ -112,7 +112,7 @@ TEST_F(XYTableSettings, ValuesOutsideTheirFormReadAsDefaults) {
         {"70000", "0", "-1", 0, 2, 0}, // beyond the 16-bit servo cycle
         {"abc", "x", "", 0, 2, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         dir.write("XYTable.ini", std::string("[Default Parameters]\nServo Cycle=") + c.servoCycle +
                                      "\n[XYZorXY]\nTableAxes=" + c.tableAxes +
                                      "\n[Tool Length Compensate]\nCurrent Number=" + c.toolNumber +

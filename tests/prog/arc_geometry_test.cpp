@@ -18,7 +18,7 @@ struct Arc {
 };
 
 // Sweep from start to end about the centre in the arc's direction, in degrees (0 to 360).
-double sweepDegrees(const Arc &arc) {
+double sweepDegrees(const Arc& arc) {
     const double from = std::atan2(arc.startB - arc.centreB, arc.startA - arc.centreA);
     const double to = std::atan2(arc.endB - arc.centreB, arc.endA - arc.centreA);
     double counterClockwise = (to - from) * 180.0 / kPi;
@@ -48,7 +48,7 @@ std::vector<Arc> sampleArcs() {
 }
 
 TEST(ArcGeometry, BothFormsOfAnArcAgree) {
-    for (const Arc &arc : sampleArcs()) {
+    for (const Arc& arc : sampleArcs()) {
         const double r = GetRadius(arc.startA, arc.startB, arc.endA, arc.endB, arc.centreA,
                                    arc.centreB, arc.dir);
         EXPECT_NEAR(std::fabs(r), 7.5, 1e-9);
@@ -83,7 +83,7 @@ TEST(ArcGeometry, CentresAsTheCardPutsThemForARadiusOfTwo) {
         int dir;
         double centreB;
     } cases[] = {{2.0, kG03, h}, {2.0, kG02, -h}, {-2.0, kG03, -h}, {-2.0, kG02, h}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const TArcCentre centre = Center(0, 0, 2, 0, c.r, c.dir);
         EXPECT_NEAR(centre.a, 1.0, 1e-12) << c.r << " " << c.dir;
         EXPECT_NEAR(centre.b, c.centreB, 1e-12) << c.r << " " << c.dir;

@@ -1,0 +1,95 @@
+// "Blocks.txt": the line format, the batched appends, and the search for the running block
+// that drops the lines before it.
+#include "blocks_log.h"
+#include "run_state.h"
+
+#include "platform/message_hooks.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace palvane;
+
+class BlocksLogTest : public ::testing::Test {
+  protected:
+    BlocksLogTest() {
+        state.BlocksFileName = dir.file("Blocks.txt");
+        qxplatform::installMessageBoxHook(
+            [this](const std::string& text, const std::string& caption, unsigned flags) {
+                boxes.push_back(caption + ": " + text);
+                EXPECT_EQ(flags & qxplatform::kMbIconMask, qxplatform::kMbIconError);
+                return qxplatform::kIdOk;
+            });
+    }
+    ~BlocksLogTest() override { qxplatform::installMessageBoxHook({}); }
+
+    void log(const char* text, double x, double y, double z, std::int16_t segment) {
+        state.CardTarget = {x, y, z};
+        state.SegmentCounter = segment;
+        appendBlockLine(state, text);
+    }
+
+    qxtest::TempDir dir;
+    NCRunState state;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(BlocksLogTest, LinesHoldThePaddedTextTheTargetAndTheSegmentNumber) {
+    ASSERT_TRUE(createEmptyBlocksLog(state));
+    log("N10G01X12.5Y0", 12.5, 0.0, 0.00005, 1);
+    log(std::string(52, 'G').c_str(), 3, 1e20, -0.0001, 32767);
+    EXPECT_EQ(dir.read("Blocks.txt"), "") << "lines are gathered until the log is flushed";
+    flushBlocksLog(state);
+    const std::string expected = "N10G01X12.5Y0" + std::string(37, ' ') + "12.5 0 5E-5 1\r\n" +
+                                 std::string(52, 'G') + "3 1E20 -0.0001 32767\r\n";
+    EXPECT_EQ(dir.read("Blocks.txt"), expected);
+    EXPECT_EQ(state.BlocksFileFree, 1);
+}
+
+TEST_F(BlocksLogTest, TheRunningBlockIsFoundAndTheLinesBeforeItAreDropped) {
+    ASSERT_TRUE(createEmptyBlocksLog(state));
+    log("G00X1", 1, 0, 0, 1);
+    log("M03", 1, 0, 0, 1);
+    log("G01X2", 2, 0, 0, 2);
+    log("G01X3", 3, 0, 0, 3);
+    BlockLogEntry found;
+    ASSERT_TRUE(findRunningBlock(state, 1, found));
+    EXPECT_EQ(found.text, "G00X1" + std::string(45, ' ')) << "the first of equal numbers";
+    ASSERT_TRUE(findRunningBlock(state, 2, found));
+    EXPECT_DOUBLE_EQ(found.x, 2.0);
+    EXPECT_EQ(dir.read("Blocks.txt"), "G01X2" + std::string(45, ' ') + "2 0 0 2\r\n" + "G01X3" +
+                                          std::string(45, ' ') + "3 0 0 3\r\n");
+    EXPECT_FALSE(findRunningBlock(state, 9, found));
+    EXPECT_EQ(dir.read("Blocks.txt").size(), 2u * 59u) << "no match leaves the log as it was";
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(BlocksLogTest, SegmentNumbersCompareAsSixteenBitValues) {
+    dir.write("Blocks.txt", "G01X1" + std::string(45, ' ') + "1 2 3 65537\r\n");
+    BlockLogEntry found;
+    EXPECT_TRUE(findRunningBlock(state, 1, found));
+}
+
+TEST_F(BlocksLogTest, AnUnreadableLineShowsTheErrorBoxAndTheSearchGoesOn) {
+    dir.write("Blocks.txt",
+              std::string(55, 'X') + "1 2 3 4\r\n" + "G01" + std::string(47, ' ') + "1 2 3 4\r\n");
+    BlockLogEntry found;
+    ASSERT_TRUE(findRunningBlock(state, 4, found));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Tarvex雕刻机: 文件“Blocks.txt”出错\r\n请关闭程序并删除该文件后再试！");
+    EXPECT_EQ(found.text.substr(0, 3), "G01");
+}
+
+TEST_F(BlocksLogTest, AMissingLogIsCreatedEmpty) {
+    BlockLogEntry found;
+    EXPECT_FALSE(findRunningBlock(state, 0, found));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"Blocks.txt"});
+    EXPECT_EQ(state.BlocksFileFree, 1);
+}
+
+} // namespace

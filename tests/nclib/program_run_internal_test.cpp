@@ -1,0 +1,197 @@
+// Programs run end to end on the simulated card: lines and arcs in both arc forms, G90 and
+// G91, with the card's segments, speeds and end points as programmed, the log "Blocks.txt",
+// the running block found by GetBlock, and a program longer than the card's segment list.
+#include "qx820.h"
+
+#if __has_include("qx820_coord.h")
+
+#include "error_texts.h"
+#include "table_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+using nctest::TableRunTest;
+
+constexpr double kFeed = 0.02; // F6000 at a servo cycle of 200 microseconds
+constexpr double kNear = 1e-6;
+
+std::string padded(const std::string& text) {
+    return text + std::string(50 - text.size(), ' ');
+}
+
+using ProgramRun = TableRunTest;
+
+TEST_F(ProgramRun, LinesAndArcsRunToTheirEndPointsAtTheirSpeeds) {
+    prepare("G90G00X10Y0Z0\n"
+            "G01X20Y0F6000\n"
+            "G02X30Y0R5\n"
+            "G02X40Y0I5J0\n"
+            "G03X50Y0I5J0\n"
+            "G91G01X5Y5\n"
+            "G90X0Y0\n"
+            "M30\n");
+    const std::vector<std::int16_t> results = runProgram();
+    EXPECT_EQ(results, (std::vector<std::int16_t>{1, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(state().SegmentCounter, 7);
+    EXPECT_EQ(state().ProgramEnd, 1);
+    runCardToRest();
+
+    struct Expected {
+        double x, y, speed;
+    };
+    const Expected expected[] = {{10, 0, kRapidSpeed}, {20, 0, kFeed}, {30, 0, kFeed},
+                                 {40, 0, kFeed},       {50, 0, kFeed}, {55, 5, kFeed},
+                                 {0, 0, kFeed}};
+    for (std::uint16_t n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(segments.count(n));
+        const nctest::SegmentTrace& trace = segments[n];
+        EXPECT_NEAR(trace.lastPoint[0], expected[n - 1].x, 0.05);
+        EXPECT_NEAR(trace.lastPoint[1], expected[n - 1].y, 0.05);
+        EXPECT_LE(trace.maxVelocity, expected[n - 1].speed * 1.001);
+        EXPECT_GE(trace.maxVelocity, expected[n - 1].speed * 0.95);
+    }
+    const auto point = profilePoint();
+    EXPECT_NEAR(point[0], 0.0, kNear);
+    EXPECT_NEAR(point[1], 0.0, kNear);
+    EXPECT_NEAR(point[2], 0.0, kNear);
+
+    const std::string log = dir.read("Blocks.txt");
+    EXPECT_EQ(log.substr(0, 2 * 60),
+              padded("G90G00X10Y0Z0") + "10 0 0 1\r\n" + padded("G01X20Y0F6000") + "20 0 0 2\r\n");
+    EXPECT_NE(log.find(padded("G91G01X5Y5") + "55 5 0 6\r\n"), std::string::npos);
+    EXPECT_NE(log.find(padded("M30") + "0 0 0 7\r\n"), std::string::npos)
+        << "a block without motion logs the last target again";
+}
+
+TEST_F(ProgramRun, BothArcFormsTurnAsProgrammed) {
+    // Half circles from left to right: G02 passes over the top, G03 under the bottom.
+    prepare("G90G01X10Y0F6000\nG02X20Y0R5\nG02X30Y0I5J0\nG03X40Y0R5\nG03X50Y0I5J0\nM30\n");
+    runProgram();
+    std::map<std::uint16_t, std::pair<double, double>> extremes; // lowest and highest Y
+    runCardToRest([&] {
+        std::uint16_t number = 0;
+        QX_GetMtnNm(&number);
+        const double y = profilePoint()[1];
+        auto& range = extremes.try_emplace(number, y, y).first->second;
+        range.first = std::min(range.first, y);
+        range.second = std::max(range.second, y);
+    });
+    for (std::uint16_t clockwise : {2, 3}) {
+        EXPECT_NEAR(extremes[clockwise].second, 5.0, 0.01) << clockwise;
+        EXPECT_NEAR(extremes[clockwise].first, 0.0, 0.05) << clockwise;
+    }
+    for (std::uint16_t counterClockwise : {4, 5}) {
+        EXPECT_NEAR(extremes[counterClockwise].first, -5.0, 0.01) << counterClockwise;
+        EXPECT_NEAR(extremes[counterClockwise].second, 0.0, 0.05) << counterClockwise;
+    }
+}
+
+TEST_F(ProgramRun, GetBlockReturnsTheBlockTheCardIsRunning) {
+    prepare("G90G01X10Y0F6000\nG01X20\nG02X30Y0R5\nG01X40\nM30\n");
+    runProgram();
+    bool checked = false;
+    runCardToRest([&] {
+        std::uint16_t number = 0;
+        QX_GetMtnNm(&number);
+        if (number == 3 && !checked) {
+            unsigned char block[256] = {};
+            double x = -1, y = -1, z = -1;
+            GetBlock(block, 20, &x, &y, &z);
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(block + 1), block[0]),
+                      padded("G02X30Y0R5").substr(0, 20));
+            EXPECT_DOUBLE_EQ(x, 30.0);
+            EXPECT_DOUBLE_EQ(y, 0.0);
+            checked = true;
+        }
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(dir.read("Blocks.txt").substr(0, 50), padded("G02X30Y0R5"))
+        << "the log now starts with the running block";
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ProgramRun, AProgramLongerThanTheCardsListSendsEverySegmentOnce) {
+    constexpr int kLines = 1200;
+    std::string program = "G90G01X0Y0F6000\n";
+    for (int line = 1; line <= kLines; ++line) {
+        program += "X" + std::to_string(line) + "\n";
+    }
+    program += "M30\n";
+    prepare(program);
+    const auto results = runProgram();
+    ASSERT_EQ(results.size(), static_cast<std::size_t>(kLines + 2));
+    EXPECT_EQ(results.back(), 0);
+    EXPECT_EQ(state().SegmentCounter, kLines) << "the move to the start point is zero length";
+    runCardToRest();
+    for (std::uint16_t n = 1; n <= kLines; ++n) {
+        ASSERT_TRUE(segments.count(n)) << n;
+        ASSERT_NEAR(segments[n].lastPoint[0], n, 0.05) << n;
+    }
+    EXPECT_NEAR(profilePoint()[0], kLines, kNear);
+    // The library started the list once: as many start commands as one more start sends.
+    constexpr std::uint16_t kStartMotionCode = 130;
+    const std::size_t startedByRun = log().countCommands(kStartMotionCode);
+    log().clear();
+    QX_StrtMtn();
+    EXPECT_EQ(startedByRun, log().countCommands(kStartMotionCode));
+}
+
+TEST_F(ProgramRun, ABlockThatCannotRunStopsTheRunAtItsLine) {
+    struct Case {
+        const char* program;
+        std::uint8_t code;
+        std::int32_t line;
+    };
+    const Case cases[] = {
+        {"G90\nG01X10Y0\nM30\n", palvane::kOutOfRange, 2},        // no feed yet
+        {"G01X1F600\nG02X5Y5\nM30\n", palvane::kInvalidArc, 2},   // neither I, J, K nor R
+        {"G01X1F600\nG02X1Y20R5\nM30\n", palvane::kInvalidArc, 2} // chord over the diameter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        prepare(c.program);
+        const auto results = runProgram();
+        EXPECT_EQ(results.back(), -1);
+        EXPECT_EQ(state().ErrorCode, c.code);
+        EXPECT_EQ(state().ErrorLine, c.line);
+        EXPECT_NE(state().CurrentNode, nullptr) << "the failed block stays current";
+        FreeNodes();
+    }
+}
+
+TEST_F(ProgramRun, ReadCurrentWithStopOrAfterTheEndDoesNothing) {
+    prepare("G01X1F600\nM30\n");
+    EXPECT_EQ(ReadCurrent(1), 0);
+    EXPECT_EQ(state().SegmentCounter, 0);
+    EXPECT_EQ(runProgram(), (std::vector<std::int16_t>{1, 0}));
+    EXPECT_EQ(ReadCurrent(0), 0);
+}
+
+TEST_F(ProgramRun, AQuitDuringAWaitEndsTheRunWithoutLoggingTheBlock) {
+    std::string program = "G90G01X0Y0F6000\n";
+    for (int line = 1; line <= 1100; ++line) {
+        program += "X" + std::to_string(line) + "\n";
+    }
+    prepare(program + "M30\n");
+    qxplatform::installMessagePumpHook([this] {
+        clock().advance(kServoCycleMicroseconds);
+        return true;
+    });
+    const auto results = runProgram();
+    EXPECT_EQ(results.back(), 0);
+    EXPECT_LT(results.size(), 1100u);
+    EXPECT_NE(state().CurrentNode, nullptr);
+    state().QuitRequested = false;
+}
+
+} // namespace
+
+#endif
