@@ -4,7 +4,7 @@
 // (G71: across X; G72: across Z) and cuts along the other axis from the cycle point up to the
 // element; pass levels continue until they reach the level of the element's start, where the
 // previous element (roughed next, as elements are taken from the last to the first) takes
-// over. A level beyond the element's extent across cuts up to the element's nearer end. The
+// over. A level that does not meet the element cuts along it up to its end. The
 // element's direction is not in the record, so an arc is taken to lie between its end points
 // along the cutting axis, which the quarter and smaller arcs of a turned profile do.
 #include "plane_geometry.h"
@@ -36,28 +36,20 @@ struct CycleElement {
     double depth;
 };
 
-// The element's end point whose level across is nearer to a level.
-double alongAtNearerEnd(const CycleElement& element, double level) {
-    return std::fabs(element.start.across - level) <= std::fabs(element.end.across - level)
-               ? element.start.along
-               : element.end.along;
-}
-
 // Where a cut at a level across meets the element, along the cutting axis.
 double alongAtLevel(const CycleElement& element, double level) {
     const double low = std::min(element.start.across, element.end.across);
     const double high = std::max(element.start.across, element.end.across);
     if (level < low - kLengthTolerance || level > high + kLengthTolerance) {
-        return alongAtNearerEnd(element, level);
+        // The cut does not meet the element: it runs along the element up to its end, where
+        // the next element takes over.
+        return element.end.along;
     }
     const double rise = element.end.across - element.start.across;
     if (element.kind != kArcKind) {
         if (std::fabs(rise) < kLengthTolerance) {
-            // An element along the cutting axis: the cut stops at its first point.
-            return std::fabs(element.start.along - element.cycle.along) <=
-                           std::fabs(element.end.along - element.cycle.along)
-                       ? element.start.along
-                       : element.end.along;
+            // An element along the cutting axis: the cut at its level skims it to its end.
+            return element.end.along;
         }
         const double share = (level - element.start.across) / rise;
         return element.start.along + share * (element.end.along - element.start.along);
@@ -68,7 +60,7 @@ double alongAtLevel(const CycleElement& element, double level) {
     const double half = std::sqrt(std::max(0.0, radius * radius - offAcross * offAcross));
     const double lowAlong = std::min(element.start.along, element.end.along) - kLengthTolerance;
     const double highAlong = std::max(element.start.along, element.end.along) + kLengthTolerance;
-    double best = alongAtNearerEnd(element, level);
+    double best = element.end.along;
     bool found = false;
     for (const double candidate : {element.centre.along - half, element.centre.along + half}) {
         if (candidate < lowAlong || candidate > highAlong) {

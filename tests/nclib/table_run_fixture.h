@@ -90,7 +90,7 @@ class TableRunTest : public qxtest::SimCardTest {
     void prepare(std::string_view program, std::uint8_t runMode = palvane::kRunLoad) {
         palvane::NCRunState& s = state();
         s.RunMode = runMode;
-        ASSERT_EQ(palvane::CompileProgram(s, std::vector<char>(program.begin(), program.end())),
+        ASSERT_EQ(palvane::CompileProgram(s, palvane::ProgramBytes(program.begin(), program.end())),
                   palvane::CompileOutcome::kBuilt);
         palvane::deleteBlocksLog(s);
         ASSERT_TRUE(palvane::createEmptyBlocksLog(s));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,11 @@ std::vector<CompensationCase> cases() {
          {0, 5},
          {toLine(8, 2), kNoSegment}},
     };
+}
+
+// A case shows as its name in test listings.
+void PrintTo(const CompensationCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 class CompensatedPath : public testing::TestWithParam<CompensationCase> {};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,11 @@ std::vector<PassCase> cases() {
          -1e-8,
          {}},
     };
+}
+
+// A case shows as its name in test listings.
+void PrintTo(const PassCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 class RoughingPasses : public testing::TestWithParam<PassCase> {};
