@@ -108,6 +108,44 @@ TEST_F(CannedCycles, TwoCyclesTakeTheirOwnContours) {
                          lineXZ(12.5, 2), lineXZ(10, 2), lineXZ(10, -5), lineXZ(20, 2)});
 }
 
+// An arc of the contour is finished about its centre shifted by the allowances, turning the
+// way the same arc turns when it is programmed on its own.
+TEST_F(CannedCycles, G71FinishesAnArcAboutItsShiftedCentre) {
+    load("G18\n"
+         "G01X15Z-5F6000\n"
+         "G01X10Z0\n"
+         "G03X15Z-5I0K-5\n"
+         "M30\n");
+    ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
+    const auto plain = nctest::cardSegments();
+    ASSERT_EQ(plain.size(), 3u);
+    ASSERT_TRUE(plain[2].arc);
+
+    startAfresh();
+    load("G18\n"
+         "G01X20Z2F6000\n"
+         "G71O10P11U1W0.5R-10Q2F3000\n"
+         "M30\n"
+         "N10G01X10Z0\n"
+         "N11G03X15Z-5I0K-5\n");
+    ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
+    const auto segments = nctest::cardSegments();
+    ASSERT_GE(segments.size(), 3u);
+    const CardSegment& arc = segments[segments.size() - 2];
+    ASSERT_TRUE(arc.arc);
+    EXPECT_NEAR(arc.end[0], 16.0, kTolerance);
+    EXPECT_NEAR(arc.end[2], -4.5, kTolerance);
+    EXPECT_EQ(arc.planeAxes, plain[2].planeAxes);
+    EXPECT_NEAR(arc.centre[0], plain[2].centre[0] + 1.0, kTolerance);
+    EXPECT_NEAR(arc.centre[1], plain[2].centre[1] + 0.5, kTolerance);
+    EXPECT_EQ(arc.counterClockwise, plain[2].counterClockwise);
+    // Before it the face of the contour, after it the return.
+    EXPECT_NEAR(segments[segments.size() - 3].end[0], 11.0, kTolerance);
+    EXPECT_NEAR(segments[segments.size() - 3].end[2], 0.5, kTolerance);
+    EXPECT_NEAR(segments.back().end[0], 20.0, kTolerance);
+    EXPECT_NEAR(segments.back().end[2], 2.0, kTolerance);
+}
+
 TEST_F(CannedCycles, RefusedContours) {
     const struct {
         const char* program;
