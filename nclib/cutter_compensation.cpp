@@ -20,6 +20,9 @@ constexpr std::uint16_t kCancel = 40;
 constexpr std::uint16_t kStartLeft = 41;
 constexpr std::uint16_t kStartRight = 42;
 constexpr std::uint16_t kLargestRadiusNumber = 16;
+// Compensation starts and is cancelled with G00 or G01 and runs through G00 to G03.
+constexpr std::uint16_t kLastStartCode = 1;
+constexpr std::uint16_t kLastMotionCode = 3;
 constexpr std::int32_t kSegmentLine = 1;
 constexpr std::int32_t kSegmentArc = 2;
 constexpr std::int32_t kProgramDirG02 = +1;
@@ -139,8 +142,14 @@ bool offsetAndEmit(NCRunState& state, std::int32_t phase, double speed) {
     return EmitCompSegments(state, speed);
 }
 
-// Segment 1 from the block itself and segment 2 from the next motion block.
-bool describeBothSegments(NCRunState& state, TSourceLine& node) {
+// Segment 1 from the block itself, whose code must not lie above the highest one allowed,
+// and segment 2 from the next motion block; the speed of the block's offset segments.
+bool describeBothSegments(NCRunState& state, TSourceLine& node, std::uint16_t highestCode,
+                          double& speed) {
+    if (state.CurrentG > highestCode) {
+        return failAt(state, kNoMotionWithCompensation);
+    }
+    speed = compensatedSpeed(state, node);
     return handlerFor(state.CurrentG)(state, node, kRoleCompensationSegment1) &&
            LookAheadNode(state);
 }
@@ -171,7 +180,7 @@ bool LookAheadNode(NCRunState& state) {
             }
             state.CompState = kCompensationCancelling;
             EvaluateModal(state, *next);
-            if (state.CurrentG > 1) {
+            if (state.CurrentG > kLastStartCode) {
                 return failAt(state, kNoMotionWithCompensation);
             }
             described = describeLookedAt(state, *next);
@@ -185,7 +194,7 @@ bool LookAheadNode(NCRunState& state) {
         if (state.CurrentG == kNoMotionCode) {
             continue;
         }
-        if (state.CurrentG > 3) {
+        if (state.CurrentG > kLastMotionCode) {
             return failAt(state, kNoMotionWithCompensation);
         }
         described = describeLookedAt(state, *next);
@@ -249,11 +258,8 @@ bool StartCompensation(NCRunState& state, TSourceLine& node) {
     if (!EvaluateModal(state, node)) {
         return false;
     }
-    if (state.CurrentG > 1) {
-        return failAt(state, kNoMotionWithCompensation);
-    }
-    const double speed = compensatedSpeed(state, node);
-    if (!describeBothSegments(state, node)) {
+    double speed = 0.0;
+    if (!describeBothSegments(state, node, kLastStartCode, speed)) {
         return false;
     }
     if (node.D < 1 || node.D > kLargestRadiusNumber) {
@@ -276,11 +282,8 @@ bool StepCompensation(NCRunState& state, TSourceLine& node) {
         // and compensation goes on after it.
         return true;
     }
-    if (state.CurrentG > 3) {
-        return failAt(state, kNoMotionWithCompensation);
-    }
-    const double speed = compensatedSpeed(state, node);
-    if (!describeBothSegments(state, node)) {
+    double speed = 0.0;
+    if (!describeBothSegments(state, node, kLastMotionCode, speed)) {
         return false;
     }
     if (state.CompState != kCompensationCancelling) {

@@ -88,7 +88,7 @@ double sweep(Vec centre, Vec from, Vec to, int ccw) {
 
 // Collects the result segments, leaving out those that would not move the tool.
 class ResultBuilder {
-  public:
+public:
     explicit ResultBuilder(Vec tool) : tool_(tool) {}
 
     void line(Vec end) { add(kLineKind, end, Vec{}, 0); }
@@ -112,7 +112,7 @@ class ResultBuilder {
         return result_;
     }
 
-  private:
+private:
     void add(int32_t kind, Vec end, Vec centre, int ccw) {
         if (prog::nearlySame(end, tool_) || result_.count == 2) {
             return;
@@ -122,21 +122,13 @@ class ResultBuilder {
     }
 
     void store(int32_t kind, Vec end, Vec centre, int ccw) {
-        if (result_.count == 0) {
-            result_.kind1 = kind;
-            result_.endA1 = end.a;
-            result_.endB1 = end.b;
-            result_.centreA1 = centre.a;
-            result_.centreB1 = centre.b;
-            result_.dir1 = ccw;
-        } else {
-            result_.kind2 = kind;
-            result_.endA2 = end.a;
-            result_.endB2 = end.b;
-            result_.centreA2 = centre.a;
-            result_.centreB2 = centre.b;
-            result_.dir2 = ccw;
-        }
+        const bool first = result_.count == 0;
+        (first ? result_.kind1 : result_.kind2) = kind;
+        (first ? result_.endA1 : result_.endA2) = end.a;
+        (first ? result_.endB1 : result_.endB2) = end.b;
+        (first ? result_.centreA1 : result_.centreA2) = centre.a;
+        (first ? result_.centreB1 : result_.centreB2) = centre.b;
+        (first ? result_.dir1 : result_.dir2) = ccw;
         ++result_.count;
     }
 

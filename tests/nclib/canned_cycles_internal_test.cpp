@@ -12,23 +12,13 @@
 namespace {
 
 using nctest::CardSegment;
+using nctest::expectSegments;
 
 constexpr double kTolerance = 1e-6;
 
 // A line to X and Z (Y stays 0).
 CardSegment lineXZ(double x, double z) {
-    return CardSegment{false, {x, 0.0, z}};
-}
-
-void expectLines(const std::vector<CardSegment>& got, const std::vector<CardSegment>& want) {
-    ASSERT_EQ(got.size(), want.size()) << testing::PrintToString(got);
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        SCOPED_TRACE("segment " + std::to_string(i) + ": " + testing::PrintToString(got[i]));
-        EXPECT_FALSE(got[i].arc);
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(got[i].end[axis], want[i].end[axis], kTolerance);
-        }
-    }
+    return nctest::lineTo(x, 0.0, z);
 }
 
 class CannedCycles : public nctest::NcRunTest {};
@@ -65,7 +55,7 @@ TEST_F(CannedCycles, G71RoughsFinishesAndReturns) {
     ASSERT_NE(state().CurrentNode, nullptr);
     EXPECT_STREQ(state().CurrentNode->Text, "G00X0Z20");
     ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
-    expectLines(nctest::cardSegments(), kRoughedTaper);
+    expectSegments(nctest::cardSegments(), kRoughedTaper);
 }
 
 // A block without motion inside the contour is an empty element: the contour goes on after
@@ -80,7 +70,7 @@ TEST_F(CannedCycles, ContourBlockWithoutMotionIsAnEmptyElement) {
          "N11M08\n"
          "N12G01X20Z-10\n");
     ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
-    expectLines(nctest::cardSegments(), kRoughedTaper);
+    expectSegments(nctest::cardSegments(), kRoughedTaper);
 }
 
 // Each cycle takes its own contour, not the length of the last one parsed.
@@ -99,13 +89,13 @@ TEST_F(CannedCycles, TwoCyclesTakeTheirOwnContours) {
     // The first cycle as alone, without the block after it.
     std::vector<CardSegment> first(segments.begin(),
                                    segments.begin() + static_cast<long>(kRoughedTaper.size() - 1));
-    expectLines(first, std::vector<CardSegment>(kRoughedTaper.begin(), kRoughedTaper.end() - 1));
+    expectSegments(first, std::vector<CardSegment>(kRoughedTaper.begin(), kRoughedTaper.end() - 1));
     // The second: passes at X 15 and 10 cut to Z -5, its finishing line and its return.
     std::vector<CardSegment> second(segments.begin() + static_cast<long>(first.size()),
                                     segments.end());
-    expectLines(second, {lineXZ(15, 2), lineXZ(15, -5), lineXZ(17.5, -2.5), lineXZ(17.5, 2),
-                         lineXZ(15, 2), lineXZ(10, 2), lineXZ(10, -5), lineXZ(12.5, -2.5),
-                         lineXZ(12.5, 2), lineXZ(10, 2), lineXZ(10, -5), lineXZ(20, 2)});
+    expectSegments(second, {lineXZ(15, 2), lineXZ(15, -5), lineXZ(17.5, -2.5), lineXZ(17.5, 2),
+                            lineXZ(15, 2), lineXZ(10, 2), lineXZ(10, -5), lineXZ(12.5, -2.5),
+                            lineXZ(12.5, 2), lineXZ(10, 2), lineXZ(10, -5), lineXZ(20, 2)});
 }
 
 // An arc of the contour is finished about its centre shifted by the allowances, turning the
@@ -188,16 +178,16 @@ TEST_F(CannedCycles, G74PecksLevelByLevel) {
         addPeckLevel(moves, x);
     }
     moves.push_back(lineXZ(0, 0));
-    expectLines(nctest::cardSegments(), moves);
+    expectSegments(nctest::cardSegments(), moves);
 }
 
 // G75 is G74 with the axes exchanged: levels along Z, pecks along X.
 TEST_F(CannedCycles, G75PecksAcrossX) {
     load("G18\nG75W-5L-5U6R3Q0.5F3000\nM30\n");
     ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
-    expectLines(nctest::cardSegments(),
-                {lineXZ(0, -5), lineXZ(3, -5), lineXZ(2.5, -5), lineXZ(3, -5), lineXZ(6, -5),
-                 lineXZ(3.5, -2.5), lineXZ(0, -2.5), lineXZ(0, -5), lineXZ(0, 0)});
+    expectSegments(nctest::cardSegments(),
+                   {lineXZ(0, -5), lineXZ(3, -5), lineXZ(2.5, -5), lineXZ(3, -5), lineXZ(6, -5),
+                    lineXZ(3.5, -2.5), lineXZ(0, -2.5), lineXZ(0, -5), lineXZ(0, 0)});
 }
 
 TEST_F(CannedCycles, PeckCountsThatMakeNoPecks) {
@@ -216,7 +206,7 @@ TEST_F(CannedCycles, PeckCountsThatMakeNoPecks) {
         startAfresh();
         load(std::string("G18\n") + c.block + "\nM30\n");
         ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
-        expectLines(nctest::cardSegments(), c.moves);
+        expectSegments(nctest::cardSegments(), c.moves);
     }
 }
 

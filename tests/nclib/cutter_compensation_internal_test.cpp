@@ -13,32 +13,12 @@
 namespace {
 
 using nctest::CardSegment;
+using nctest::expectSegments;
+using nctest::lineTo;
 
-constexpr double kTolerance = 1e-6;
-
-CardSegment lineTo(double x, double y, double z = 0.0) {
-    return CardSegment{false, {x, y, z}};
-}
 // An arc in the XY plane about (cx, cy).
 CardSegment arcTo(double x, double y, double cx, double cy, bool counterClockwise) {
     return CardSegment{true, {x, y, 0.0}, {0, 1}, {cx, cy}, counterClockwise};
-}
-
-void expectSegments(const std::vector<CardSegment>& got, const std::vector<CardSegment>& want) {
-    ASSERT_EQ(got.size(), want.size()) << testing::PrintToString(got);
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        SCOPED_TRACE("segment " + std::to_string(i) + ": " + testing::PrintToString(got[i]));
-        ASSERT_EQ(got[i].arc, want[i].arc);
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(got[i].end[axis], want[i].end[axis], kTolerance);
-        }
-        if (want[i].arc) {
-            EXPECT_EQ(got[i].planeAxes, want[i].planeAxes);
-            EXPECT_NEAR(got[i].centre[0], want[i].centre[0], kTolerance);
-            EXPECT_NEAR(got[i].centre[1], want[i].centre[1], kTolerance);
-            EXPECT_EQ(got[i].counterClockwise, want[i].counterClockwise);
-        }
-    }
 }
 
 class CutterCompensation : public nctest::NcRunTest {};

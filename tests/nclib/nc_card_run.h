@@ -40,6 +40,30 @@ inline std::ostream& operator<<(std::ostream& out, const CardSegment& s) {
     return out;
 }
 
+inline CardSegment lineTo(double x, double y, double z = 0.0) {
+    return CardSegment{false, {x, y, z}};
+}
+
+// Segments compared point by point: kind, end and, for arcs, plane, centre and sense.
+inline void expectSegments(const std::vector<CardSegment>& got,
+                           const std::vector<CardSegment>& want) {
+    constexpr double kTolerance = 1e-6;
+    ASSERT_EQ(got.size(), want.size()) << testing::PrintToString(got);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE("segment " + std::to_string(i) + ": " + testing::PrintToString(got[i]));
+        ASSERT_EQ(got[i].arc, want[i].arc);
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(got[i].end[axis], want[i].end[axis], kTolerance);
+        }
+        if (want[i].arc) {
+            EXPECT_EQ(got[i].planeAxes, want[i].planeAxes);
+            EXPECT_NEAR(got[i].centre[0], want[i].centre[0], kTolerance);
+            EXPECT_NEAR(got[i].centre[1], want[i].centre[1], kTolerance);
+            EXPECT_EQ(got[i].counterClockwise, want[i].counterClockwise);
+        }
+    }
+}
+
 // The confirmed commands since the log was last cleared, read as the card reads them; moves
 // and everything else are left out, and each segment starts where the one before ended.
 inline std::vector<CardSegment> cardSegments() {

@@ -9,24 +9,8 @@
 
 namespace {
 
-using nctest::CardSegment;
-
-constexpr double kTolerance = 1e-6;
-
-CardSegment lineTo(double x, double y, double z) {
-    return CardSegment{false, {x, y, z}};
-}
-
-void expectLines(const std::vector<CardSegment>& got, const std::vector<CardSegment>& want) {
-    ASSERT_EQ(got.size(), want.size()) << testing::PrintToString(got);
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        SCOPED_TRACE("segment " + std::to_string(i) + ": " + testing::PrintToString(got[i]));
-        EXPECT_FALSE(got[i].arc);
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(got[i].end[axis], want[i].end[axis], kTolerance);
-        }
-    }
-}
+using nctest::expectSegments;
+using nctest::lineTo;
 
 double iniReal(const std::string& path, const char* section, const char* key) {
     return palvane::SettingsReader(path).readReal(section, key, -12345.0);
@@ -41,8 +25,8 @@ TEST_F(ReferencePoints, G28GoesThroughItsViaPointAndG29ComesBackThroughIt) {
          "M30\n");
     ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
     // The reference point is where the run started.
-    expectLines(nctest::cardSegments(), {lineTo(1, 2, 0), lineTo(10, 10, 0), lineTo(0, 0, 0),
-                                         lineTo(10, 10, 0), lineTo(5, 10, 0)});
+    expectSegments(nctest::cardSegments(), {lineTo(1, 2, 0), lineTo(10, 10, 0), lineTo(0, 0, 0),
+                                            lineTo(10, 10, 0), lineTo(5, 10, 0)});
     EXPECT_EQ(state().G28ViaPointSet, 1);
 }
 
@@ -54,8 +38,8 @@ TEST_F(ReferencePoints, G28WithoutCoordinatesGoesStraightHomeAndForgetsTheViaPoi
          "M30\n");
     ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
     // The second G28 starts at the reference point: the card takes no line of no length.
-    expectLines(nctest::cardSegments(),
-                {lineTo(1, 2, 3), lineTo(10, 10, 3), lineTo(0, 0, 0), lineTo(4, 4, 3)});
+    expectSegments(nctest::cardSegments(),
+                   {lineTo(1, 2, 3), lineTo(10, 10, 3), lineTo(0, 0, 0), lineTo(4, 4, 3)});
     EXPECT_EQ(state().G28ViaPointSet, 0);
 }
 
@@ -70,7 +54,7 @@ TEST_F(ReferencePoints, G92RemapsWithoutMovingTheTable) {
          "G01X1Y0F6000\n"
          "M30\n");
     ASSERT_EQ(step(), palvane::kBlocksRemain);
-    expectLines(nctest::cardSegments(), {lineTo(5, 5, 3.5)});
+    expectSegments(nctest::cardSegments(), {lineTo(5, 5, 3.5)});
     log().clear();
     ASSERT_EQ(step(), palvane::kBlocksRemain) << int(state().ErrorCode);
     EXPECT_TRUE(nctest::cardSegments().empty());
@@ -95,7 +79,7 @@ TEST_F(ReferencePoints, G92RemapsWithoutMovingTheTable) {
     EXPECT_DOUBLE_EQ(iniReal(iniPath(), "Reference Point", "z"), 3.5);
     log().clear();
     ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
-    expectLines(nctest::cardSegments(), {lineTo(1, 0, 3.5)});
+    expectSegments(nctest::cardSegments(), {lineTo(1, 0, 3.5)});
 }
 
 TEST_F(ReferencePoints, G92WithoutCoordinatesIsRefused) {
@@ -117,7 +101,7 @@ TEST_F(ReferencePoints, ThreadsMoveNothing) {
         startAfresh();
         load("G01X" + std::to_string(startX) + "Z0F6000\n" + c.block + "\nM30\n");
         ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
-        expectLines(nctest::cardSegments(), {lineTo(startX, 0, 0)});
+        expectSegments(nctest::cardSegments(), {lineTo(startX, 0, 0)});
         EXPECT_DOUBLE_EQ(state().CurrentPos[palvane::kAxisX], c.x);
         EXPECT_DOUBLE_EQ(state().CurrentPos[palvane::kAxisZ], -10.0);
         startX += 1.0;
@@ -131,7 +115,7 @@ TEST_F(ReferencePoints, ToolLengthChangeShiftsRemapsAndMovesBack) {
          "T0202\n"
          "M30\n");
     ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
-    expectLines(nctest::cardSegments(), {lineTo(5, 5, 0), lineTo(5, 5, 0)});
+    expectSegments(nctest::cardSegments(), {lineTo(5, 5, 0), lineTo(5, 5, 0)});
     EXPECT_DOUBLE_EQ(state().CurrentPos[palvane::kAxisX], 5.0);
     EXPECT_DOUBLE_EQ(state().CurrentPos[palvane::kAxisZ], 0.0);
     EXPECT_EQ(palvane::SettingsReader(iniPath()).readInteger("Tool Length Compensate",
