@@ -1,6 +1,7 @@
 // Pre-compiling a generated program of 1,000,000 blocks (lines, arcs, feeds), from memory and
 // from its file. Goals: at least 10 million blocks per second and at most 256 bytes per block
-// held by the block list.
+// held by the block list. The warm cases pre-compile once before measuring, as a host does
+// for every run after its first; the cold case gives every list memory new to the process.
 #include "program_compiler.h"
 #include "program_file.h"
 #include "program_text.h"
@@ -56,6 +57,15 @@ const palvane::ProgramBytes& program() {
     return generated;
 }
 
+// A copy of the program as the file reader leaves it, with room for the terminator and
+// padding.
+palvane::ProgramBytes copyOfProgram() {
+    palvane::ProgramBytes contents;
+    contents.reserve(program().size() + 1 + palvane::kProgramTextPadding);
+    contents = program();
+    return contents;
+}
+
 void reportCounters(benchmark::State& state, const palvane::NCRunState& run) {
     state.counters["blocks_per_second"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kBlocks, benchmark::Counter::kIsRate);
@@ -64,18 +74,25 @@ void reportCounters(benchmark::State& state, const palvane::NCRunState& run) {
     state.counters["program_bytes_per_block"] = static_cast<double>(program().size()) / kBlocks;
 }
 
-void PreCompileFromMemory(benchmark::State& state) {
+// Pre-compiles the program again and again; with `cold` every list's memory is new to the
+// process (as for the first program of a session), otherwise the pooled chunks of the last
+// list are reused (as for the next run).
+void preCompileFromMemory(benchmark::State& state, bool cold) {
     palvane::NCRunState run;
     run.ServoCycle = 200;
     run.RunMode = palvane::kRunLoad;
     std::size_t nodes = 0;
+    if (!cold) {
+        // The run before: its list's memory is what the measured runs reuse.
+        palvane::CompileProgram(run, copyOfProgram());
+    }
     for (auto _ : state) {
         state.PauseTiming();
         palvane::freeBlockList(run);
-        // As the file reader does, with room for the terminator and padding.
-        palvane::ProgramBytes contents;
-        contents.reserve(program().size() + 1 + palvane::kProgramTextPadding);
-        contents = program();
+        if (cold) {
+            palvane::BlockStore::releaseSpareChunks();
+        }
+        palvane::ProgramBytes contents = copyOfProgram();
         state.ResumeTiming();
         if (palvane::CompileProgram(run, std::move(contents)) != palvane::CompileOutcome::kBuilt) {
             state.SkipWithError("the program did not pre-compile");
@@ -89,7 +106,15 @@ void PreCompileFromMemory(benchmark::State& state) {
     reportCounters(state, run);
     palvane::freeBlockList(run);
 }
+void PreCompileFromMemory(benchmark::State& state) {
+    preCompileFromMemory(state, false);
+}
 BENCHMARK(PreCompileFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PreCompileFromMemoryCold(benchmark::State& state) {
+    preCompileFromMemory(state, true);
+}
+BENCHMARK(PreCompileFromMemoryCold)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PreCompileFromFile(benchmark::State& state) {
     char path[] = "/tmp/precompile_bench.XXXXXX";
@@ -103,6 +128,8 @@ void PreCompileFromFile(benchmark::State& state) {
     palvane::NCRunState run;
     run.ServoCycle = 200;
     run.RunMode = palvane::kRunLoad;
+    // The run before, whose list's memory the measured runs reuse.
+    palvane::CompileProgram(run, copyOfProgram());
     for (auto _ : state) {
         state.PauseTiming();
         palvane::freeBlockList(run);

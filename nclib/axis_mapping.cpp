@@ -1,7 +1,7 @@
 #include "axis_mapping.h"
 
-#include "card_calls.h"
 #include "card_waits.h"
+#include "qx820.h"
 #include "xytable_settings.h"
 
 #include "platform/message_hooks.h"
@@ -12,35 +12,30 @@ namespace palvane {
 
 namespace {
 
-constexpr const char* kLibraryCaption = "Palvane";
+// Where the selected axis (less 1) stands in the axis status word.
+constexpr int kSelectedAxisShift = 12;
 
 // The axis the status word names as selected (bits 12 and 13 plus 1).
 std::uint16_t selectedAxis(std::uint16_t status) {
-    return static_cast<std::uint16_t>(((status & kStsAxisField) >> kStsAxisFieldShift) + 1);
+    return static_cast<std::uint16_t>(((status & stsAxisField) >> kSelectedAxisShift) + 1);
 }
 
 // Mode 3: what is buffered runs to its end and the list is closed before the maps change.
 bool drainCoordinatedList(NCRunState& state) {
-    for (;;) {
-        if (state.QuitRequested) {
-            return false;
+    const bool started = pollCoordinated(state, [&state](std::uint16_t status) {
+        if ((status & CrdListStarted) != 0) {
+            return true;
         }
-        std::uint16_t status = 0;
-        if (!readCoordinatedStatus(state, status)) {
-            return false;
-        }
-        if ((status & kCrdListStarted) != 0) {
-            break;
-        }
-        if ((status & kCrdListEnded) == 0) {
+        if ((status & CrdListEnded) == 0) {
             startListMotionOnce(state);
         }
-        if (pumpWhileWaiting(state)) {
-            return false;
-        }
+        return false;
+    });
+    if (!started) {
+        return false;
     }
     QX_EndList();
-    return waitUntilCoordinated(state, kCrdAllDone);
+    return waitUntilCoordinated(state, CrdAllDone);
 }
 
 void mapTableAxis(NCRunState& state, int tableAxis) {

@@ -2,7 +2,6 @@
 
 #include "block_handlers.h"
 #include "blocks_log.h"
-#include "card_calls.h"
 #include "card_waits.h"
 #include "compensation_path.h"
 #include "cutter_compensation.h"
@@ -10,6 +9,7 @@
 #include "motion_emission.h"
 #include "node_line.h"
 #include "node_list.h"
+#include "qx820.h"
 #include "source_line.h"
 #include "tool_length.h"
 
@@ -149,7 +149,7 @@ bool executeMachineWords(NCRunState& state, const TSourceLine& node) {
 // In a simulation nothing starts the motion before the end of the list: it starts here and
 // the list is closed.
 bool finishSimulatedList(NCRunState& state) {
-    if (!waitWhileCoordinated(state, kCrdListEnded)) {
+    if (!waitWhileCoordinated(state, CrdListEnded)) {
         return false;
     }
     startListMotionOnce(state);

@@ -23,7 +23,7 @@ constexpr double kLargestRepeatCount = 4.0e18;
 
 // The cursor of the expansion: which line comes next and what is pending.
 class ListBuilder {
-  public:
+public:
     ListBuilder(NCRunState& state, const ProgramText& program, std::size_t nodeLimit)
         : state_(state), program_(program), nodeLimit_(nodeLimit),
           count_(static_cast<std::int32_t>(program.lineCount())), returnLine_(count_ - 1),
@@ -66,7 +66,7 @@ class ListBuilder {
         }
     }
 
-  private:
+private:
     bool parseInto(std::int32_t line) {
         TSourceLine& node = AppendNode(state_);
         InitSourceLine(node);

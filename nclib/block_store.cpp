@@ -1,14 +1,15 @@
 #include "block_store.h"
 
-#include <algorithm>
+#include <array>
 
 namespace palvane {
 
 namespace {
 
-// Chunks grow from a small first one, so that a short program takes little memory, to
-// chunks of whole huge pages: a long program's nodes then cost few page faults.
-constexpr std::size_t kFirstChunkNodes = 32;
+// Two small chunks first, so that a short program takes little memory (both small enough to
+// come from the heap's reused pages), then chunks of whole huge pages: a long program's nodes
+// then cost few page faults.
+constexpr std::array<std::size_t, 2> kSmallChunkNodes = {64, 512};
 constexpr std::size_t kLargeChunkBytes = std::size_t{4} << 20;
 constexpr std::size_t kLargeChunkNodes = kLargeChunkBytes / sizeof(TSourceLine);
 // Large chunks of a finished list are kept for the next one, so that pre-compiling a program
@@ -40,9 +41,9 @@ BlockStore::Chunk BlockStore::allocateChunk(std::size_t capacity) {
 
 TSourceLine* BlockStore::newNode() {
     if (chunks_.empty() || usedInLastChunk_ == chunks_.back().capacity) {
-        const std::size_t capacity = chunks_.empty()
-                                         ? kFirstChunkNodes
-                                         : std::min(chunks_.back().capacity * 2, kLargeChunkNodes);
+        const std::size_t capacity = chunks_.size() < kSmallChunkNodes.size()
+                                         ? kSmallChunkNodes[chunks_.size()]
+                                         : kLargeChunkNodes;
         chunks_.push_back(allocateChunk(capacity));
         allocatedNodes_ += capacity;
         usedInLastChunk_ = 0;
@@ -74,6 +75,15 @@ void BlockStore::clear() {
     nodeCount_ = 0;
     text_.clear();
     text_.shrink_to_fit();
+}
+
+} // namespace palvane
+
+namespace palvane {
+
+void BlockStore::releaseSpareChunks() {
+    spareChunks().clear();
+    spareChunks().shrink_to_fit();
 }
 
 } // namespace palvane

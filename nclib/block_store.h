@@ -13,7 +13,7 @@
 namespace palvane {
 
 class BlockStore {
-  public:
+public:
     BlockStore() = default;
     BlockStore(BlockStore&&) noexcept = default;
     BlockStore& operator=(BlockStore&&) noexcept = default;
@@ -27,8 +27,10 @@ class BlockStore {
     std::size_t retainedBytes() const;
     // Frees every node and the text.
     void clear();
+    // Returns the pooled chunks of finished lists to the system.
+    static void releaseSpareChunks();
 
-  private:
+private:
     struct FreeChunk {
         void operator()(TSourceLine* nodes) const;
     };

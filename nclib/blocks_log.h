@@ -14,13 +14,13 @@ namespace palvane {
 // Takes the log guard for the life of the object and gives it back on every path. The users
 // of the log all run on the host's one thread, so the guard is never found taken.
 class BlocksLogGuard {
-  public:
+public:
     explicit BlocksLogGuard(NCRunState& state) : state_(state) { state_.BlocksFileFree = 0; }
     ~BlocksLogGuard() { state_.BlocksFileFree = 1; }
     BlocksLogGuard(const BlocksLogGuard&) = delete;
     BlocksLogGuard& operator=(const BlocksLogGuard&) = delete;
 
-  private:
+private:
     NCRunState& state_;
 };
 

@@ -1,9 +1,8 @@
 #include "card_waits.h"
 
-#include "blocks_log.h"
-#include "card_calls.h"
 #include "error_texts.h"
 #include "message_pump.h"
+#include "qx820.h"
 
 namespace palvane {
 
@@ -21,15 +20,10 @@ bool readAxisStatus(NCRunState& state, std::uint16_t& status) {
 }
 
 bool pumpWhileWaiting(NCRunState& state) {
-    flushBlocksLog(state);
     return pumpHostMessages(state);
 }
 
-namespace {
-
-// The status is read first, so that a card with room goes on without a pause; only a real
-// wait brings the log up to date and lets messages through.
-template <typename Done> bool waitForCoordinated(NCRunState& state, Done done) {
+bool pollCoordinated(NCRunState& state, const std::function<bool(std::uint16_t)>& done) {
     for (;;) {
         if (state.QuitRequested) {
             return false;
@@ -47,15 +41,12 @@ template <typename Done> bool waitForCoordinated(NCRunState& state, Done done) {
     }
 }
 
-} // namespace
-
 bool waitWhileCoordinated(NCRunState& state, std::uint16_t mask) {
-    return waitForCoordinated(state, [mask](std::uint16_t status) { return (status & mask) == 0; });
+    return pollCoordinated(state, [mask](std::uint16_t status) { return (status & mask) == 0; });
 }
 
 bool waitUntilCoordinated(NCRunState& state, std::uint16_t mask) {
-    return waitForCoordinated(state,
-                              [mask](std::uint16_t status) { return (status & mask) == mask; });
+    return pollCoordinated(state, [mask](std::uint16_t status) { return (status & mask) == mask; });
 }
 
 void startListMotionOnce(NCRunState& state) {
@@ -67,6 +58,7 @@ void startListMotionOnce(NCRunState& state) {
 
 void listOpened(NCRunState& state) {
     state.ListMotionStarted = false;
+    state.ListPathSpeed = -1.0;
 }
 
 } // namespace palvane

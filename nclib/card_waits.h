@@ -6,6 +6,7 @@
 #include "run_state.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace palvane {
 
@@ -17,10 +18,13 @@ bool readCoordinatedStatus(NCRunState& state, std::uint16_t& status);
 // Reads the status word of the selected axis; false with error 14 when the read fails.
 bool readAxisStatus(NCRunState& state, std::uint16_t& status);
 
-// Lets the host's messages through (the executed-block log is brought up to date first, so
-// that a host handler finds it complete). True when the host is quitting.
+// Lets the host's messages through. True when the host is quitting.
 bool pumpWhileWaiting(NCRunState& state);
 
+// Reads the coordinated status until done(status) holds, letting messages through between
+// reads (a card with room goes on without a pause). False when the host quits (error
+// unchanged) or the status cannot be read (error 14).
+bool pollCoordinated(NCRunState& state, const std::function<bool(std::uint16_t)>& done);
 // Pumps messages and reads the coordinated status until none of the bits of the mask is set.
 // False when the host quits (error unchanged) or the status cannot be read (error 14).
 bool waitWhileCoordinated(NCRunState& state, std::uint16_t mask);

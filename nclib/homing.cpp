@@ -1,8 +1,8 @@
 // Homing one card axis onto its limit switch and encoder index (the export Retract).
 #include "axis_mapping.h"
-#include "card_calls.h"
 #include "card_waits.h"
 #include "palvane.h"
+#include "qx820.h"
 #include "run_state.h"
 
 #include "platform/clock.h"
@@ -22,7 +22,6 @@ constexpr const char* kHomingStoppedByUser = "用户停止，回零中止";
 constexpr const char* kIndexNotCaptured = "Index信号捕捉失败，回零中止";
 constexpr const char* kLimitsNotEnabled = "Limit switches can not be enabled!!!";
 constexpr const char* kHomingComplete = "回零完成";
-constexpr const char* kLibraryCaption = "Palvane";
 
 // The search runs towards a target this far away, so it ends at the switch.
 constexpr std::int64_t kSearchDistance = 999999999;
@@ -89,7 +88,7 @@ void startMove(std::int64_t target, double velocity) {
 }
 
 class Homing {
-  public:
+public:
     Homing(NCRunState& state, std::uint16_t axis, int direction)
         : state_(state), axis_(axis), direction_(direction),
           velocity_(state.RapidSpeed * kSearchVelocityFactor) {}
@@ -117,7 +116,7 @@ class Homing {
         return true;
     }
 
-  private:
+private:
     enum class Step { kDone, kFailed, kQuit };
 
     Step failed(const char* message) {
@@ -136,7 +135,7 @@ class Homing {
     }
 
     std::uint16_t limitBitOfSearch() const {
-        return direction_ < 0 ? kStsNegLmtTriggered : kStsPosLmtTriggered;
+        return direction_ < 0 ? stsNegLmtTriggered : stsPosLmtTriggered;
     }
 
     Step searchSwitch() {
@@ -154,13 +153,13 @@ class Homing {
         std::uint16_t status = 0;
         const std::uint16_t limit = limitBitOfSearch();
         const Step waited = afterWait(waitForAxis(state_, axis_, status, [limit](std::uint16_t s) {
-            return (s & (kStsCaptured | limit)) != 0 || (s & kStsInMtn) == 0;
+            return (s & (stsCaptured | limit)) != 0 || (s & stsInMtn) == 0;
         }));
         if (waited != Step::kDone) {
             return waited;
         }
-        const std::uint16_t eitherLimit = kStsPosLmtTriggered | kStsNegLmtTriggered;
-        if ((status & kStsInMtn) == 0 && (status & eitherLimit) == 0) {
+        const std::uint16_t eitherLimit = stsPosLmtTriggered | stsNegLmtTriggered;
+        if ((status & stsInMtn) == 0 && (status & eitherLimit) == 0) {
             return failed(kHomingStoppedByUser);
         }
         return Step::kDone;
@@ -179,7 +178,7 @@ class Homing {
         }
         std::uint16_t status = 0;
         const Step ended = afterWait(waitForAxis(
-            state_, axis_, status, [](std::uint16_t s) { return (s & kStsInMtn) == 0; }));
+            state_, axis_, status, [](std::uint16_t s) { return (s & stsInMtn) == 0; }));
         if (ended != Step::kDone) {
             return ended;
         }
@@ -202,7 +201,7 @@ class Homing {
         qxplatform::sleepMilliseconds(kSettleAfterBackOffStartMs);
         std::uint16_t status = 0;
         Step waited = afterWait(waitForAxis(state_, axis_, status, [](std::uint16_t s) {
-            return (s & kStsMtnDone) != 0 || (s & kStsInMtn) == 0;
+            return (s & stsMtnDone) != 0 || (s & stsInMtn) == 0;
         }));
         if (waited != Step::kDone) {
             return waited;
@@ -214,12 +213,12 @@ class Homing {
         startMove(actualPosition(axis_) - direction_ * kIndexSearchDistance,
                   velocity_ / kBackOffDivisor);
         waited = afterWait(waitForAxis(state_, axis_, status, [](std::uint16_t s) {
-            return (s & kStsInMtn) == 0 || (s & kStsCaptured) != 0;
+            return (s & stsInMtn) == 0 || (s & stsCaptured) != 0;
         }));
         if (waited != Step::kDone) {
             return waited;
         }
-        if ((status & kStsCaptured) == 0) {
+        if ((status & stsCaptured) == 0) {
             return failed(kIndexNotCaptured);
         }
         // Approach the captured index slowly; the switch may still be active there.

@@ -1,10 +1,10 @@
 #include "motion_emission.h"
 
-#include "card_calls.h"
 #include "card_waits.h"
 #include "error_texts.h"
 #include "message_pump.h"
 #include "palvane.h"
+#include "qx820.h"
 
 #include <cstdint>
 
@@ -12,8 +12,11 @@ namespace palvane {
 
 namespace {
 
+// The command status of a full coordinated buffer (bit 15).
+constexpr std::uint16_t kCmdStsBufferFull = 0x8000;
+
 constexpr std::int16_t kLargestSegmentNumber = 32767;
-constexpr std::uint16_t kBusyForCommands = kCrdListEnded | kCrdImmediate;
+constexpr std::uint16_t kBusyForCommands = CrdListEnded | CrdImmediate;
 
 void countAcceptedSegment(NCRunState& state) {
     state.SegmentCounter = state.SegmentCounter >= kLargestSegmentNumber
@@ -54,7 +57,7 @@ Refusal examineRefusal(NCRunState& state) {
 // The buffer is full: the buffered motion is started (once per list) and the caller tries
 // again when the card has room.
 bool makeRoom(NCRunState& state) {
-    if (!waitWhileCoordinated(state, kCrdListEnded)) {
+    if (!waitWhileCoordinated(state, CrdListEnded)) {
         return false;
     }
     startListMotionOnce(state);
@@ -128,10 +131,9 @@ bool IssueMotion(NCRunState& state) {
     return accepted;
 }
 
-bool setPathSpeed(NCRunState& state, double speed) {
-    if (state.SamePoint != 0 && speed > kSamePointSpeed) {
-        speed = kSamePointSpeed;
-    }
+namespace {
+
+bool sendPathSpeed(NCRunState& state, double speed) {
     for (;;) {
         const TCardResult result = QX_SetSynVel(speed);
         if (result == crOk) {
@@ -141,7 +143,7 @@ bool setPathSpeed(NCRunState& state, double speed) {
             return cardCallFailed(state);
         }
         if (result != crRefused) {
-            setError(state, kOutOfRange, state.LineNo);
+            // A velocity the card library does not send (0, negative, out of range).
             return false;
         }
         if (examineRefusal(state) == Refusal::kFailed || !makeRoom(state)) {
@@ -150,12 +152,34 @@ bool setPathSpeed(NCRunState& state, double speed) {
     }
 }
 
+double cappedSpeed(const NCRunState& state, double speed) {
+    return state.SamePoint != 0 && speed > kSamePointSpeed ? kSamePointSpeed : speed;
+}
+
+} // namespace
+
+bool setPathSpeed(NCRunState& state, double speed) {
+    speed = cappedSpeed(state, speed);
+    if (speed == state.ListPathSpeed) {
+        return true;
+    }
+    if (!sendPathSpeed(state, speed)) {
+        // In a block, a speed the card cannot take stops the run with a code of its own.
+        if (state.ErrorCode == kNoError && !state.QuitRequested) {
+            setError(state, kOutOfRange, state.LineNo);
+        }
+        return false;
+    }
+    state.ListPathSpeed = speed;
+    return true;
+}
+
 bool EndProgram(NCRunState& state) {
     const TSourceLine* node = state.CurrentNode;
     if (node == nullptr || (node->M != 2 && node->M != 30)) {
         return true;
     }
-    if (!waitWhileCoordinated(state, kCrdListEnded)) {
+    if (!waitWhileCoordinated(state, CrdListEnded)) {
         return false;
     }
     startListMotionOnce(state);
@@ -171,7 +195,11 @@ using namespace palvane;
 extern "C" {
 
 PALVANE_API bool SetSpeed(double Speed) {
-    return setPathSpeed(runState(), Speed);
+    NCRunState& state = runState();
+    const double speed = cappedSpeed(state, Speed);
+    const bool sent = sendPathSpeed(state, speed);
+    state.ListPathSpeed = sent ? speed : -1.0;
+    return sent;
 }
 
 } // extern "C"

@@ -29,7 +29,8 @@ bool IssueArc(NCRunState& state);
 bool SendMotion(NCRunState& state, std::int32_t kind);
 // CurrentPos X, Y, Z := the request's target.
 void UpdateCurrentPos(NCRunState& state);
-// The path velocity, capped for a block near the last end, with the buffer-full retry.
+// The path velocity of a block, capped for a block near the last end, with the buffer-full
+// retry; nothing is sent when the open list holds that velocity already.
 bool setPathSpeed(NCRunState& state, double speed);
 // EndProgram: at an M02/M30 block, starts the motion of what is buffered and closes the list.
 // False when the wait for the card ended early (quit, or error 14).

@@ -2,8 +2,8 @@
 // "Blocks.txt" by segment number) and where the table axes actually are.
 #include "axis_mapping.h"
 #include "blocks_log.h"
-#include "card_calls.h"
 #include "palvane.h"
+#include "qx820.h"
 #include "run_state.h"
 
 #include "platform/ini_file.h"

@@ -1,8 +1,8 @@
 #include "prepare_run.h"
 
 #include "axis_mapping.h"
-#include "card_calls.h"
 #include "card_waits.h"
+#include "qx820.h"
 #include "xytable_settings.h"
 
 namespace palvane {

@@ -19,6 +19,20 @@ constexpr std::array<char, 256> kUpperCase = [] {
     return table;
 }();
 
+std::uint64_t load8(const char* at) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, at, sizeof chunk);
+    return chunk;
+}
+
+// Whether any of the 8 bytes is LF or CR.
+bool hasLineEnd(std::uint64_t chunk) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighBits) != 0; };
+    return hasZeroByte(chunk ^ (kOnes * '\n')) || hasZeroByte(chunk ^ (kOnes * '\r'));
+}
+
 } // namespace
 
 ProgramText ProgramText::normalize(ProgramBytes raw) {
@@ -31,31 +45,37 @@ ProgramText ProgramText::normalize(ProgramBytes raw) {
     program.lineStarts_.reserve(size / 16 + 1);
     std::size_t in = 0;
     std::size_t out = 0;
+    // Written in place: the output never overtakes the input, and a blank is overwritten by
+    // the next character kept.
+    const auto copyCharacter = [text, &out](char c) {
+        text[out] = kUpperCase[static_cast<unsigned char>(c)];
+        out += c != ' ';
+    };
     while (in < size) {
-        // The line runs to the next LF or CR.
-        const void* lineFeed = std::memchr(text + in, '\n', size - in);
-        std::size_t lineEnd =
-            lineFeed != nullptr
-                ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text)
-                : size;
-        if (const void* carriageReturn = std::memchr(text + in, '\r', lineEnd - in)) {
-            lineEnd = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - text);
-        }
-        // Where the next line starts, taken before the terminator may overwrite the line end.
-        std::size_t next = lineEnd;
-        if (next < size) {
-            next += text[next] == '\r' && next + 1 < size && text[next + 1] == '\n' ? 2 : 1;
-        }
         program.lineStarts_.push_back(out);
-        // Written in place: the output never overtakes the input, and a blank is overwritten
-        // by the next character kept.
-        for (std::size_t i = in; i < lineEnd; ++i) {
-            const char c = text[i];
-            text[out] = kUpperCase[static_cast<unsigned char>(c)];
-            out += c != ' ';
+        for (;;) {
+            // Eight characters at a time while none of them ends the line.
+            if (in + 8 <= size && !hasLineEnd(load8(text + in))) {
+                for (std::size_t k = 0; k < 8; ++k) {
+                    copyCharacter(text[in + k]);
+                }
+                in += 8;
+                continue;
+            }
+            if (in == size) {
+                break;
+            }
+            const char c = text[in++];
+            if (c == '\n') {
+                break;
+            }
+            if (c == '\r') {
+                in += in < size && text[in] == '\n' ? 1 : 0;
+                break;
+            }
+            copyCharacter(c);
         }
         text[out++] = '\0';
-        in = next;
     }
     program.textSize_ = out;
     raw.resize(out + kProgramTextPadding);

@@ -11,12 +11,12 @@
 
 namespace palvane {
 
-// Bytes the buffer holds after the last line's terminator, so that the parser may read 8
+// Bytes the buffer holds after the last line's terminator, so that the parser may read 16
 // bytes at once anywhere within a line; the file reader leaves room for them.
-inline constexpr std::size_t kProgramTextPadding = 8;
+inline constexpr std::size_t kProgramTextPadding = 16;
 
 class ProgramText {
-  public:
+public:
     // NormalizeProgram: splits the raw file contents into lines (LF, CR LF or CR), upper-cases
     // the letters a to z and removes every blank (character 32); other characters stay.
     static ProgramText normalize(ProgramBytes raw);
@@ -39,7 +39,7 @@ class ProgramText {
     // Hands the buffer over to the block list, whose nodes point into it.
     ProgramBytes releaseBuffer() { return std::move(buffer_); }
 
-  private:
+private:
     std::size_t lineLength(std::size_t index) const;
     std::int32_t lineOfOffset(std::size_t offset) const;
 

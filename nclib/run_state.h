@@ -15,6 +15,8 @@ namespace palvane {
 
 inline constexpr const char* kIniFileName = "XYTable.ini";
 inline constexpr const char* kBlocksFileName = "Blocks.txt";
+// The caption of the library's message boxes.
+inline constexpr const char* kLibraryCaption = "Palvane";
 
 // Indexes of the table axes in the four-element position and map arrays.
 enum TableAxis : int { kAxisX = 0, kAxisY = 1, kAxisZ = 2, kAxisA = 3 };
@@ -124,6 +126,9 @@ struct NCRunState {
     // The library has started the motion of the open coordinated list; it does not start it
     // again (a stop by the operator stays in force) until the list is opened anew.
     bool ListMotionStarted = false;
+    // The path velocity the open list holds since it was opened (-1 none): a block at the
+    // same speed adds no velocity item to the list.
+    double ListPathSpeed = -1.0;
     // Log lines not yet appended to "Blocks.txt" (written whenever the library waits for the
     // card, reads the log or ends a run).
     std::string BlocksLogPending;

@@ -137,27 +137,69 @@ constexpr std::uint64_t kEveryByte(std::uint8_t value) {
 constexpr std::array<std::uint64_t, 9> kIntegerPowersOfTen = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// The run of decimal digits at `at` within the next 8 bytes: how many, and their value. Eight
-// bytes are read at once; a byte is a digit when it differs from '0' by less than 10, tested
-// for all bytes together without carries between them.
-std::size_t digitRun(const char* at, std::uint64_t& value) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, at, sizeof chunk);
+// Where the first byte that is no decimal digit stands among 8 (8 when all are digits). A
+// byte is a digit when it differs from '0' by less than 10, tested for all bytes together
+// without carries between them.
+std::size_t firstNonDigit(std::uint64_t chunk) {
     const std::uint64_t offsets = chunk ^ kEveryByte('0');
     const std::uint64_t nonDigits =
         (((offsets | kEveryByte(0x80)) - kEveryByte(10)) | offsets) & kEveryByte(0x80);
-    const auto count =
-        static_cast<std::size_t>(nonDigits == 0 ? 8 : std::countr_zero(nonDigits) / 8);
+    return static_cast<std::size_t>(nonDigits == 0 ? 8 : std::countr_zero(nonDigits) / 8);
+}
+
+// The value of the first `count` (0 to 8) digit bytes of the chunk: moved to the top bytes
+// (leading zeros below them), then combined pairwise.
+std::uint64_t convertDigits(std::uint64_t chunk, std::size_t count) {
     if (count == 0) {
-        value = 0;
         return 0;
     }
-    // The digits moved to the top bytes (leading zeros below them), then combined pairwise.
     std::uint64_t digits = (chunk << (8 * (8 - count))) & kEveryByte(0x0F);
     digits = (digits * 2561) >> 8;
     digits = ((digits & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
-    value = ((digits & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+    return ((digits & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+}
+
+std::uint64_t load8(const char* at) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, at, sizeof chunk);
+    return chunk;
+}
+
+// The run of digits at `at` within the next 8 bytes: how many, and their value.
+std::size_t digitRun(const char* at, std::uint64_t& value) {
+    const std::uint64_t chunk = load8(at);
+    const std::size_t count = firstNonDigit(chunk);
+    value = convertDigits(chunk, count);
     return count;
+}
+
+// The usual number, at most 8 digits with or without a point, read from 16 bytes at once:
+// the point is taken out and all digits converted together. False for a longer number.
+bool scanShortNumber(const char* at, ScannedNumber& scanned, std::size_t& consumed) {
+    const std::uint64_t low = load8(at);
+    const std::size_t whole = firstNonDigit(low);
+    if (whole == 8) {
+        return false;
+    }
+    if (at[whole] != '.') {
+        scanned.digits = whole;
+        scanned.mantissa = convertDigits(low, whole);
+        consumed = whole;
+        return true;
+    }
+    const std::uint64_t wholeBytes = (std::uint64_t{1} << (8 * whole)) - 1;
+    const std::uint64_t joined =
+        (low & wholeBytes) | ((low >> 8) & ~wholeBytes) | (load8(at + 8) << 56);
+    const std::size_t digits = firstNonDigit(joined);
+    if (digits == 8) {
+        return false;
+    }
+    scanned.hasPoint = true;
+    scanned.digits = digits;
+    scanned.fractionDigits = digits - whole;
+    scanned.mantissa = convertDigits(joined, digits);
+    consumed = digits + 1;
+    return true;
 }
 
 // Collects the digits from position i into the scanned number; the position after them.
@@ -206,10 +248,15 @@ ScannedNumber ScanWordNumber(std::string_view line, std::size_t p) {
         scanned.negative = line[i] == '-';
         ++i;
     }
-    i = collectDigits(line, i, false, scanned);
-    if (i < line.size() && line[i] == '.') {
-        scanned.hasPoint = true;
-        i = collectDigits(line, i + 1, true, scanned);
+    std::size_t consumed = 0;
+    if (scanShortNumber(line.data() + i, scanned, consumed)) {
+        i += consumed;
+    } else {
+        i = collectDigits(line, i, false, scanned);
+        if (i < line.size() && line[i] == '.') {
+            scanned.hasPoint = true;
+            i = collectDigits(line, i + 1, true, scanned);
+        }
     }
     scanned.length = i - (p + 1);
     // What may still follow is a sign that is not first or a second point.
@@ -256,6 +303,49 @@ bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::in
     return true;
 }
 
+namespace {
+
+// ParseRealWord: the real word at position p into its field (F converted per servo cycle);
+// the characters its number takes, or false with the error set.
+bool ParseRealWord(NCRunState& state, std::int32_t index, std::string_view line, std::size_t p,
+                   const WordSpec& spec, TSourceLine& node, std::size_t& length) {
+    const ScannedNumber scanned = ScanWordNumber(line, p);
+    double value = 0.0;
+    if (scanned.error != 0 || !ConvertReal(line.substr(p + 1, scanned.length), scanned, value)) {
+        setWordError(state, index,
+                     scanned.error != 0 ? scanned.error : std::uint8_t{kMalformedNumber});
+        return false;
+    }
+    node.*spec.realField = line[p] == 'F' ? convertSpeed(state, value) : value;
+    length = scanned.length;
+    return true;
+}
+
+// ParseIntegerWord: the integer word at position p, range-tested, then stored.
+bool ParseIntegerWord(NCRunState& state, std::int32_t index, std::string_view line, std::size_t p,
+                      const WordSpec& spec, TSourceLine& node, std::size_t& length) {
+    const char letter = line[p];
+    if (letter == 'N' && p > 0) {
+        setWordError(state, index, kBlockNumberNotFirst);
+        return false;
+    }
+    const ScannedNumber scanned = ScanWordNumber(line, p);
+    if (scanned.error != 0) {
+        setWordError(state, index, scanned.error);
+        return false;
+    }
+    std::int32_t value = 0;
+    if (!ConvertInteger(line.substr(p + 1, scanned.length), scanned, value) || value < 0 ||
+        value > spec.maximum || !storeInteger(node, letter, value)) {
+        setWordError(state, index, kMalformedNumber);
+        return false;
+    }
+    length = scanned.length;
+    return true;
+}
+
+} // namespace
+
 bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
                TSourceLine& node) {
     node.Text = lineText;
@@ -267,36 +357,18 @@ bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, con
             continue;
         }
         const WordSpec& spec = kWordTable[static_cast<std::size_t>(letter - 'A')];
-        if (spec.kind == WordKind::Skipped) {
-            ++p;
-            continue;
-        }
-        if (letter == 'N' && p > 0) {
-            setWordError(state, index, kBlockNumberNotFirst);
-            return false;
-        }
-        const ScannedNumber scanned = ScanWordNumber(line, p);
-        if (scanned.error != 0) {
-            setWordError(state, index, scanned.error);
-            return false;
-        }
-        const std::string_view number = line.substr(p + 1, scanned.length);
+        std::size_t length = 0;
         if (spec.kind == WordKind::Real) {
-            double value = 0.0;
-            if (!ConvertReal(number, scanned, value)) {
-                setWordError(state, index, kMalformedNumber);
+            if (!ParseRealWord(state, index, line, p, spec, node, length)) {
                 return false;
             }
-            node.*spec.realField = letter == 'F' ? convertSpeed(state, value) : value;
-        } else {
-            std::int32_t value = 0;
-            if (!ConvertInteger(number, scanned, value) || value < 0 || value > spec.maximum ||
-                !storeInteger(node, letter, value)) {
-                setWordError(state, index, kMalformedNumber);
+        } else if (spec.kind == WordKind::Integer) {
+            if (!ParseIntegerWord(state, index, line, p, spec, node, length)) {
                 return false;
             }
         }
-        p += 1 + scanned.length;
+        // The number's characters are no word letters; parsing goes on after them.
+        p += 1 + length;
     }
     return true;
 }

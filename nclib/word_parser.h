@@ -25,7 +25,7 @@ struct ScannedNumber {
 
 // ScanWordNumber: the number text following the letter at position p (0-based): digits,
 // "+", "-" and "."; a sign only first, at most one point. The line must be followed in memory
-// by its zero terminator and at least 8 readable bytes (ProgramText keeps them).
+// by its zero terminator and at least 16 readable bytes (ProgramText keeps them).
 ScannedNumber ScanWordNumber(std::string_view line, std::size_t p);
 
 // The scanned text as a decimal real ("." as point, optional sign, at least one digit, no

@@ -71,12 +71,12 @@ std::string axisSection(int cardAxis);
 // Reads values with the file's rules: an integer key that is not a whole decimal number, or
 // a real key that is not a number, reads as the default.
 class SettingsReader {
-  public:
+public:
     explicit SettingsReader(const std::string& path);
     int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
     double readReal(std::string_view section, std::string_view key, double defaultValue) const;
 
-  private:
+private:
     qxplatform::IniDocument document_;
 };
 

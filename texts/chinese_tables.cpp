@@ -10,11 +10,13 @@ constexpr TranslatedText kCommonTexts[] = {
 };
 } // namespace
 
+extern const TextTable kCoreChineseTexts;
 extern const TextTable kChineseTextTables[];
 extern const std::size_t kChineseTextTableCount;
 
 const TextTable kChineseTextTables[] = {
     {kCommonTexts, sizeof kCommonTexts / sizeof kCommonTexts[0]},
+    kCoreChineseTexts,
 };
 const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
 

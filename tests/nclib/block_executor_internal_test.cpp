@@ -14,7 +14,7 @@ namespace {
 using namespace palvane;
 
 class ExecutorLogic : public ::testing::Test {
-  protected:
+protected:
     ExecutorLogic() {
         state.TableAxisMap = {1, 2, 3, 4};
         state.AxisEquivalent = {0.001, 0.001, 0.001, 0.001};

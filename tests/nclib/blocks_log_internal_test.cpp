@@ -16,7 +16,7 @@ namespace {
 using namespace palvane;
 
 class BlocksLogTest : public ::testing::Test {
-  protected:
+protected:
     BlocksLogTest() {
         state.BlocksFileName = dir.file("Blocks.txt");
         qxplatform::installMessageBoxHook(

@@ -4,8 +4,6 @@
 // messages, and a host that quits ends the homing at once.
 #include "qx820.h"
 
-#if __has_include("qx820_coord.h")
-
 #include "table_run_fixture.h"
 
 #include "cardsim/simulator.h"
@@ -25,7 +23,7 @@ constexpr double kHomingRapidSpeed = 0.1; // a search velocity of 50 pulses per 
 const char* const kComplete = "回零完成";
 
 class Homing : public nctest::TableRunTest {
-  protected:
+protected:
     void SetUp() override {
         cardsim::SimSettings settings = cardsim::defaultSimSettings();
         for (auto& axis : settings[0].axes) {
@@ -134,5 +132,3 @@ TEST_F(Homing, AQuitWhileSearchingEndsWithoutMessageOrMapping) {
 }
 
 } // namespace
-
-#endif

@@ -3,8 +3,6 @@
 // the running block found by GetBlock, and a program longer than the card's segment list.
 #include "qx820.h"
 
-#if __has_include("qx820_coord.h")
-
 #include "error_texts.h"
 #include "table_run_fixture.h"
 
@@ -193,5 +191,3 @@ TEST_F(ProgramRun, AQuitDuringAWaitEndsTheRunWithoutLoggingTheBlock) {
 }
 
 } // namespace
-
-#endif

@@ -4,8 +4,6 @@
 // rapid speed whatever the feed. A tool-length change re-maps the axes in mid-program.
 #include "qx820.h"
 
-#if __has_include("qx820_coord.h")
-
 #include "table_run_fixture.h"
 #include "xytable_settings.h"
 
@@ -84,5 +82,3 @@ TEST_F(RunModes, ADryRunMovesAtTheRapidSpeed) {
 }
 
 } // namespace
-
-#endif

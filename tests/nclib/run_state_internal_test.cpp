@@ -15,7 +15,7 @@ namespace {
 using palvane::runState;
 
 class RunStateTest : public ::testing::Test {
-  protected:
+protected:
     RunStateTest() { palvane::resetRunState(); }
     ~RunStateTest() override { palvane::resetRunState(); }
 

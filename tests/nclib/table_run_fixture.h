@@ -35,7 +35,7 @@ struct SegmentTrace {
 };
 
 class TableRunTest : public qxtest::SimCardTest {
-  protected:
+protected:
     static constexpr std::int64_t kServoCycleMicroseconds = 200;
     static constexpr double kEquivalent = 0.001;       // 1000 pulses per unit
     static constexpr double kRapidSpeed = 0.05;        // units per servo cycle

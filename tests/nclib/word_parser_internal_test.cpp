@@ -126,6 +126,35 @@ TEST(WordParser, NumbersConvertAsDecimalTexts) {
     }
 }
 
+TEST(WordParser, NumbersOfEveryLengthConvertLikeTheCLibrary) {
+    // Whole and fraction parts of 0 to 12 digits each, with leading and trailing zeros.
+    std::string program;
+    std::vector<std::string> numbers;
+    const std::string digits = "907132486500";
+    for (std::size_t whole = 0; whole <= 12; ++whole) {
+        for (std::size_t fraction = 0; fraction <= 12; ++fraction) {
+            if (whole + fraction == 0) {
+                continue;
+            }
+            std::string number = digits.substr(12 - whole);
+            if (fraction > 0) {
+                number += "." + digits.substr(0, fraction);
+            }
+            numbers.push_back((whole + fraction) % 2 ? "-" + number : number);
+            program += "X" + numbers.back() + "Y1\n";
+        }
+    }
+    nctest::CompiledProgram compiled;
+    nctest::compile(compiled, program + "M30");
+    ASSERT_EQ(compiled.outcome, CompileOutcome::kBuilt);
+    const auto nodes = compiled.nodes();
+    ASSERT_EQ(nodes.size(), numbers.size() + 1);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_EQ(nodes[i]->X, std::strtod(numbers[i].c_str(), nullptr)) << numbers[i];
+        EXPECT_EQ(nodes[i]->Y, 1.0) << numbers[i];
+    }
+}
+
 TEST(WordParser, SkippedCharactersAndLetters) {
     nctest::CompiledProgram program;
     const TSourceLine& node = parseBlock(program, "B5C6\tX1;Y2%E7Z3");

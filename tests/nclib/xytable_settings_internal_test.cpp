@@ -11,7 +11,7 @@ namespace {
 using namespace palvane;
 
 class XYTableSettings : public ::testing::Test {
-  protected:
+protected:
     std::string path() const { return dir.file("XYTable.ini"); }
     qxtest::TempDir dir;
 };

@@ -1,0 +1,175 @@
+#include "qxcmd_settings.h"
+
+#include "card_records.h"
+#include "command_numbers.h"
+#include "operator_dialogs.h"
+#include "text_format.h"
+#include "text_set.h"
+
+#include "platform/ini_file.h"
+#include "platform/message_hooks.h"
+#include "platform/program_directory.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <string>
+
+namespace kelmor {
+namespace {
+
+constexpr const char* kSettingsFileName = "QXCmd.ini";
+constexpr const char* kStartSection = "START OPTION";
+constexpr const char* kMachineSection = "User Machine Parameters";
+constexpr const char* kAxisIntrMaskKeys[kAxesPerCard] = {"Axis1IntrMask", "Axis2IntrMask",
+                                                         "Axis3IntrMask", "Axis4IntrMask"};
+constexpr std::int32_t kLowByteMask = 0xFF;
+
+// Integers in the interpreter's forms, reals in its real form; the default otherwise.
+class SettingsReader {
+  public:
+    explicit SettingsReader(qxplatform::IniDocument document) : document_(std::move(document)) {}
+
+    std::int32_t integer(const std::string& section, const char* key, std::int32_t fallback) const {
+        const auto text = document_.value(section, key);
+        const auto value = text ? convertCommandInteger(*text) : std::nullopt;
+        return value.value_or(fallback);
+    }
+    double real(const std::string& section, const char* key, double fallback) const {
+        const auto text = document_.value(section, key);
+        const auto value = text ? convertCommandReal(*text) : std::nullopt;
+        return value.value_or(fallback);
+    }
+
+  private:
+    qxplatform::IniDocument document_;
+};
+
+QString programDirectoryWithSeparator() {
+    return QDir::toNativeSeparators(QString::fromStdString(qxplatform::programDirectory())) +
+           QDir::separator();
+}
+
+void warnInvalidCardType() {
+    operatorDialogs().messageBox(T("The cardtype setting in QXCmd.ini is invalid, now the "
+                                   "cardtype is set to default value QX820-RA"),
+                                 QApplication::applicationDisplayName(),
+                                 qxplatform::kMbOk | qxplatform::kMbIconWarning);
+}
+
+bool isKnownCardType(std::uint8_t type) {
+    return type >= kCardTypeRA && type <= kCardTypeRD;
+}
+
+void loadCardSection(const SettingsReader& settings, int card) {
+    const std::string section = "CARD" + std::to_string(card);
+    TCardConfig& config = CardConfig[card];
+    config.LimitSense =
+        static_cast<std::uint8_t>(settings.integer(section, "LimitSense", 0) & kLowByteMask);
+    config.EncoderSense =
+        static_cast<std::uint8_t>(settings.integer(section, "EncoderSense", 0) & kLowByteMask);
+    config.IntrTime = settings.integer(section, "IntrTime", 1000);
+    config.SampleTime = settings.real(section, "SampleTime", 162.0);
+    config.CardType = static_cast<std::uint8_t>(settings.integer(section, "CardType", kCardTypeRA) &
+                                                kLowByteMask);
+    if (!isKnownCardType(config.CardType)) {
+        warnInvalidCardType();
+        config.CardType = kCardTypeRA;
+    }
+    config.Address = settings.integer(section, "Address", 768);
+    config.Irq = settings.integer(section, "Irq", 0);
+    for (int axis = 1; axis <= kAxesPerCard; ++axis) {
+        axisParams(card, axis).IntrMask = settings.integer(section, kAxisIntrMaskKeys[axis - 1], 0);
+    }
+    config.TimerIntr = 0;
+    config.CrdAutoStop = 1;
+}
+
+void loadMachineParameters(const SettingsReader& settings) {
+    const std::string section = kMachineSection;
+    TMachineParams& machine = MachineParams;
+    machine.K1 = settings.real(section, "K1", 100.0);
+    machine.K2 = settings.real(section, "K2", 100.0);
+    machine.K3 = settings.real(section, "K3", 100.0);
+    machine.K4 = settings.real(section, "K4", 100.0);
+    machine.VelocityLimit1 = settings.real(section, "VelocityLimit1", 100.0);
+    machine.VelocityLimit2 = settings.real(section, "VelocityLimit2", 100.0);
+    machine.VelocityLimit3 = settings.real(section, "VelocityLimit3", 100.0);
+    machine.VelocityLimit4 = settings.real(section, "VelocityLimit4", 100.0);
+    machine.AccelerationLimit1 = settings.real(section, "AccelerationLimit1", 2000.0);
+    machine.AccelerationLimit2 = settings.real(section, "AccelerationLimit2", 2000.0);
+    machine.AccelerationLimit3 = settings.real(section, "AccelerationLimit3", 2000.0);
+    machine.AccelerationLimit4 = settings.real(section, "AccelerationLimit4", 2000.0);
+    machine.TravelLimit1 = settings.real(section, "TravelLimit1", 200.0);
+    machine.TravelLimit2 = settings.real(section, "TravelLimit2", 200.0);
+    machine.TravelLimit3 = settings.real(section, "TravelLimit3", 200.0);
+    machine.TravelLimit4 = settings.real(section, "TravelLimit4", 200.0);
+    machine.ManualVel = settings.real(section, "ManualVel", 20.0);
+    machine.ManualAcc = settings.real(section, "ManualAcc", 200.0);
+    machine.PIDTuningTestCycleTimeLimit =
+        settings.real(section, "PIDTuningTestCycleTimeLimit", 5.0);
+    machine.PIDTuningTestCycleTimeMin = settings.real(section, "PIDTuningTestCycleTimeMin", 0.02);
+    machine.AxisInUse1 = settings.integer(section, "AxisInUse1", 1) != 0;
+    machine.AxisInUse2 = settings.integer(section, "AxisInUse2", 1) != 0;
+    machine.AxisInUse3 = settings.integer(section, "AxisInUse3", 1) != 0;
+    machine.AxisInUse4 = settings.integer(section, "AxisInUse4", 1) != 0;
+}
+
+std::string settingsFilePath() {
+    return (IniDir + kSettingsFileName).toStdString();
+}
+
+} // namespace
+
+void ResetParamTables() {
+    ActiveControlWindow = kAxisControlWindow;
+    StatusShowsAxisPage = true;
+    for (TCardConfig& config : CardConfig) {
+        config.CurrentAxis = 1;
+    }
+    CurrentCardNo = 0;
+    IoFormVisible = false;
+    for (auto& cardAxes : AxisParams) {
+        for (TAxisParamRec& axis : cardAxes) {
+            TAxisParamRec defaults;
+            defaults.IntrMask = axis.IntrMask;
+            defaults.PulseTime = axis.PulseTime;
+            axis = defaults;
+        }
+    }
+}
+
+void LoadCmdIni() {
+    IniDir = programDirectoryWithSeparator();
+    // One snapshot of the file, so that every key is read from the same contents.
+    const SettingsReader settings(qxplatform::IniFile(settingsFilePath()).load());
+    DlgStart = settings.integer(kStartSection, "DlgStart", kNoControlWindow);
+    NewDocument = settings.integer(kStartSection, "NewDocument", 0);
+    CompilerSelect = settings.integer(kStartSection, "Compiler select", kCommandFileCompiler);
+    CompilerSelectAtStart = CompilerSelect;
+    for (int card = 0; card < kCardCount; ++card) {
+        loadCardSection(settings, card);
+    }
+    loadMachineParameters(settings);
+}
+
+bool SaveStartOptions(std::int32_t startOption, bool createNewFile) {
+    NewDocument = createNewFile ? 1 : 0;
+    IniPath = IniDir + kSettingsFileName;
+    qxplatform::IniFile file(IniPath.toStdString());
+    // Each write replaces the file atomically, so a failure leaves the keys before it written
+    // and the file whole. A read-only file is refused as the operator set it, although the
+    // directory would let a rename replace it.
+    const QFileInfo existing(IniPath);
+    const bool written = !(existing.exists() && !existing.isWritable()) &&
+                         file.writeInteger(kStartSection, "DlgStart", startOption) &&
+                         file.writeInteger(kStartSection, "NewDocument", NewDocument) &&
+                         file.writeInteger(kStartSection, "Compiler select", CompilerSelect);
+    if (!written) {
+        showErrorMessage(fillPlaceholders(T("Cannot write the start-up options to %s"), {IniPath}));
+    }
+    return written;
+}
+
+} // namespace kelmor

@@ -1,0 +1,231 @@
+// The library's start and end: QXInit sets the card up for the table from
+// "XYTable.ini", QXFinal saves the coordinates and closes the card.
+#include "axis_mapping.h"
+#include "node_list.h"
+#include "palvane.h"
+#include "run_state.h"
+#include "speed_conversion.h"
+#include "xytable_settings.h"
+
+#include "platform/clock.h"
+#include "platform/message_hooks.h"
+#include "platform/program_directory.h"
+#include "qx820.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace palvane {
+
+namespace {
+
+constexpr const char* kInvalidCardTypeMessage =
+    "XYTable.ini中卡型设置值非法，当前卡型已经设置为默认值QX820-RA卡";
+constexpr int kServoCardType = 1;
+constexpr int kCardTypeWithoutEncoderSense = 2;
+constexpr int kLargestLibraryCardType = 3;
+constexpr std::uint32_t kAxisSettleMilliseconds = 5;
+constexpr std::array<const char*, kTableAxisCount> kTableAxisNames = {"X", "Y", "Z", "A"};
+
+// The card's gain and limit words are 16 bits wide; a stored value is rounded
+// and held within the range the word can carry rather than cut to its low bits.
+std::uint16_t gainWord(double value) {
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    return static_cast<std::uint16_t>(
+        std::clamp(std::round(value), 0.0, double{std::numeric_limits<std::uint16_t>::max()}));
+}
+std::uint16_t limitWord(int value) {
+    return static_cast<std::uint16_t>(
+        std::clamp<int>(value, 0, std::numeric_limits<std::uint16_t>::max()));
+}
+std::int16_t signedWord(int value) {
+    return static_cast<std::int16_t>(std::clamp<int>(
+        value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+// A table axis that must be carried (X, Y and, with three table axes, Z) needs
+// a card axis 1 to 4 with a pulse equivalent other than 0; otherwise the
+// library cannot map or convert it. The message names the first such fault.
+bool checkTableAxes(const NCRunState& state) {
+    const int carried = state.TableAxes == 3 ? 3 : 2;
+    for (int k = 0; k < carried; ++k) {
+        const int cardAxis = state.TableAxisMap[static_cast<std::size_t>(k)];
+        std::string message;
+        if (cardAxis < 1 || cardAxis > kCardAxisCount) {
+            message = std::string("XYTable.ini中[Map Axes]的") +
+                      ini::kAxisKeys[static_cast<std::size_t>(k)].data() + "=" +
+                      std::to_string(cardAxis) + "非法：" +
+                      kTableAxisNames[static_cast<std::size_t>(k)] +
+                      "轴必须映射到1至4号轴，初始化中止";
+        } else if (equivalentOf(state, cardAxis) == 0.0) {
+            message = "XYTable.ini中[" + axisSection(cardAxis) + "]的Equivalent为0：" +
+                      kTableAxisNames[static_cast<std::size_t>(k)] +
+                      "轴的脉冲当量不能为0，初始化中止";
+        } else {
+            continue;
+        }
+        qxplatform::showMessageBox(message, kLibraryCaption,
+                                   qxplatform::kMbOk | qxplatform::kMbIconError);
+        return false;
+    }
+    return true;
+}
+
+// Steps that end QXInit silently when a card call fails.
+#define QX_INIT_CALL(call)                                                                         \
+    if ((call) != crOk) {                                                                          \
+        return false;                                                                              \
+    }
+
+bool setUpAxis(int cardType, int axis, const AxisSettings& settings) {
+    QX_INIT_CALL(QX_Axis(static_cast<std::uint16_t>(axis)));
+    QX_INIT_CALL(QX_SetIntrMsk(0));
+    QX_INIT_CALL(QX_Update());
+    QX_INIT_CALL(QX_PrflT());
+    QX_INIT_CALL(QX_ClrSts());
+    if (cardType == kServoCardType) {
+        QX_INIT_CALL(QX_SetKp(gainWord(settings.kp)));
+        QX_INIT_CALL(QX_SetKi(gainWord(settings.ki)));
+        QX_INIT_CALL(QX_SetKd(gainWord(settings.kd)));
+        QX_INIT_CALL(QX_SetILmt(limitWord(settings.integralLimit)));
+        QX_INIT_CALL(QX_SetKvff(gainWord(settings.speedFeedforward)));
+        QX_INIT_CALL(QX_SetKaff(gainWord(settings.accelerationFeedforward)));
+        QX_INIT_CALL(QX_SetMtrLmt(limitWord(settings.motorLimit)));
+        QX_INIT_CALL(QX_SetMtrBias(signedWord(settings.motorBias)));
+        QX_INIT_CALL(QX_SetPosErr(limitWord(settings.positionErrorLimit)));
+    }
+    QX_INIT_CALL(QX_SetVel(settings.velocity));
+    QX_INIT_CALL(QX_SetAcc(settings.acceleration));
+    QX_INIT_CALL(QX_SetJerk(settings.jerk));
+    QX_INIT_CALL(QX_SetAccLmt(settings.accelerationLimit));
+    QX_INIT_CALL(QX_SetMAcc(settings.maxAcceleration));
+    QX_INIT_CALL(QX_ZeroPos());
+    QX_INIT_CALL(QX_SetPos(0));
+    QX_INIT_CALL(QX_Update());
+    qxplatform::sleepMilliseconds(kAxisSettleMilliseconds);
+    QX_AxisOn(); // its status is not examined: an axis that stays off shows in
+                 // its status
+    qxplatform::sleepMilliseconds(kAxisSettleMilliseconds);
+    return true;
+}
+
+bool initializeCard(NCRunState& state, const SettingsReader& settings) {
+    const InitialSettings initial = readInitialSettings(settings);
+    state.CardType = initial.cardType;
+    if (state.CardType < kServoCardType || state.CardType > kLargestLibraryCardType) {
+        qxplatform::showMessageBox(kInvalidCardTypeMessage, kLibraryCaption, qxplatform::kMbOk);
+        state.CardType = kServoCardType;
+    }
+    QX_INIT_CALL(QX_LmtSns(static_cast<std::uint16_t>(initial.limitSense)));
+    if (state.CardType != kCardTypeWithoutEncoderSense) {
+        QX_INIT_CALL(QX_EncSns(static_cast<std::uint16_t>(initial.encoderSense)));
+    }
+    QX_INIT_CALL(QX_CrdAuStpOn());
+
+    std::array<AxisSettings, kCardAxisCount> axes{};
+    for (int axis = 1; axis <= kCardAxisCount; ++axis) {
+        axes[static_cast<std::size_t>(axis - 1)] = readAxisSettings(settings, axis);
+        if (!setUpAxis(state.CardType, axis, axes[static_cast<std::size_t>(axis - 1)])) {
+            return false;
+        }
+    }
+
+    // Saved coordinates beyond the upper limits are taken as lost and start from
+    // 0.
+    for (int k = 0; k < kTableAxisCount; ++k) {
+        const int cardAxis = mappedCardAxis(state, k);
+        if (cardAxis == 0) {
+            continue;
+        }
+        AxisSettings& saved = axes[static_cast<std::size_t>(cardAxis - 1)];
+        const double limit = state.CoordinateLimit[static_cast<std::size_t>(k)];
+        if (saved.referenceCoord > limit) {
+            saved.referenceCoord = 0.0;
+        }
+        const double equivalent = equivalentOf(state, cardAxis);
+        if (equivalent != 0.0 && saved.machineCoord > limit / equivalent) {
+            saved.machineCoord = 0;
+        }
+    }
+    for (int axis = 1; axis <= kCardAxisCount; ++axis) {
+        QX_INIT_CALL(QX_Axis(static_cast<std::uint16_t>(axis)));
+        QX_INIT_CALL(QX_SetAtlPos(axes[static_cast<std::size_t>(axis - 1)].machineCoord));
+    }
+    for (int k = kAxisX; k <= kAxisZ; ++k) {
+        const int cardAxis = mappedCardAxis(state, k);
+        state.CurrentPos[static_cast<std::size_t>(k)] =
+            cardAxis != 0 ? axes[static_cast<std::size_t>(cardAxis - 1)].referenceCoord : 0.0;
+    }
+    MapTableAxes(state, kMapAtInit);
+    QX_INIT_CALL(QX_SetSynAcc(convertAccel(state, initial.motionAcceleration)));
+    return true;
+}
+
+#undef QX_INIT_CALL
+
+void saveCoordinates(NCRunState& state) {
+    double profilePoint[kTableAxisCount] = {};
+    QX_GetPrfPnt(profilePoint);
+    AxisPositions actual{};
+    ReadAxisPositions(actual);
+    SavedCoordinates saved;
+    for (int k = 0; k < kTableAxisCount; ++k) {
+        const int cardAxis = mappedCardAxis(state, k);
+        if (cardAxis == 0) {
+            continue; // an unmapped table axis (usually A) is not saved
+        }
+        const auto index = static_cast<std::size_t>(cardAxis - 1);
+        const double limit = state.CoordinateLimit[static_cast<std::size_t>(k)];
+        double reference = profilePoint[k];
+        if (reference > limit) {
+            reference = 0.0;
+        }
+        const double equivalent = equivalentOf(state, cardAxis);
+        if (equivalent != 0.0 && actual[index] > limit / equivalent) {
+            actual[index] = 0;
+        }
+        saved.hasReferenceCoord[index] = true;
+        saved.referenceCoord[index] = reference;
+    }
+    saved.machineCoord = actual;
+    writeSavedCoordinates(state.IniFileName, saved);
+}
+
+} // namespace
+
+} // namespace palvane
+
+using namespace palvane;
+
+extern "C" {
+
+PALVANE_API void QXInit(void) {
+    NCRunState& state = runState();
+    state.IniFileName = qxplatform::programFilePath(kIniFileName);
+    state.BlocksFileName = qxplatform::programFilePath(kBlocksFileName);
+    const SettingsReader settings(state.IniFileName);
+    ReadMotionDefaults(state, settings);
+    if (!checkTableAxes(state)) {
+        return;
+    }
+    if (initializeCard(state, settings)) {
+        state.Initialized = 1;
+    }
+}
+
+PALVANE_API void QXFinal(int16_t FreeList) {
+    NCRunState& state = runState();
+    if (state.Initialized == 1) {
+        saveCoordinates(state);
+        if (FreeList != 0) {
+            FreeNodes();
+        }
+    }
+    QX_Close();
+}
+
+} // extern "C"

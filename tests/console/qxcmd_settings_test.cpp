@@ -1,0 +1,220 @@
+#include "card_records.h"
+#include "qxcmd_settings.h"
+
+#include "dialog_recorder.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace kelmor;
+
+const char* const kCardTypeWarning = "The cardtype setting in QXCmd.ini is invalid, now the "
+                                     "cardtype is set to default value QX820-RA";
+
+// The program directory pointed at a fresh temporary directory, and the records reset.
+class QxCmdSettingsTest : public ::testing::Test {
+  protected:
+    QxCmdSettingsTest() {
+        ::setenv("KELMOR_HOME", home.path().c_str(), 1);
+        ResetParamTables();
+    }
+    ~QxCmdSettingsTest() override { ::unsetenv("KELMOR_HOME"); }
+
+    void writeSettings(const std::string& text) { home.write("QXCmd.ini", text); }
+
+    qxtest::TempDir home;
+    test::DialogRecorder dialogs;
+};
+
+void expectDefaultCards() {
+    for (int card = 0; card < kCardCount; ++card) {
+        SCOPED_TRACE(card);
+        const TCardConfig& config = CardConfig[card];
+        EXPECT_EQ(config.CardType, kCardTypeRA);
+        EXPECT_EQ(config.SampleTime, 162.0);
+        EXPECT_EQ(config.IntrTime, 1000);
+        EXPECT_EQ(config.Address, 768);
+        EXPECT_EQ(config.Irq, 0);
+        EXPECT_EQ(config.LimitSense, 0);
+        EXPECT_EQ(config.EncoderSense, 0);
+        for (int axis = 1; axis <= kAxesPerCard; ++axis) {
+            EXPECT_EQ(axisParams(card, axis).IntrMask, 0);
+        }
+    }
+}
+
+void expectDefaultMachine() {
+    const TMachineParams& machine = MachineParams;
+    EXPECT_EQ(machine.K1, 100.0);
+    EXPECT_EQ(machine.K4, 100.0);
+    EXPECT_EQ(machine.VelocityLimit2, 100.0);
+    EXPECT_EQ(machine.AccelerationLimit3, 2000.0);
+    EXPECT_EQ(machine.TravelLimit4, 200.0);
+    EXPECT_EQ(machine.ManualVel, 20.0);
+    EXPECT_EQ(machine.ManualAcc, 200.0);
+    EXPECT_EQ(machine.PIDTuningTestCycleTimeLimit, 5.0);
+    EXPECT_EQ(machine.PIDTuningTestCycleTimeMin, 0.02);
+    EXPECT_TRUE(machine.AxisInUse1 && machine.AxisInUse2 && machine.AxisInUse3 &&
+                machine.AxisInUse4);
+}
+
+TEST_F(QxCmdSettingsTest, AnAbsentOrEmptyFileGivesTheDefaultsQuietly) {
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        if (present) {
+            writeSettings("");
+        }
+        LoadCmdIni();
+        expectDefaultCards();
+        expectDefaultMachine();
+        EXPECT_EQ(DlgStart, 0);
+        EXPECT_EQ(NewDocument, 0);
+        EXPECT_EQ(CompilerSelect, kCommandFileCompiler);
+        EXPECT_EQ(CompilerSelectAtStart, kCommandFileCompiler);
+        EXPECT_EQ(IniDir, QString::fromStdString(home.path()) + '/');
+        EXPECT_TRUE(dialogs.boxes.empty());
+    }
+    EXPECT_EQ(home.entries(), std::vector<std::string>{"QXCmd.ini"}); // nothing written
+}
+
+TEST_F(QxCmdSettingsTest, ValuesAreReadInTheInterpretersForms) {
+    writeSettings("[START OPTION]\nDlgStart=2\nNewDocument=1\nCompiler select=2\n"
+                  "[card3]\nLimitSense=$1F0\nEncoderSense=0x0F\nIntrTime=-5\nSampleTime=1.5E2\n"
+                  "CardType=4\nAddress=x300\nIrq=7\nAxis2IntrMask=$FFFF\n"
+                  "[User Machine Parameters]\nK2=250.5\nManualVel=12\nAxisInUse2=0\n"
+                  "AxisInUse3=-4\n");
+    LoadCmdIni();
+    EXPECT_EQ(DlgStart, 2);
+    EXPECT_EQ(NewDocument, 1);
+    EXPECT_EQ(CompilerSelect, kGCodeCompiler);
+    EXPECT_EQ(CompilerSelectAtStart, kGCodeCompiler);
+    const TCardConfig& card3 = CardConfig[3];
+    EXPECT_EQ(card3.LimitSense, 0xF0); // low 8 bits
+    EXPECT_EQ(card3.EncoderSense, 0x0F);
+    EXPECT_EQ(card3.IntrTime, -5);
+    EXPECT_EQ(card3.SampleTime, 150.0);
+    EXPECT_EQ(card3.CardType, kCardTypeRD);
+    EXPECT_EQ(card3.Address, 0x300);
+    EXPECT_EQ(card3.Irq, 7);
+    EXPECT_EQ(axisParams(3, 2).IntrMask, 0xFFFF);
+    EXPECT_EQ(axisParams(3, 1).IntrMask, 0);
+    EXPECT_EQ(MachineParams.K2, 250.5);
+    EXPECT_EQ(MachineParams.ManualVel, 12.0);
+    EXPECT_FALSE(MachineParams.AxisInUse2);
+    EXPECT_TRUE(MachineParams.AxisInUse3);
+    EXPECT_TRUE(MachineParams.AxisInUse4);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(QxCmdSettingsTest, GarbageValuesTakeTheirDefaults) {
+    writeSettings("\x01\xff garbage line\n[START OPTION]\nDlgStart=two\nCompiler select=1.5\n"
+                  "[CARD0]\nIntrTime=99999999999\nSampleTime=nan\nAddress=$\nIrq=0x123456789\n"
+                  "LimitSense=\nCardType=1e3\n"
+                  "[User Machine Parameters]\nK1=1e999\nTravelLimit1=inf\nAxisInUse1=yes\n"
+                  "[CARD1\nCardType=3\n");
+    LoadCmdIni();
+    EXPECT_EQ(DlgStart, 0);
+    EXPECT_EQ(CompilerSelect, kCommandFileCompiler);
+    expectDefaultCards();
+    expectDefaultMachine();
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(QxCmdSettingsTest, AnInvalidCardTypeWarnsOncePerCardAndBecomesTheServoCard) {
+    writeSettings("[CARD3]\nCardType=0\n[CARD5]\nCardType=5\nSampleTime=200\n"
+                  "[CARD7]\nCardType=258\n");
+    LoadCmdIni();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList({kCardTypeWarning, kCardTypeWarning}));
+    EXPECT_EQ(dialogs.boxes.front().flags, qxplatform::kMbOk | qxplatform::kMbIconWarning);
+    EXPECT_EQ(CardConfig[3].CardType, kCardTypeRA);
+    EXPECT_EQ(CardConfig[5].CardType, kCardTypeRA);
+    EXPECT_EQ(CardConfig[5].SampleTime, 200.0);     // reading went on with the same card
+    EXPECT_EQ(CardConfig[7].CardType, kCardTypeRB); // low 8 bits of 258
+}
+
+TEST_F(QxCmdSettingsTest, ReloadingWarnsAgainAndResetsTheInterruptAndAutoStopFlags) {
+    writeSettings("[CARD2]\nCardType=9\n");
+    LoadCmdIni();
+    CardConfig[4].TimerIntr = 1;
+    CardConfig[4].CrdAutoStop = 0;
+    CurrentCardNo = 6;
+    axisParams(1, 2).Kp = 55;
+    axisParams(1, 2).IntrMask = 0x44;
+    axisParams(1, 2).PulseTime = 30;
+    ResetParamTables();
+    EXPECT_EQ(CurrentCardNo, 0);
+    EXPECT_EQ(axisParams(1, 2).Kp, 0.0);
+    EXPECT_EQ(axisParams(1, 2).IntrMask, 0x44); // left for the file to set
+    EXPECT_EQ(axisParams(1, 2).PulseTime, 30);
+    LoadCmdIni();
+    EXPECT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(CardConfig[4].TimerIntr, 0);
+    EXPECT_EQ(CardConfig[4].CrdAutoStop, 1);
+    EXPECT_EQ(axisParams(1, 2).IntrMask, 0);
+}
+
+TEST_F(QxCmdSettingsTest, ResetParamTablesSetsTheFlagsAndAxisDefaults) {
+    ActiveControlWindow = 0;
+    StatusShowsAxisPage = false;
+    IoFormVisible = true;
+    CardConfig[9].CurrentAxis = 3;
+    axisParams(15, 4).LoopClosedFlag = 0;
+    axisParams(15, 4).PrflMode = kProfileG;
+    ResetParamTables();
+    EXPECT_EQ(ActiveControlWindow, kAxisControlWindow);
+    EXPECT_TRUE(StatusShowsAxisPage);
+    EXPECT_FALSE(IoFormVisible);
+    EXPECT_EQ(CardConfig[9].CurrentAxis, 1);
+    const TAxisParamRec& axis = axisParams(15, 4);
+    EXPECT_EQ(axis.LoopClosedFlag, 1);
+    EXPECT_EQ(axis.PrflMode, kProfileT);
+    EXPECT_EQ(axis.ILmt, 32767);
+    EXPECT_EQ(axis.AccLmt, 16384.0);
+    EXPECT_EQ(axis.MasterAxis, 1);
+    EXPECT_EQ(axis.PulseMode, 1);
+}
+
+TEST_F(QxCmdSettingsTest, SavingKeepsTheRestOfTheFile) {
+    const std::string original = "; operator notes\r\n[CARD0]\r\nCardType=2\r\n"
+                                 "[START OPTION]\r\nDlgStart=0\r\nExtra=keep me\r\n";
+    writeSettings(original);
+    LoadCmdIni();
+    CompilerSelect = kGCodeCompiler;
+    ASSERT_TRUE(SaveStartOptions(kIoControlWindow, true));
+    EXPECT_EQ(home.read("QXCmd.ini"), "; operator notes\r\n[CARD0]\r\nCardType=2\r\n"
+                                      "[START OPTION]\r\nDlgStart=3\r\nExtra=keep me\r\n"
+                                      "NewDocument=1\r\nCompiler select=2\r\n");
+    EXPECT_EQ(NewDocument, 1);
+    EXPECT_EQ(IniPath, IniDir + "QXCmd.ini");
+    ResetParamTables();
+    LoadCmdIni();
+    EXPECT_EQ(DlgStart, kIoControlWindow);
+    EXPECT_EQ(CompilerSelectAtStart, kGCodeCompiler);
+    EXPECT_EQ(CardConfig[0].CardType, kCardTypeRB);
+}
+
+TEST_F(QxCmdSettingsTest, SavingCreatesAMissingFile) {
+    LoadCmdIni();
+    ASSERT_TRUE(SaveStartOptions(kNoControlWindow, false));
+    EXPECT_EQ(home.read("QXCmd.ini"),
+              "[START OPTION]\r\nDlgStart=0\r\nNewDocument=0\r\nCompiler select=1\r\n");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(QxCmdSettingsTest, AFailedSaveSaysSoAndLeavesNoHalfFile) {
+    LoadCmdIni();
+    // A directory where the file should be: nothing can replace it.
+    std::filesystem::create_directory(home.file("QXCmd.ini"));
+    EXPECT_FALSE(SaveStartOptions(kAxisControlWindow, true));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes.front().flags, qxplatform::kMbOk | qxplatform::kMbIconError);
+    EXPECT_TRUE(std::filesystem::is_directory(home.file("QXCmd.ini")));
+    EXPECT_EQ(home.entries(), std::vector<std::string>{"QXCmd.ini"}); // no temporary left
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+QX_SetKp($FFFF)

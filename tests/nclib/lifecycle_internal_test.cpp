@@ -1,0 +1,216 @@
+// QXInit and QXFinal against the simulated card: the card calls in order, the
+// settings they take from "XYTable.ini", the faults of a misconfigured table,
+// the saved coordinates.
+#include "nc_card_fixture.h"
+
+#include "palvane.h"
+#include "run_state.h"
+
+#include "qx820.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace nctest;
+using palvane::runState;
+
+class LifecycleTest : public nctest::NcCardTest {
+protected:
+    // The arguments the card received with a command code, in order.
+    std::vector<std::int32_t> argumentsOf(std::uint16_t code) {
+        std::vector<std::int32_t> arguments;
+        for (const auto& entry : sim().log().commands()) {
+            if (entry.code == code) {
+                arguments.push_back(entry.argument);
+            }
+        }
+        return arguments;
+    }
+};
+
+TEST_F(LifecycleTest, QXInitSetsTheCardUpForTheTableInOrder) {
+    writeTableSettings({{"Axis 1", "Kp", "25.4"},
+                        {"Axis 1", "Machine Coord", "-300"},
+                        {"Axis 1", "Reference Coord", "-3"},
+                        {"Axis 2", "Reference Coord", "-1.5"},
+                        {"Coordinate Limit", "x", "100"}});
+    QXInit();
+    EXPECT_EQ(runState().Initialized, 1);
+    EXPECT_EQ(runState().IniFileName, dir.file("XYTable.ini"));
+    EXPECT_EQ(runState().BlocksFileName, dir.file("Blocks.txt"));
+    EXPECT_TRUE(boxes.empty());
+
+    std::vector<std::uint16_t> expected = {kLmtSns, kEncSns, kCrdAuStp};
+    for (std::uint16_t axis = 0; axis < 4; ++axis) {
+        const std::vector<std::uint16_t> axisSetUp = {static_cast<std::uint16_t>(kAxis1 + axis),
+                                                      kSetIntrMsk,
+                                                      kUpdate,
+                                                      kPrflT,
+                                                      kClrSts,
+                                                      kSetKp,
+                                                      kSetKi,
+                                                      kSetKd,
+                                                      kSetILmt,
+                                                      kSetKvff,
+                                                      kSetKaff,
+                                                      kSetMtrLmt,
+                                                      kSetMtrBias,
+                                                      kSetPosErr,
+                                                      kSetVel,
+                                                      kSetAcc,
+                                                      kSetJerk,
+                                                      kSetAccLmt,
+                                                      kSetMAcc,
+                                                      kZeroPos,
+                                                      kSetPos,
+                                                      kUpdate,
+                                                      kAxisOn};
+        expected.insert(expected.end(), axisSetUp.begin(), axisSetUp.end());
+    }
+    for (std::uint16_t axis = 0; axis < 4; ++axis) {
+        expected.push_back(static_cast<std::uint16_t>(kAxis1 + axis));
+        expected.push_back(kSetAtlPos);
+    }
+    expected.insert(expected.end(), {kMapAxis, kMapAxis, kSetSynAcc});
+    EXPECT_TRUE(nctest::containsInOrder(loggedCodes(), expected));
+
+    EXPECT_EQ(argumentsOf(kLmtSns).front(), 0);
+    EXPECT_EQ(argumentsOf(kEncSns).front(), 15);
+    EXPECT_EQ(argumentsOf(kSetKp), (std::vector<std::int32_t>{25, 20, 20, 20}));
+    EXPECT_EQ(argumentsOf(kSetKd).front(), 60);
+    EXPECT_EQ(argumentsOf(kSetMtrLmt).front(), 20000);
+    EXPECT_EQ(argumentsOf(kSetVel).front(), static_cast<std::int32_t>(1.88 * 65536));
+    // The saved coordinates below the limits are kept.
+    EXPECT_EQ(argumentsOf(kSetAtlPos).front(), -300);
+    EXPECT_EQ(runState().CurrentPos[palvane::kAxisX], -3.0);
+    EXPECT_EQ(runState().CurrentPos[palvane::kAxisY], -1.5);
+    EXPECT_EQ(runState().TableAxes, 2);
+}
+
+TEST_F(LifecycleTest, OnlyTheServoCardGetsGainsAndType2NoEncoderSense) {
+    writeTableSettings({{"Initial", "Card Type", "2"}});
+    QXInit();
+    EXPECT_EQ(runState().CardType, 2);
+    EXPECT_EQ(sim().log().countCommands(kEncSns), 0u);
+    EXPECT_EQ(sim().log().countCommands(kSetKp), 0u);
+    EXPECT_EQ(sim().log().countCommands(kSetVel), 4u);
+
+    log().clear();
+    writeTableSettings({{"Initial", "Card Type", "3"}});
+    QXInit();
+    EXPECT_EQ(sim().log().countCommands(kEncSns), 1u);
+    EXPECT_EQ(sim().log().countCommands(kSetKp), 0u);
+}
+
+TEST_F(LifecycleTest, AnInvalidCardTypeIsReportedAndTakenAsTheServoCard) {
+    writeTableSettings({{"Initial", "Card Type", "4"}});
+    QXInit();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "XYTable.ini中卡型设置值非法，当前卡型已经设置为默认值QX820-RA卡");
+    EXPECT_EQ(runState().CardType, 1);
+    EXPECT_EQ(sim().log().countCommands(kSetKp), 4u);
+}
+
+TEST_F(LifecycleTest, AMisconfiguredTableAxisIsReportedBeforeAnythingIsSent) {
+    const struct {
+        Setting setting;
+        const char* fragment;
+    } cases[] = {
+        {{"Map Axes", "y", "5"}, "[Map Axes]的y=5"},
+        {{"Map Axes", "x", "0"}, "[Map Axes]的x=0"},
+        {{"Axis 2", "Equivalent", "0"}, "[Axis 2]的Equivalent为0"},
+        {{"XYZorXY", "TableAxes", "3"}, "[Map Axes]的z=0"},
+    };
+    for (const auto& c : cases) {
+        palvane::resetRunState();
+        boxes.clear();
+        log().clear();
+        writeTableSettings({c.setting});
+        QXInit();
+        EXPECT_EQ(runState().Initialized, 0) << c.fragment;
+        ASSERT_EQ(boxes.size(), 1u) << c.fragment;
+        EXPECT_NE(boxes[0].text.find(c.fragment), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].caption, "Palvane");
+        EXPECT_TRUE(loggedCodes().empty()) << c.fragment;
+    }
+}
+
+TEST_F(LifecycleTest, AnUnsetAAxisAndAnUnmappedZAreNotUsed) {
+    // Z mapped to nothing is fine with two table axes; A at 0 is the usual case.
+    writeTableSettings({{"Axis 3", "Reference Coord", "7"}});
+    QXInit();
+    EXPECT_EQ(runState().Initialized, 1);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(runState().CurrentPos[palvane::kAxisZ], 0.0);
+    EXPECT_EQ(sim().log().countCommands(kMapAxis) > 0, true);
+}
+
+TEST_F(LifecycleTest, SavedCoordinatesAboveTheLimitsStartFromZero) {
+    // No "Coordinate Limit": every positive saved coordinate is reset, negative
+    // ones stay.
+    writeTableSettings({{"Axis 1", "Machine Coord", "500"},
+                        {"Axis 1", "Reference Coord", "5"},
+                        {"Axis 2", "Machine Coord", "-200"},
+                        {"Axis 2", "Reference Coord", "-2"}});
+    QXInit();
+    const auto positions = argumentsOf(kSetAtlPos);
+    ASSERT_GE(positions.size(), 2u);
+    EXPECT_EQ(positions[0], 0);
+    EXPECT_EQ(positions[1], -200);
+    EXPECT_EQ(runState().CurrentPos[palvane::kAxisX], 0.0);
+    EXPECT_EQ(runState().CurrentPos[palvane::kAxisY], -2.0);
+}
+
+TEST_F(LifecycleTest, AFailingCardCallEndsQXInitSilently) {
+    writeTableSettings();
+    card().faults().refusedCodes = {kSetJerk};
+    QXInit();
+    EXPECT_EQ(runState().Initialized, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(sim().log().countCommands(kSetJerk), 1u);
+    EXPECT_EQ(sim().log().countCommands(kSetAccLmt), 0u);
+    EXPECT_EQ(sim().log().countCommands(kMapAxis), 0u);
+}
+
+TEST_F(LifecycleTest, WithoutAPathAccelerationQXInitDoesNotComplete) {
+    // The card refuses a path acceleration of 0, the last step.
+    writeSettings("[Default Parameters]\r\nServo Cycle=200\r\n[Map Axes]\r\nx=1\r\ny=2\r\n"
+                  "[Axis 1]\r\nEquivalent=0.01\r\n[Axis 2]\r\nEquivalent=0.01\r\n");
+    QXInit();
+    EXPECT_EQ(runState().Initialized, 0);
+    EXPECT_EQ(sim().log().countCommands(kMapAxis) > 0, true);
+}
+
+TEST_F(LifecycleTest, QXFinalBeforeQXInitOnlyClosesTheCard) {
+    ASSERT_TRUE(sim().isOpen(0));
+    QXFinal(0);
+    EXPECT_FALSE(sim().isOpen(0));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{}));
+}
+
+TEST_F(LifecycleTest, QXFinalSavesTheCoordinatesAndClosesTheCard) {
+    writeTableSettings({{"Coordinate Limit", "x", "1000"},
+                        {"Coordinate Limit", "y", "1000"},
+                        {"Axis 1", "Machine Coord", "1250"},
+                        {"Axis 1", "Reference Coord", "12.5"},
+                        {"Axis 2", "Machine Coord", "300"},
+                        {"Axis 2", "Reference Coord", "3"}});
+    QXInit();
+    ASSERT_EQ(runState().Initialized, 1);
+    const std::string program = writeProgram("a.nc", "G01X1\nM30\n");
+    ASSERT_EQ(PreCompile(program.c_str(), 1), -1);
+    ASSERT_NE(runState().CurrentNode, nullptr);
+
+    QXFinal(1);
+    EXPECT_FALSE(sim().isOpen(0));
+    EXPECT_EQ(runState().CurrentNode, nullptr);
+    EXPECT_EQ(setting("Axis 1", "Machine Coord"), "1250");
+    EXPECT_EQ(setting("Axis 2", "Machine Coord"), "300");
+    EXPECT_EQ(setting("Axis 3", "Machine Coord"), "0");
+    EXPECT_EQ(setting("Axis 1", "Reference Coord"), "12.50000");
+    EXPECT_EQ(setting("Axis 2", "Reference Coord"), "3.00000");
+    EXPECT_EQ(setting("Axis 3", "Reference Coord"), "");
+}
+
+} // namespace
