@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string.h>
@@ -25,12 +26,37 @@ std::uint64_t load8(const char* at) {
     return chunk;
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Whether any of the 8 bytes equals the character.
+bool hasByte(std::uint64_t chunk, char c) {
+    const std::uint64_t v = chunk ^ (kOnes * static_cast<unsigned char>(c));
+    return ((v - kOnes) & ~v & kHighBits) != 0;
+}
+
+// The high bit of every byte that equals the character, and no other bit.
+std::uint64_t bytesEqualTo(std::uint64_t chunk, char c) {
+    const std::uint64_t v = chunk ^ (kOnes * static_cast<unsigned char>(c));
+    return ~(((v & ~kHighBits) + ~kHighBits) | v) & kHighBits;
+}
+
+void store8(char* at, std::uint64_t chunk) {
+    std::memcpy(at, &chunk, sizeof chunk);
+}
+
 // Whether any of the 8 bytes is LF or CR.
 bool hasLineEnd(std::uint64_t chunk) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    const auto hasZeroByte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighBits) != 0; };
-    return hasZeroByte(chunk ^ (kOnes * '\n')) || hasZeroByte(chunk ^ (kOnes * '\r'));
+    return hasByte(chunk, '\n') || hasByte(chunk, '\r');
+}
+
+// The 8 bytes with the letters a to z upper-cased; the sums stay within each byte.
+std::uint64_t upperCased(std::uint64_t chunk) {
+    const std::uint64_t low7 = chunk & ~kHighBits;
+    const std::uint64_t atLeastA = low7 + kOnes * (0x80 - 'a');
+    const std::uint64_t aboveZ = low7 + kOnes * (0x80 - 'z' - 1);
+    const std::uint64_t lowerCase = atLeastA & ~aboveZ & ~chunk & kHighBits;
+    return chunk - (lowerCase >> 2);
 }
 
 } // namespace
@@ -54,13 +80,39 @@ ProgramText ProgramText::normalize(ProgramBytes raw) {
     while (in < size) {
         program.lineStarts_.push_back(out);
         for (;;) {
-            // Eight characters at a time while none of them ends the line.
-            if (in + 8 <= size && !hasLineEnd(load8(text + in))) {
-                for (std::size_t k = 0; k < 8; ++k) {
-                    copyCharacter(text[in + k]);
+            // Eight characters at a time while none of them ends the line: stored whole when
+            // none is a blank, otherwise one by one from the register.
+            if (in + 8 <= size) {
+                std::uint64_t chunk = load8(text + in);
+                if (!hasLineEnd(chunk)) {
+                    chunk = upperCased(chunk);
+                    // The runs between blanks, each stored as a whole word when that cannot
+                    // reach the input not yet read (its surplus bytes are overwritten by what
+                    // follows), byte by byte otherwise.
+                    const auto emitRun = [text, in, &out](std::uint64_t bytes, std::size_t count) {
+                        if (out <= in) {
+                            store8(text + out, bytes);
+                        } else {
+                            for (std::size_t k = 0; k < count; ++k) {
+                                text[out + k] = static_cast<char>(bytes >> (8 * k));
+                            }
+                        }
+                        out += count;
+                    };
+                    std::uint64_t blanks = bytesEqualTo(chunk, ' ');
+                    std::size_t from = 0;
+                    while (blanks != 0) {
+                        const auto blank = static_cast<std::size_t>(std::countr_zero(blanks) / 8);
+                        emitRun(chunk >> (8 * from), blank - from);
+                        from = blank + 1;
+                        blanks &= blanks - 1;
+                    }
+                    if (from < 8) {
+                        emitRun(chunk >> (8 * from), 8 - from);
+                    }
+                    in += 8;
+                    continue;
                 }
-                in += 8;
-                continue;
             }
             if (in == size) {
                 break;
