@@ -12,6 +12,8 @@
 
 #include "prog.h"
 
+#include <utility>
+
 namespace palvane {
 
 namespace {
@@ -44,18 +46,16 @@ bool isArcCode(std::uint16_t code) {
     return code == 2 || code == 3;
 }
 
-// The node's resolved target in plane order.
-void targetInPlane(const NCRunState& state, const TSourceLine& node, double& a, double& b) {
+// Resolves the node and copies its target in plane order into a segment's end; an end
+// coordinate that still holds the absent value is not copied.
+void resolveEnd(NCRunState& state, TSourceLine& node, double& endA, double& endB) {
+    ResolveCoordinates(state, node);
     const double target[3] = {node.X, node.Y, node.Z};
     const PlaneAxisPair axes = planeAxisPair(state.Plane);
-    a = target[axes.a];
-    b = target[axes.b];
-}
-
-// An end coordinate that still holds the absent value is not copied.
-void copyEnd(double& field, double value) {
-    if (value != kAbsentReal) {
-        field = value;
+    for (const auto& [field, value] : {std::pair{&endA, target[axes.a]}, {&endB, target[axes.b]}}) {
+        if (value != kAbsentReal) {
+            *field = value;
+        }
     }
 }
 
@@ -63,12 +63,8 @@ void copyEnd(double& field, double value) {
 // prepared from the block's programmed start: the tool stands on the offset path.
 bool describeSegmentOne(NCRunState& state, TSourceLine& node) {
     const Position programmedStart = state.PreviousPos;
-    ResolveCoordinates(state, node);
     TCompInput& input = state.CompInput;
-    double endA = 0.0, endB = 0.0;
-    targetInPlane(state, node, endA, endB);
-    copyEnd(input.endA1, endA);
-    copyEnd(input.endB1, endB);
+    resolveEnd(state, node, input.endA1, input.endB1);
     if (!isArcCode(state.CurrentG)) {
         const PlaneAxisPair axes = planeAxisPair(state.Plane);
         input.kind1 = kSegmentLine;
@@ -96,12 +92,8 @@ bool describeSegmentTwo(NCRunState& state, TSourceLine& node) {
     const std::uint8_t samePoint = state.SamePoint;
     const auto arcCenter = state.ArcCenter;
 
-    ResolveCoordinates(state, node);
     TCompInput& input = state.CompInput;
-    double endA = 0.0, endB = 0.0;
-    targetInPlane(state, node, endA, endB);
-    copyEnd(input.endA2, endA);
-    copyEnd(input.endB2, endB);
+    resolveEnd(state, node, input.endA2, input.endB2);
     bool described = true;
     if (!isArcCode(state.CurrentG)) {
         input.kind2 = kSegmentLine;
