@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -56,6 +57,14 @@ TEST_F(CannedCycles, G71RoughsFinishesAndReturns) {
     EXPECT_STREQ(state().CurrentNode->Text, "G00X0Z20");
     ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
     expectSegments(nctest::cardSegments(), kRoughedTaper);
+    // The cycle logged one line, that of its last contour block.
+    std::ifstream log(dir.file("Blocks.txt"));
+    std::vector<std::string> blocks;
+    for (std::string line; std::getline(log, line);) {
+        blocks.push_back(line.substr(0, line.find(' ')));
+    }
+    EXPECT_EQ(blocks, (std::vector<std::string>{"G18", "G01X20Z2F6000", "N11G01X20Z-10", "G00X0Z20",
+                                                "M30"}));
 }
 
 // A block without motion inside the contour is an empty element: the contour goes on after

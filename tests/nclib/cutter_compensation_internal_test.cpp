@@ -59,6 +59,8 @@ TEST_F(CutterCompensation, SquareRightRunsOutsideRoundingTheCorners) {
                    {lineTo(10, -1), arcTo(11, 0, 10, 0, true), lineTo(11, 10),
                     arcTo(10, 11, 10, 10, true), lineTo(0, 11), arcTo(-1, 10, 0, 10, true),
                     lineTo(-1, 0), arcTo(0, -1, 0, 0, true), lineTo(10, -1), lineTo(10, -5)});
+    // Every segment was numbered, the two of a corner each.
+    EXPECT_EQ(state().SegmentCounter, 10);
 }
 
 TEST_F(CutterCompensation, CircleLeftAndRightInBothArcForms) {
