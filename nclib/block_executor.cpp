@@ -67,8 +67,8 @@ struct PlaneAxes {
 
 PlaneAxes planeAxes(std::uint8_t plane, const TSourceLine& node) {
     switch (plane) {
-    case 1: return {kAxisZ, kAxisX, node.K, node.I};
-    case 2: return {kAxisY, kAxisZ, node.J, node.K};
+    case kPlaneZX: return {kAxisZ, kAxisX, node.K, node.I};
+    case kPlaneYZ: return {kAxisY, kAxisZ, node.J, node.K};
     default: return {kAxisX, kAxisY, node.I, node.J};
     }
 }

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 namespace palvane {
 
@@ -48,11 +47,13 @@ void inform(const char* text) {
                                qxplatform::kMbOk | qxplatform::kMbIconInformation);
 }
 
-// A position target kept within what the card's 32-bit position holds.
+// The largest position the card takes as a target (a command argument of 30 bits and sign).
+constexpr std::int64_t kLargestTarget = 0x3FFFFFFF;
+
+// A position target kept within what the card takes: a target beyond it would be refused and
+// leave the axis running to its previous one.
 std::int32_t clampedTarget(std::int64_t target) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(target, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp(target, -kLargestTarget, kLargestTarget));
 }
 
 enum class WaitEnd { kDone, kQuit, kNoAnswer };

@@ -2,7 +2,6 @@
 
 #include "card_waits.h"
 #include "error_texts.h"
-#include "message_pump.h"
 #include "palvane.h"
 #include "qx820.h"
 
@@ -31,8 +30,8 @@ TCardResult sendToCard(const NCRunState& state, std::int32_t kind) {
     }
     const double radius = arcRadiusForCard(state);
     switch (state.MotionRequest.plane) {
-    case 1: return QX_ArcZXP(target[2], target[0], radius, state.CardDir);
-    case 2: return QX_ArcYZP(target[1], target[2], radius, state.CardDir);
+    case kPlaneZX: return QX_ArcZXP(target[2], target[0], radius, state.CardDir);
+    case kPlaneYZ: return QX_ArcYZP(target[1], target[2], radius, state.CardDir);
     default: return QX_ArcXYP(target[0], target[1], radius, state.CardDir);
     }
 }

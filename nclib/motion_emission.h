@@ -12,6 +12,8 @@ namespace palvane {
 // MotionRequest kinds.
 inline constexpr std::int32_t kMotionLine = 1;
 inline constexpr std::int32_t kMotionArc = 2;
+// Planes of an arc (Plane, MotionRequest.plane).
+enum PlaneValue : std::uint8_t { kPlaneXY = 0, kPlaneZX = 1, kPlaneYZ = 2 };
 // Arc directions as the card's arc command takes them.
 inline constexpr std::int32_t kCardDirG02 = -1;
 inline constexpr std::int32_t kCardDirG03 = 1;

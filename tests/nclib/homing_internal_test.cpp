@@ -110,6 +110,26 @@ TEST_F(Homing, AnOperatorStopEndsTheSearch) {
     EXPECT_EQ(state().CurrentPos[1], 0.0);
 }
 
+TEST_F(Homing, TheSearchTargetStaysWithinThePositionRange) {
+    QX_Axis(1);
+    ASSERT_EQ(QX_SetAtlPos(1000000000), crOk);
+    log().clear();
+    qxplatform::installMessagePumpHook([this] {
+        clock().advance(kServoCycleMicroseconds);
+        return true; // quit once the search runs
+    });
+    Retract(1);
+    std::optional<std::int32_t> searchTarget;
+    for (const auto& entry : log().commands()) {
+        if (entry.code == kSetPosCode) {
+            searchTarget = entry.argument;
+            break;
+        }
+    }
+    ASSERT_TRUE(searchTarget.has_value());
+    EXPECT_EQ(*searchTarget, 0x3FFFFFFF) << "the largest target the card takes";
+}
+
 TEST_F(Homing, AnInvalidAxisMovesNothing) {
     for (std::int16_t code : {0, 5, -5}) {
         boxes.clear();

@@ -4,10 +4,12 @@
 #include "qx820.h"
 
 #include "error_texts.h"
+#include "motion_emission.h"
 #include "table_run_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -90,6 +92,40 @@ TEST_F(ProgramRun, BothArcFormsTurnAsProgrammed) {
         EXPECT_NEAR(extremes[counterClockwise].first, -5.0, 0.01) << counterClockwise;
         EXPECT_NEAR(extremes[counterClockwise].second, 0.0, 0.05) << counterClockwise;
     }
+}
+
+TEST_F(ProgramRun, AnArcInTheZXPlaneRunsInThatPlane) {
+    prepare("G90G01X0Y0Z0F6000\nG18G02Z10X0R5\nM30\n");
+    runProgram();
+    double highestX = 0.0;
+    double furthestY = 0.0;
+    runCardToRest([&] {
+        const auto point = profilePoint();
+        highestX = std::max(highestX, point[0]);
+        furthestY = std::max(furthestY, std::fabs(point[1]));
+    });
+    const auto end = profilePoint();
+    EXPECT_NEAR(end[2], 10.0, kNear);
+    EXPECT_NEAR(end[0], 0.0, kNear);
+    EXPECT_NEAR(highestX, 5.0, 0.01) << "a half circle in Z and X";
+    EXPECT_EQ(furthestY, 0.0);
+}
+
+TEST_F(ProgramRun, SegmentNumbersGoOnAtOneAfter32767) {
+    prepare("G90G01X5Y0F6000\nX10\nM30\n");
+    state().SegmentCounter = 32766;
+    EXPECT_EQ(runProgram(), (std::vector<std::int16_t>{1, 1, 0}));
+    EXPECT_EQ(state().SegmentCounter, 1);
+}
+
+TEST_F(ProgramRun, ARequestOfAnotherKindSendsNothingButMovesTheCurrentPosition) {
+    prepare("M30\n");
+    log().clear();
+    state().MotionRequest = palvane::TMotionRequest{0, 3.0, 4.0, 5.0, 0, 0.0, 0.0, 0};
+    EXPECT_TRUE(palvane::IssueMotion(state()));
+    EXPECT_EQ(state().CurrentPos[0], 3.0);
+    EXPECT_EQ(state().CurrentPos[2], 5.0);
+    EXPECT_TRUE(log().commands().empty());
 }
 
 TEST_F(ProgramRun, GetBlockReturnsTheBlockTheCardIsRunning) {

@@ -73,7 +73,6 @@ TEST_F(RunModes, ASimulationRunsTheListWithoutMachineWordsOnFreedAxes) {
 }
 
 TEST_F(RunModes, ADryRunMovesAtTheRapidSpeed) {
-    state().RunMode = palvane::kRunDry;
     prepare("G90G01X20Y0F600\nM30\n", palvane::kRunDry);
     runProgram();
     runCardToRest();

@@ -7,10 +7,7 @@
 #include "qx820.h"
 
 #include "axis_mapping.h"
-#include "blocks_log.h"
 #include "palvane.h"
-#include "prepare_run.h"
-#include "program_compiler.h"
 #include "run_state.h"
 
 #include "platform/message_hooks.h"
@@ -85,16 +82,21 @@ protected:
 
     static palvane::NCRunState& state() { return palvane::runState(); }
 
-    // What PreCompile does with a program text: run mode, block list, empty log, run
-    // prepared.
+    // PreCompile's mode byte for each run mode.
+    static std::uint8_t precompileMode(std::uint8_t runMode) {
+        switch (runMode) {
+        case palvane::kRunLoad: return 1;
+        case palvane::kRunSimulation: return 2;
+        case palvane::kRunDry: return 3;
+        default: return 4;
+        }
+    }
+
+    // The program written to a file and pre-compiled for a run in this mode.
     void prepare(std::string_view program, std::uint8_t runMode = palvane::kRunLoad) {
-        palvane::NCRunState& s = state();
-        s.RunMode = runMode;
-        ASSERT_EQ(palvane::CompileProgram(s, palvane::ProgramBytes(program.begin(), program.end())),
-                  palvane::CompileOutcome::kBuilt);
-        palvane::deleteBlocksLog(s);
-        ASSERT_TRUE(palvane::createEmptyBlocksLog(s));
-        palvane::PrepareRun(s);
+        dir.write("program.nc", std::string(program));
+        ASSERT_EQ(PreCompile(dir.file("program.nc").c_str(), precompileMode(runMode)), -1);
+        ASSERT_EQ(state().RunMode, runMode);
     }
 
     // ReadCurrent until the run ends; the results of every call.
