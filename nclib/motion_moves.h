@@ -3,17 +3,13 @@
 // arcs prepared from a programmed start other than the tool position.
 #pragma once
 
+#include "motion_emission.h"
 #include "run_state.h"
 
 #include <cstdint>
 #include <limits>
 
 namespace palvane {
-
-// Plane values of Plane and of an arc request.
-inline constexpr std::uint8_t kPlaneXY = 0;
-inline constexpr std::uint8_t kPlaneZX = 1;
-inline constexpr std::uint8_t kPlaneYZ = 2;
 
 // The table axes of a plane in plane order: XY (X, Y), ZX (Z, X), YZ (Y, Z).
 struct PlaneAxisPair {
