@@ -4,6 +4,7 @@
 #include "blocks_log.h"
 #include "card_waits.h"
 #include "compensation_path.h"
+#include "cutter_compensation.h"
 #include "error_texts.h"
 #include "motion_emission.h"
 #include "node_line.h"
@@ -118,11 +119,6 @@ bool executeArc(NCRunState& state, TSourceLine& node, std::int32_t cardDirection
     request.centreB = state.ArcCenter[1];
     request.direction = cardDirection;
     return setPathSpeed(state, node.F) && IssueMotion(state);
-}
-
-// Roles 1 and 2 describe the block for the cutter compensation, which has its own unit.
-bool describedForCompensation(NCRunState& state) {
-    return failAt(state, kCompensationNoSegment);
 }
 
 bool runPlainPath(NCRunState& state, TSourceLine& node) {
@@ -309,7 +305,7 @@ bool PrepareArc(NCRunState& state, TSourceLine& node) {
 
 bool ExecuteG00(NCRunState& state, TSourceLine& node, std::uint8_t role) {
     if (role != kRoleExecute) {
-        return describedForCompensation(state);
+        return DescribeCompensationSegment(state, node, role);
     }
     ResolveCoordinates(state, node);
     return executeLine(state, node, state.RapidSpeed);
@@ -317,7 +313,7 @@ bool ExecuteG00(NCRunState& state, TSourceLine& node, std::uint8_t role) {
 
 bool ExecuteG01(NCRunState& state, TSourceLine& node, std::uint8_t role) {
     if (role != kRoleExecute) {
-        return describedForCompensation(state);
+        return DescribeCompensationSegment(state, node, role);
     }
     ResolveCoordinates(state, node);
     return haveFeed(state, node) && executeLine(state, node, node.F);
@@ -325,14 +321,14 @@ bool ExecuteG01(NCRunState& state, TSourceLine& node, std::uint8_t role) {
 
 bool ExecuteG02(NCRunState& state, TSourceLine& node, std::uint8_t role) {
     if (role != kRoleExecute) {
-        return describedForCompensation(state);
+        return DescribeCompensationSegment(state, node, role);
     }
     return executeArc(state, node, kCardDirG02);
 }
 
 bool ExecuteG03(NCRunState& state, TSourceLine& node, std::uint8_t role) {
     if (role != kRoleExecute) {
-        return describedForCompensation(state);
+        return DescribeCompensationSegment(state, node, role);
     }
     return executeArc(state, node, kCardDirG03);
 }
@@ -347,13 +343,15 @@ std::int16_t executeCurrentBlock(NCRunState& state) {
     applyModeWords(state, node);
     const bool executed = takesCompensationPath(state, node) ? runCompensationPath(state, node)
                                                              : runPlainPath(state, node);
-    if (!executed || state.QuitRequested || !executeMachineWords(state, node)) {
+    // A turning cycle ends on its last contour node, whose words and line finish the call.
+    const TSourceLine& finished = *state.CurrentNode;
+    if (!executed || state.QuitRequested || !executeMachineWords(state, finished)) {
         return blockFailed(state);
     }
     if (state.QuitRequested) {
         return blockFailed(state);
     }
-    appendBlockLine(state, node.Text);
+    appendBlockLine(state, finished.Text);
     if (!AdvanceNode(state)) {
         if (state.RunMode == kRunSimulation && !finishSimulatedList(state)) {
             return blockFailed(state);

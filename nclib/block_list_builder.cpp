@@ -121,6 +121,7 @@ private:
             return false;
         }
         state_.ContourCount = last - first + 1;
+        state_.CycleContourCounts[&node] = state_.ContourCount;
         next_ = first;
         contourReturnLine_ = currentLine_ + 1;
         contourCounter_ = 0;

@@ -1,6 +1,6 @@
 #include "compensation_path.h"
 
-#include "error_texts.h"
+#include "cutter_compensation.h"
 
 namespace palvane {
 
@@ -14,11 +14,9 @@ bool takesCompensationPath(const NCRunState& state, const TSourceLine& node) {
            state.CompState == kCompensationActive;
 }
 
-bool runCompensationPath(NCRunState& state, TSourceLine&) {
-    // The offset routine is not part of this build: no offset segment can be produced, and
-    // running the block uncompensated would cut the wrong contour.
-    setError(state, kCompensationNoSegment, state.LineNo);
-    return false;
+bool runCompensationPath(NCRunState& state, TSourceLine& node) {
+    return node.CompG == kStartLeft || node.CompG == kStartRight ? StartCompensation(state, node)
+                                                                 : StepCompensation(state, node);
 }
 
 void clearCompensation(NCRunState& state) {

@@ -16,6 +16,7 @@ void freeBlockList(NCRunState& state) {
     state.CurrentNode = nullptr;
     state.LastNode = nullptr;
     state.Blocks.clear();
+    state.CycleContourCounts.clear();
 }
 
 void setError(NCRunState& state, std::uint8_t code, std::int32_t line) {

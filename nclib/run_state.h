@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace palvane {
 
@@ -68,6 +69,9 @@ struct NCRunState {
     PSourceLine LastNode = nullptr;
     std::uint8_t ListEnd = 0;
     std::int32_t ContourCount = 0;
+    // The contour length of each G71/G72 node, as the list builder found it: every cycle of a
+    // program takes its own contour, not that of the last cycle parsed.
+    std::unordered_map<const TSourceLine *, std::int32_t> CycleContourCounts;
 
     std::uint8_t RunMode = 0;
     std::uint8_t Incremental = 0;

@@ -1,5 +1,5 @@
 /* Prog: geometry for the NC program library — arc centres and radii in the card's arc
- * conventions, and (later) cutter-radius offsets and turning-cycle passes.
+ * conventions, cutter-radius offsets and turning-cycle passes.
  *
  * The records below travel by value between the NC library and Prog, so their byte layouts
  * are part of the interface (little-endian, IEEE 754 doubles, doubles 8-byte aligned); they
@@ -91,6 +91,25 @@ PROG_API TArcCentre Center(double StartA, double StartB, double EndA, double End
  * from start to end about the given centre in this direction (Dir +1 G02, -1 G03). */
 PROG_API double GetRadius(double StartA, double StartB, double EndA, double EndB, double CentreA,
                           double CentreB, int32_t Dir);
+
+/* The cutter-radius offset of one compensated block: called once per block in program order,
+ * phase 1 for the start block, 2 for each following block and 0 for the block before the
+ * cancel. Only the start block's segment 1 start is read (the uncompensated tool position);
+ * after it the tool position and the programmed path are remembered from the previous call,
+ * so a run of calls must begin with phase 1. The result's segments start at the tool position
+ * and end on the offset path; none means the block cannot be cut with this radius (an arc
+ * whose offset radius vanishes, or an element shorter than its corners' offsets take). */
+PROG_API TCompResult TrComp(TCompInput Input);
+
+/* The G71 roughing passes of one contour element: levels across X from the cycle point,
+ * each cut along Z up to the element. The pass array is released with FreeMemory. */
+PROG_API TCycleResult CycleProcRe(TCycleElement Element);
+
+/* The G72 roughing passes of one contour element: levels along Z, cuts across X. */
+PROG_API TCycleResult CycleProcIm(TCycleElement Element);
+
+/* Releases the pass array of a CycleProcRe / CycleProcIm result. */
+PROG_API void FreeMemory(double *Passes);
 
 #ifdef __cplusplus
 }

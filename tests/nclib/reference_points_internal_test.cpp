@@ -1,0 +1,127 @@
+// Reference points, threads and the tool-length change against the simulated card.
+#include "nc_card_run.h"
+
+#include "error_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using nctest::expectSegments;
+using nctest::lineTo;
+
+double iniReal(const std::string& path, const char* section, const char* key) {
+    return palvane::SettingsReader(path).readReal(section, key, -12345.0);
+}
+
+class ReferencePoints : public nctest::NcRunTest {};
+
+TEST_F(ReferencePoints, G28GoesThroughItsViaPointAndG29ComesBackThroughIt) {
+    load("G01X1Y2Z0F6000\n"
+         "G28X10Y10\n"
+         "G29X5\n"
+         "M30\n");
+    ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
+    // The reference point is where the run started.
+    expectSegments(nctest::cardSegments(), {lineTo(1, 2, 0), lineTo(10, 10, 0), lineTo(0, 0, 0),
+                                            lineTo(10, 10, 0), lineTo(5, 10, 0)});
+    EXPECT_EQ(state().G28ViaPointSet, 1);
+}
+
+TEST_F(ReferencePoints, G28WithoutCoordinatesGoesStraightHomeAndForgetsTheViaPoint) {
+    load("G01X1Y2Z3F6000\n"
+         "G28X10Y10\n"
+         "G28\n"
+         "G29X4Y4\n"
+         "M30\n");
+    ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
+    // The second G28 starts at the reference point: the card takes no line of no length.
+    expectSegments(nctest::cardSegments(),
+                   {lineTo(1, 2, 3), lineTo(10, 10, 3), lineTo(0, 0, 0), lineTo(4, 4, 3)});
+    EXPECT_EQ(state().G28ViaPointSet, 0);
+}
+
+// G92 makes the present point the given coordinates: the buffered motion runs out, the axes
+// are mapped anew with no motion sent, the reference point is stored, and later blocks are
+// measured from the new origin.
+TEST_F(ReferencePoints, G92RemapsWithoutMovingTheTable) {
+    constexpr std::uint16_t kMapAxisCommand = 129;
+    constexpr int kServoLag = 10; // pulses the servo may trail the path by
+    load("G01X5Y5Z3.5F6000\n"
+         "G92X0Y0\n"
+         "G01X1Y0F6000\n"
+         "M30\n");
+    ASSERT_EQ(step(), palvane::kBlocksRemain);
+    expectSegments(nctest::cardSegments(), {lineTo(5, 5, 3.5)});
+    log().clear();
+    ASSERT_EQ(step(), palvane::kBlocksRemain) << int(state().ErrorCode);
+    EXPECT_TRUE(nctest::cardSegments().empty());
+    EXPECT_EQ(log().countCommands(kMapAxisCommand), 3u);
+    // The table stands where the first line ended.
+    const std::int32_t pulses[3] = {5000, 5000, 3500};
+    for (std::uint16_t axis = 1; axis <= 3; ++axis) {
+        std::int32_t position = 0;
+        QX_Axis(axis);
+        ASSERT_EQ(QX_GetAtlPos(&position), crOk);
+        EXPECT_NEAR(position, pulses[axis - 1], kServoLag) << "axis " << axis;
+    }
+    EXPECT_TRUE(boxes.empty());
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const double want[3] = {0.0, 0.0, 3.5};
+        EXPECT_DOUBLE_EQ(state().ReferencePoint[axis], want[axis]);
+        EXPECT_DOUBLE_EQ(state().CurrentPos[axis], want[axis]);
+        EXPECT_DOUBLE_EQ(state().PreviousPos[axis], want[axis]);
+    }
+    EXPECT_DOUBLE_EQ(iniReal(iniPath(), "Reference Point", "x"), 0.0);
+    EXPECT_DOUBLE_EQ(iniReal(iniPath(), "Reference Point", "y"), 0.0);
+    EXPECT_DOUBLE_EQ(iniReal(iniPath(), "Reference Point", "z"), 3.5);
+    log().clear();
+    ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
+    expectSegments(nctest::cardSegments(), {lineTo(1, 0, 3.5)});
+}
+
+TEST_F(ReferencePoints, G92WithoutCoordinatesIsRefused) {
+    load("G92U1\nM30\n");
+    EXPECT_EQ(run(), palvane::kRunError);
+    EXPECT_EQ(state().ErrorCode, palvane::kCodeWithoutCoordinates);
+}
+
+// Threads move nothing; the position taken as reached is the target with X shifted by Q, and
+// an absent Q shifts nothing.
+TEST_F(ReferencePoints, ThreadsMoveNothing) {
+    const struct {
+        const char* block;
+        double x;
+    } cases[] = {{"G33X5Z-10", 5.0}, {"G32X5Z-10Q2", 7.0}};
+    double startX = 1.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        startAfresh();
+        load("G01X" + std::to_string(startX) + "Z0F6000\n" + c.block + "\nM30\n");
+        ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
+        expectSegments(nctest::cardSegments(), {lineTo(startX, 0, 0)});
+        EXPECT_DOUBLE_EQ(state().CurrentPos[palvane::kAxisX], c.x);
+        EXPECT_DOUBLE_EQ(state().CurrentPos[palvane::kAxisZ], -10.0);
+        startX += 1.0;
+    }
+}
+
+// T0202 with entry 1 in force: X and Z shift by the difference of the offsets of entries 2
+// and 1, the maps follow and the tool tip goes back to where it was; the new entry is stored.
+TEST_F(ReferencePoints, ToolLengthChangeShiftsRemapsAndMovesBack) {
+    load("G01X5Y5Z0F6000\n"
+         "T0202\n"
+         "M30\n");
+    ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
+    expectSegments(nctest::cardSegments(), {lineTo(5, 5, 0), lineTo(5, 5, 0)});
+    EXPECT_DOUBLE_EQ(state().CurrentPos[palvane::kAxisX], 5.0);
+    EXPECT_DOUBLE_EQ(state().CurrentPos[palvane::kAxisZ], 0.0);
+    EXPECT_EQ(palvane::SettingsReader(iniPath()).readInteger("Tool Length Compensate",
+                                                             "Current Number", -1),
+              2);
+    EXPECT_EQ(state().ToolLengthNumber, 2);
+}
+
+} // namespace
