@@ -18,7 +18,9 @@ std::optional<TDspReal> EncodeDspReal(double value) {
     const double fraction = std::frexp(magnitude, &exponent);
     const double sign = value < 0.0 ? -1.0 : 1.0;
     TDspReal real;
-    real.mantissa = static_cast<std::int32_t>(std::trunc(sign * std::ldexp(fraction, 31)));
+    // Scaling the fraction by 2^31 is exact; a multiplication instead of a library call.
+    constexpr double kMantissaScale = 2147483648.0;
+    real.mantissa = static_cast<std::int32_t>(std::trunc(sign * fraction * kMantissaScale));
     real.exponent = exponent - 31;
     return real;
 }
