@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace qxplatform {
 namespace {
@@ -121,15 +122,17 @@ std::optional<std::string> IniDocument::value(std::string_view section,
     return lines_[keyLine].value;
 }
 
-void IniDocument::setValue(std::string_view section, std::string_view key,
-                           std::string_view value) {
+void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
     const std::string keyName = trimmed(key);
     std::size_t sectionLine = findSection(section);
     if (sectionLine == kNotFound) {
         if (!lines_.empty() && !trimmed(lines_.back().text).empty()) {
             lines_.push_back(classify(std::string()));
         }
-        lines_.push_back(classify("[" + trimmed(section) + "]"));
+        std::string header = "[";
+        header += trimmed(section);
+        header += ']';
+        lines_.push_back(classify(std::move(header)));
         sectionLine = lines_.size() - 1;
     }
     const std::size_t keyLine = findKey(sectionLine, keyName);
