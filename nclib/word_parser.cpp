@@ -17,7 +17,7 @@ namespace {
 
 enum class WordKind : std::uint8_t { Skipped, Real, Integer };
 
-struct WordSpec {
+struct WordRule {
     WordKind kind = WordKind::Skipped;
     double TSourceLine::*realField = nullptr;
     std::int32_t maximum = 0; // range of an integer word, from 0
@@ -25,8 +25,8 @@ struct WordSpec {
 
 // The word letters A to Z: real words with their fields, integer words with their ranges;
 // B, C and E are skipped like every character that is not a letter.
-constexpr std::array<WordSpec, 26> kWordTable = [] {
-    std::array<WordSpec, 26> table{};
+constexpr std::array<WordRule, 26> kWordTable = [] {
+    std::array<WordRule, 26> table{};
     const auto real = [&table](char letter, double TSourceLine::*field) {
         table[static_cast<std::size_t>(letter - 'A')] = {WordKind::Real, field, 0};
     };
@@ -308,7 +308,7 @@ namespace {
 // ParseRealWord: the real word at position p into its field (F converted per servo cycle);
 // the characters its number takes, or false with the error set.
 bool ParseRealWord(NCRunState& state, std::int32_t index, std::string_view line, std::size_t p,
-                   const WordSpec& spec, TSourceLine& node, std::size_t& length) {
+                   const WordRule& rule, TSourceLine& node, std::size_t& length) {
     const ScannedNumber scanned = ScanWordNumber(line, p);
     double value = 0.0;
     if (scanned.error != 0 || !ConvertReal(line.substr(p + 1, scanned.length), scanned, value)) {
@@ -316,14 +316,14 @@ bool ParseRealWord(NCRunState& state, std::int32_t index, std::string_view line,
                      scanned.error != 0 ? scanned.error : std::uint8_t{kMalformedNumber});
         return false;
     }
-    node.*spec.realField = line[p] == 'F' ? convertSpeed(state, value) : value;
+    node.*rule.realField = line[p] == 'F' ? convertSpeed(state, value) : value;
     length = scanned.length;
     return true;
 }
 
 // ParseIntegerWord: the integer word at position p, range-tested, then stored.
 bool ParseIntegerWord(NCRunState& state, std::int32_t index, std::string_view line, std::size_t p,
-                      const WordSpec& spec, TSourceLine& node, std::size_t& length) {
+                      const WordRule& rule, TSourceLine& node, std::size_t& length) {
     const char letter = line[p];
     if (letter == 'N' && p > 0) {
         setWordError(state, index, kBlockNumberNotFirst);
@@ -336,7 +336,7 @@ bool ParseIntegerWord(NCRunState& state, std::int32_t index, std::string_view li
     }
     std::int32_t value = 0;
     if (!ConvertInteger(line.substr(p + 1, scanned.length), scanned, value) || value < 0 ||
-        value > spec.maximum || !storeInteger(node, letter, value)) {
+        value > rule.maximum || !storeInteger(node, letter, value)) {
         setWordError(state, index, kMalformedNumber);
         return false;
     }
@@ -356,14 +356,14 @@ bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, con
             ++p;
             continue;
         }
-        const WordSpec& spec = kWordTable[static_cast<std::size_t>(letter - 'A')];
+        const WordRule& rule = kWordTable[static_cast<std::size_t>(letter - 'A')];
         std::size_t length = 0;
-        if (spec.kind == WordKind::Real) {
-            if (!ParseRealWord(state, index, line, p, spec, node, length)) {
+        if (rule.kind == WordKind::Real) {
+            if (!ParseRealWord(state, index, line, p, rule, node, length)) {
                 return false;
             }
-        } else if (spec.kind == WordKind::Integer) {
-            if (!ParseIntegerWord(state, index, line, p, spec, node, length)) {
+        } else if (rule.kind == WordKind::Integer) {
+            if (!ParseIntegerWord(state, index, line, p, rule, node, length)) {
                 return false;
             }
         }
