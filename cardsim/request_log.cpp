@@ -21,6 +21,9 @@ void RequestLog::add(const LoggedRequest& request) {
         entries_.pop_front();
     }
     entries_.push_back(request);
+    if (observer_) {
+        observer_(request);
+    }
 }
 
 std::vector<LoggedRequest> RequestLog::commands() const {

@@ -1,7 +1,9 @@
 // Kelmor: the splash window while the program's windows are created, then the main window and
 // Qt's event loop until the main window closes.
 #include "main_form.h"
+#include "program_icon.h"
 #include "qt_platform_hooks.h"
+#include "qt_translations.h"
 #include "start_form.h"
 
 #include <QApplication>
@@ -12,8 +14,11 @@
 int main(int argc, char* argv[]) {
     // Qt needs its application object before any window, so it comes before the splash.
     QApplication application(argc, argv);
+    // The application's name captions its message boxes. No display name is set: Qt would
+    // append it to every window's caption.
     QApplication::setApplicationName("Kelmor");
-    QApplication::setApplicationDisplayName("Kelmor");
+    QApplication::setWindowIcon(kelmor::programIcon());
+    kelmor::installQtTranslations(application);
 
     auto splash = std::make_unique<TStartForm>();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

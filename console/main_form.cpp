@@ -3,6 +3,7 @@
 #include "card_records.h"
 #include "card_startup.h"
 #include "command_file_run.h"
+#include "document_placement.h"
 #include "jpeg_picture.h"
 #include "main_status_bar.h"
 #include "mdi_child.h"
@@ -140,20 +141,27 @@ QList<TMDIChild*> TMainForm::documents() const {
 
 TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     auto* document = new TMDIChild(fileName);
-    MDIClient->addSubWindow(document);
-    const QSize area = MDIClient->size();
-    document->resize(qMax(320, area.width() * 2 / 3), qMax(240, area.height() * 2 / 3));
-    document->show();
-    if (QFile::exists(fileName)) {
-        document->loadFromFile(fileName);
+    if (QFile::exists(fileName) && !document->loadFromFile(fileName) &&
+        document->refusedAsNotText()) {
+        // No window for a file that is not text: saving it would destroy the file.
+        delete document;
+        return nullptr;
     }
+    const int openWindows = static_cast<int>(documents().size());
+    MDIClient->addSubWindow(document);
+    document->setGeometry(newDocumentFrame(MDIClient->viewport()->size(), openWindows,
+                                           document->style()->pixelMetric(
+                                               QStyle::PM_TitleBarHeight, nullptr, document)));
+    document->show();
     MDIClient->setActiveSubWindow(document);
     return document;
 }
 
 void TMainForm::Tb_NewClick() {
     const QString name = QString(kUnnamedCaptionPrefix) + QString::number(documents().size() + 1);
-    OpenDocument(name)->setModified(false);
+    if (TMDIChild* document = OpenDocument(name)) {
+        document->setModified(false);
+    }
 }
 
 void TMainForm::Tb_OpenClick() {
@@ -168,6 +176,9 @@ bool TMainForm::openChosenDocument() {
         return false;
     }
     TMDIChild* document = OpenDocument(name);
+    if (document == nullptr) {
+        return false;
+    }
     document->editor()->setFocus();
     document->setModified(false);
     return document->loadedOk();
@@ -384,7 +395,8 @@ void TMainForm::Tb_ExitClick() {
     showToolWindow(ToolWindow::About);
 }
 void TMainForm::Exit1Click() {
-    Tb_Exit->trigger();
+    // A menu item named Exit ends the program, as the toolbar's Exit item does.
+    Tb_About->trigger();
 }
 void TMainForm::About1Click() {
     Tb_Exit->trigger();

@@ -1,5 +1,7 @@
 #include "main_status_bar.h"
 
+#include "text_set.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -8,10 +10,38 @@
 #include <QTime>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
+
 constexpr std::array<int, TMainStatusBar::kPanelCount> kPanelWidths = {120, 200, 120, 120,
                                                                        34,  75,  75,  50};
 constexpr int kClockIntervalMs = 1000;
+// The report panel gives way first when the window is narrow.
+constexpr int kReportPanelMinimumWidth = 100;
+// Frame and margins of a sunken panel around its text.
+constexpr int kPanelPadding = 10;
+constexpr int kLinePanel = 5;
+constexpr int kColumnPanel = 6;
+// The caret's largest line and column that the panels show whole.
+constexpr int kLongestLine = 100000;
+constexpr int kLongestColumn = 1000;
+constexpr char kNumLockText[] = " NUM ";
+constexpr char kClockFormat[] = "hh:mm:ss";
+
+// The longest text each fixed panel shows (none for the gauge and the report panel).
+QString longestText(int panel) {
+    switch (panel) {
+    case 2: return kelmor::T("Intr counter:") + "0";
+    case 3: return kelmor::T("Intr status:") + "0";
+    case TMainStatusBar::kNumLockPanel: return kNumLockText;
+    case kLinePanel: return QString::asprintf(kelmor::editionText("Line: %d"), kLongestLine);
+    case kColumnPanel: return QString::asprintf(kelmor::editionText("Column: %d"), kLongestColumn);
+    case TMainStatusBar::kClockPanel: return QTime(23, 59, 59).toString(kClockFormat);
+    default: return QString();
+    }
+}
+
 } // namespace
 
 TMainStatusBar::TMainStatusBar(QWidget* parent)
@@ -29,21 +59,22 @@ TMainStatusBar::TMainStatusBar(QWidget* parent)
         label->setObjectName(QString("StatusBar1Panel%1").arg(panel));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
+        if (panel == kReportPanel) {
+            // Its width follows the window, never its text.
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            label->setMinimumWidth(kReportPanelMinimumWidth);
+        }
         if (panel == kNumLockPanel) {
-            label->setText(" NUM ");
-            label->setAlignment(Qt::AlignCenter);
-            label->setMinimumWidth(kPanelWidths[panel]);
-            label->adjustSize();
+            label->setText(kNumLockText);
             label->setEnabled(false);
-        } else if (panel == kClockPanel) {
-            label->setMinimumWidth(kPanelWidths[panel]);
+        }
+        if (panel == kNumLockPanel || panel == kClockPanel) {
             label->setAlignment(Qt::AlignCenter);
-        } else {
-            label->setFixedWidth(kPanelWidths[panel]);
         }
         labels_[static_cast<std::size_t>(panel)] = label;
-        addWidget(label);
+        addWidget(label, panel == kReportPanel ? 1 : 0);
     }
+    fitPanels();
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -52,12 +83,30 @@ TMainStatusBar::TMainStatusBar(QWidget* parent)
     showTime();
 }
 
+void TMainStatusBar::fitPanels() {
+    for (int panel = 2; panel < kPanelCount; ++panel) {
+        QLabel* label = labels_[static_cast<std::size_t>(panel)];
+        const int textWidth = label->fontMetrics().horizontalAdvance(longestText(panel));
+        label->setFixedWidth(
+            std::max(kPanelWidths[static_cast<std::size_t>(panel)], textWidth + kPanelPadding));
+    }
+}
+
+void TMainStatusBar::changeEvent(QEvent* event) {
+    QStatusBar::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        fitPanels();
+    }
+}
+
 void TMainStatusBar::setPanelText(int panel, const QString& text) {
     if (panel <= kGaugePanel || panel >= kPanelCount || panel == kNumLockPanel ||
         panel == kClockPanel) {
         return;
     }
-    labels_[static_cast<std::size_t>(panel)]->setText(text);
+    QLabel* label = labels_[static_cast<std::size_t>(panel)];
+    label->setText(text);
+    label->repaint();
 }
 
 QString TMainStatusBar::panelText(int panel) const {
@@ -69,13 +118,26 @@ QString TMainStatusBar::panelText(int panel) const {
 
 void TMainStatusBar::setProgress(int percent) {
     gauge_->setValue(percent);
+    gauge_->repaint();
 }
 
 int TMainStatusBar::progress() const {
     return gauge_->value();
 }
 
+QWidget* TMainStatusBar::panel(int panel) const {
+    if (panel == kGaugePanel) {
+        return gauge_;
+    }
+    return panel > kGaugePanel && panel < kPanelCount ? labels_[static_cast<std::size_t>(panel)]
+                                                      : nullptr;
+}
+
 bool TMainStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::StatusTip && watched == window() && window() != this) {
+        // The hint stays in the item's tool tip.
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & Qt::KeypadModifier) != 0) {
@@ -94,7 +156,7 @@ bool TMainStatusBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainStatusBar::showTime() {
-    labels_[kClockPanel]->setText(QTime::currentTime().toString("hh:mm:ss"));
+    labels_[kClockPanel]->setText(QTime::currentTime().toString(kClockFormat));
 }
 
 void TMainStatusBar::showNumLock(bool on) {

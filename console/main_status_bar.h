@@ -1,5 +1,6 @@
 // The main window's status bar: eight panels in a row (the progress gauge, four texts, the
-// Num Lock indicator, the caret's column and the clock).
+// Num Lock indicator, the caret's column and the clock). Each panel keeps its place and width
+// whatever it shows; toolbar and menu hints never take the bar over.
 #pragma once
 
 #include <QStatusBar>
@@ -15,25 +16,35 @@ class TMainStatusBar : public QStatusBar {
 public:
     static constexpr int kPanelCount = 8;
     static constexpr int kGaugePanel = 0;
+    static constexpr int kReportPanel = 1;
     static constexpr int kNumLockPanel = 4;
     static constexpr int kClockPanel = 7;
 
     explicit TMainStatusBar(QWidget* parent = nullptr);
 
     // Text of a text panel (1, 2, 3, 5, 6); the gauge, indicator and clock keep their own.
+    // The new text is painted at once: a command-file run keeps the GUI thread busy, and the
+    // line it runs must show before its call.
     void setPanelText(int panel, const QString& text);
     QString panelText(int panel) const;
     void setProgress(int percent);
     int progress() const;
+    // The panel's widget: the gauge for panel 0, a label for the others.
+    QWidget* panel(int panel) const;
 
 protected:
-    // Follows the Num Lock state from the keypad keys the program receives: Qt does not tell
-    // the state itself, but a keypad key arrives as a digit only while Num Lock is on.
+    // Follows the Num Lock state from the keypad keys the program receives (Qt does not tell
+    // the state itself, but a keypad key arrives as a digit only while Num Lock is on), and
+    // keeps hints off the bar: the main window would show them in place of every panel.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void showTime();
     void showNumLock(bool on);
+    // Each panel as wide as its longest text in the current font, and never narrower than
+    // its designed width.
+    void fitPanels();
 
     QProgressBar* gauge_;
     std::array<QLabel*, kPanelCount> labels_{};

@@ -3,6 +3,7 @@
 #include "card_records.h"
 #include "main_window_services.h"
 #include "operator_dialogs.h"
+#include "program_icon.h"
 #include "text_set.h"
 
 #include "platform/message_hooks.h"
@@ -15,7 +16,7 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTextBlock>
-#include <QTextStream>
+#include <QTextDocument>
 
 namespace {
 
@@ -48,6 +49,7 @@ TMDIChild::TMDIChild(const QString& caption, QWidget* parent)
     : QMdiSubWindow(parent), RichEdit1(new QPlainTextEdit(this)) {
     setObjectName("MDIChild");
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(programIcon());
     RichEdit1->setObjectName("RichEdit1");
     RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -83,15 +85,35 @@ QStringList TMDIChild::lines() const {
     return result;
 }
 
+QString TMDIChild::rawText() const {
+    return RichEdit1->document()->toRawText().replace(QChar::ParagraphSeparator, '\n');
+}
+
 bool TMDIChild::loadFromFile(const QString& fileName) {
     QFile file(fileName);
     loadedOk_ = false;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    refusedAsNotText_ = false;
+    if (!file.open(QIODevice::ReadOnly)) {
         showErrorMessage(T("Cannot open file %1: %2").arg(fileName, file.errorString()));
         return false;
     }
-    QTextStream stream(&file);
-    RichEdit1->setPlainText(stream.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showErrorMessage(T("Cannot open file %1: %2").arg(fileName, file.errorString()));
+        return false;
+    }
+    const std::optional<DecodedDocument> decoded = decodeDocument(bytes, editionCodePage());
+    if (!decoded) {
+        refusedAsNotText_ = true;
+        showErrorMessage(T("File %1 is not a text file, it was not opened").arg(fileName));
+        return false;
+    }
+    form_ = decoded->form;
+    RichEdit1->setPlainText(decoded->text);
+    DocumentForm check = form_;
+    const bool exact = encodeDocument(rawText(), check) == bytes;
+    inexactFileBytes_ = exact ? QByteArray() : bytes;
+    inexactFileText_ = exact ? QString() : rawText();
     loadedOk_ = true;
     return true;
 }
@@ -100,14 +122,14 @@ bool TMDIChild::saveToFile(const QString& fileName) {
     // A failed attempt must never count as saved, or closing would drop the changes.
     LastSaveOk = false;
     QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        // Every line ends with a line break, the last one too, as text files are kept.
-        QString text;
-        for (const QString& line : lines()) {
-            text += line + '\n';
-        }
-        const QByteArray bytes = text.toUtf8();
+    if (file.open(QIODevice::WriteOnly)) {
+        const QString text = rawText();
+        DocumentForm written = form_;
+        const QByteArray bytes = !inexactFileBytes_.isEmpty() && text == inexactFileText_
+                                     ? inexactFileBytes_
+                                     : encodeDocument(text, written);
         if (file.write(bytes) == bytes.size() && file.commit()) {
+            form_ = written;
             setModified(false);
             LastSaveOk = true;
             return true;

@@ -3,6 +3,8 @@
 // a document that was never saved.
 #pragma once
 
+#include "document_encoding.h"
+
 #include <QMdiSubWindow>
 
 class QPlainTextEdit;
@@ -21,11 +23,19 @@ public:
     // The editor's lines as they stand, unsaved changes included.
     QStringList lines() const;
 
-    // Loads the file's lines as plain text; a file that cannot be read shows an error box.
+    // Loads the file's text in the form it is written (encoding, line ends), which a save
+    // keeps. A file that cannot be read, or that is not text (it holds NUL bytes), shows an
+    // error box and leaves the editor empty.
     bool loadFromFile(const QString& fileName);
     // False after a load that failed.
     bool loadedOk() const { return loadedOk_; }
-    // Writes the text to the file atomically; a failure shows an error box. LastSaveOk tells.
+    // True after a load refused because the file is not text: the window must not stay open,
+    // or a save would replace the file with nothing.
+    bool refusedAsNotText() const { return refusedAsNotText_; }
+    // How the document's file is written; a new document is UTF-8 with LF line ends.
+    const kelmor::DocumentForm& form() const { return form_; }
+    // Writes the text to the file atomically in the document's form; a failure shows an error
+    // box. LastSaveOk tells.
     bool saveToFile(const QString& fileName);
     // Asks for a file name with the save dialog, saves there and takes it as caption.
     // Cancelling leaves LastSaveOk false.
@@ -45,8 +55,17 @@ private:
     // The caret's line and column to the status bar, before a key takes effect.
     void RichEdit1KeyDown();
 
+    // The editor's text exactly as it stands (no blank replaces a no-break space).
+    QString rawText() const;
+
     QPlainTextEdit* RichEdit1;
     bool loadedOk_ = true;
+    bool refusedAsNotText_ = false;
+    kelmor::DocumentForm form_;
+    // A file whose form the model cannot hold exactly (mixed line ends) is written back as it
+    // came while its text is unchanged.
+    QByteArray inexactFileBytes_;
+    QString inexactFileText_;
 };
 
 namespace kelmor {

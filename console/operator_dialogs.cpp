@@ -4,13 +4,19 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
 
 namespace kelmor {
 namespace {
 
 using namespace qxplatform;
+
+// The filters' names already show their patterns ("QX Command Files *.cmd"), so the dialogs
+// do not repeat them.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::HideNameFilterDetails;
 
 QMessageBox::Icon iconOf(unsigned flags) {
     switch (flags & kMbIconMask) {
@@ -31,15 +37,34 @@ std::vector<ButtonAnswer> buttonsOf(unsigned flags) {
     switch (flags & kMbButtonsMask) {
     case kMbOkCancel: return {{QMessageBox::Ok, kIdOk}, {QMessageBox::Cancel, kIdCancel}};
     case kMbAbortRetryIgnore:
-        return {{QMessageBox::Abort, kIdAbort}, {QMessageBox::Retry, kIdRetry},
+        return {{QMessageBox::Abort, kIdAbort},
+                {QMessageBox::Retry, kIdRetry},
                 {QMessageBox::Ignore, kIdIgnore}};
     case kMbYesNoCancel:
-        return {{QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo},
-                {QMessageBox::Cancel, kIdCancel}};
+        return {
+            {QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo}, {QMessageBox::Cancel, kIdCancel}};
     case kMbYesNo: return {{QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo}};
     case kMbRetryCancel: return {{QMessageBox::Retry, kIdRetry}, {QMessageBox::Cancel, kIdCancel}};
     default: return {{QMessageBox::Ok, kIdOk}};
     }
+}
+
+// Room beside a title for the window manager's icon and buttons.
+constexpr int kTitleBarReserve = 120;
+
+// A box as wide as its caption's title bar needs: a short text would make it so narrow that
+// the window manager cuts the title.
+void keepTitleVisible(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width =
+        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarReserve;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 class QtOperatorDialogs final : public OperatorDialogs {
@@ -47,6 +72,7 @@ public:
     int messageBox(const QString& text, const QString& caption, unsigned flags) override {
         QMessageBox box(iconOf(flags), caption, text, QMessageBox::NoButton,
                         QApplication::activeWindow());
+        keepTitleVisible(box);
         const auto buttons = buttonsOf(flags);
         for (const auto& entry : buttons) {
             box.addButton(entry.button);
@@ -69,17 +95,18 @@ public:
 
     QString openFileName(const QString& title, const QString& filters, int& filterIndex) override {
         QString selected = filterAt(filters, filterIndex);
-        const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
-                                                          QString(), filters, &selected);
+        const QString name = QFileDialog::getOpenFileName(
+            QApplication::activeWindow(), title, QString(), filters, &selected, kFileDialogOptions);
         filterIndex = indexOf(filters, selected, filterIndex);
         return name;
     }
 
-    QString saveFileName(const QString& title, const QString& suggestedName,
-                         const QString& filters, int& filterIndex) override {
+    QString saveFileName(const QString& title, const QString& suggestedName, const QString& filters,
+                         int& filterIndex) override {
         QString selected = filterAt(filters, filterIndex);
-        const QString name = QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
-                                                          suggestedName, filters, &selected);
+        const QString name =
+            QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedName,
+                                         filters, &selected, kFileDialogOptions);
         filterIndex = indexOf(filters, selected, filterIndex);
         return name;
     }
@@ -100,7 +127,9 @@ OperatorDialogs* installedDialogs = &qtDialogs;
 
 } // namespace
 
-OperatorDialogs& operatorDialogs() { return *installedDialogs; }
+OperatorDialogs& operatorDialogs() {
+    return *installedDialogs;
+}
 
 void installOperatorDialogs(OperatorDialogs* dialogs) {
     installedDialogs = dialogs != nullptr ? dialogs : &qtDialogs;

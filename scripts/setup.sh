@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   fonts-wqy-microhei
+  qt6-translations-l10n
 )
 
 missing=()

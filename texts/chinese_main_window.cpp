@@ -20,6 +20,7 @@ constexpr TranslatedText kMainWindowTexts[] = {
     {" is changed, save or not?", "已经更改，是否保存？"},
     {"Cannot open file %1: %2", "无法打开文件%1：%2"},
     {"Cannot save file %1: %2", "无法保存文件%1：%2"},
+    {"File %1 is not a text file, it was not opened", "文件%1不是文本文件，未打开"},
     {"The XY Table Control Window must be closed first", "必须先关闭XY平台控制窗口"},
     {"The current card type is not QX820-RA, PID tuning is only applicable on QX820-RA card",
      "当前卡型不是QX820-RA,只有QX820-RA控制卡才可以进行PID调节"},

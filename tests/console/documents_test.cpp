@@ -4,6 +4,7 @@
 #include "main_form_fixture.h"
 #include "main_status_bar.h"
 #include "mdi_child.h"
+#include "program_icon.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -183,6 +184,82 @@ TEST_F(DocumentsTest, RecordedLinesGoToTheCurrentDocumentEvenWithoutFocus) {
     form->appendToActiveDocument("QX_SetKp(10)");
     EXPECT_EQ(form->activeDocument()->editor()->toPlainText(), "QX_SetKp(10)");
     EXPECT_TRUE(form->activeDocument()->isModified());
+}
+
+TEST_F(DocumentsTest, AFileOpenedAndSavedWithoutAnEditKeepsEveryByte) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"GBK comment", "QX_Axis(1) ;\xD6\xD0\xCE\xC4\xD7\xA2\xCA\xCD\r\nQX_ClrSts()\r\n"},
+        {"Latin-1 comment", "QX_Axis(2) ;r\xE9glage \xA0\xB0\nQX_ClrSts()\n"},
+        {"CR LF", "QX_Axis(1)\r\nQX_ClrSts()\r\n"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBFQX_Axis(1) ;\xE8\xBD\xB4\nQX_ClrSts()\n"},
+        {"no last line break", "QX_Axis(1)\nQX_ClrSts()"},
+        {"mixed line ends", "QX_Axis(1)\r\nQX_ClrSts()\nQX_Axis(2)\rQX_ClrSts()\r\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        home.write("job.cmd", test.bytes);
+        dialogs.fileNames.push_back(QString::fromStdString(home.file("job.cmd")));
+        click("Tb_Open");
+        TMDIChild* document = form->activeDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_FALSE(document->isModified());
+        click("Tb_Save");
+        EXPECT_TRUE(LastSaveOk);
+        EXPECT_EQ(home.read("job.cmd"), test.bytes);
+        document->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(DocumentsTest, AnEditIsSavedInTheFormTheFileCameIn) {
+    home.write("job.cmd", "QX_Axis(2) ;r\xE9glage\r\n");
+    dialogs.fileNames.push_back(QString::fromStdString(home.file("job.cmd")));
+    click("Tb_Open");
+    TMDIChild* document = form->activeDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->editor()->toPlainText(), QString::fromUtf8("QX_Axis(2) ;réglage\n"));
+    document->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(document->editor(), "QX_ClrSts() ;");
+    document->editor()->insertPlainText(QString::fromUtf8("é"));
+    click("Tb_Save");
+    EXPECT_EQ(home.read("job.cmd"), "QX_Axis(2) ;r\xE9glage\r\nQX_ClrSts() ;\xE9\r\n");
+}
+
+TEST_F(DocumentsTest, AFileThatIsNotTextIsRefusedWithoutAWindow) {
+    home.write("picture.cmd", std::string("QX\0\x01\x02", 5));
+    dialogs.fileNames.push_back(QString::fromStdString(home.file("picture.cmd")));
+    click("Tb_Open");
+    EXPECT_TRUE(form->documents().isEmpty());
+    ASSERT_EQ(dialogs.boxTexts().size(), 1);
+    EXPECT_EQ(dialogs.boxTexts()[0], "File " + QString::fromStdString(home.file("picture.cmd")) +
+                                         " is not a text file, it was not opened");
+    EXPECT_EQ(home.read("picture.cmd"), std::string("QX\0\x01\x02", 5));
+}
+
+TEST_F(DocumentsTest, NewDocumentWindowsOpenWhollyInsideTheDocumentArea) {
+    QMdiArea* area = form->mdiArea();
+    const QRect visible = area->viewport()->rect();
+    ASSERT_GT(visible.width(), 0);
+    for (int count = 1; count <= 12; ++count) {
+        click("Tb_New");
+        TMDIChild* document = form->activeDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_TRUE(visible.contains(document->frameGeometry())) << "window " << count;
+    }
+    // Each new window stands apart from the one before, so its title bar can be reached.
+    const QList<TMDIChild*> windows = form->documents();
+    EXPECT_NE(windows[0]->geometry().topLeft(), windows[1]->geometry().topLeft());
+}
+
+TEST_F(DocumentsTest, DocumentWindowsCarryTheProgramsIcon) {
+    click("Tb_New");
+    const QIcon icon = form->activeDocument()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(32).toImage(), programIcon().pixmap(32).toImage());
 }
 
 } // namespace

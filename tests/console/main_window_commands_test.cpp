@@ -73,14 +73,30 @@ TEST_F(MainWindowCommandsTest, ThePidItemChecksTheCardTypeFirstThenTheTable) {
     EXPECT_TRUE(pidWindow.isVisible());
 }
 
-TEST_F(MainWindowCommandsTest, TheExitMenuItemShowsTheAboutWindowAndKeepsTheProgram) {
-    for (const char* item : {"Exit1", "About1", "About2"}) {
+TEST_F(MainWindowCommandsTest, TheHelpItemsShowTheAboutWindowAndKeepTheProgram) {
+    for (const char* item : {"Tb_Exit", "About1", "About2"}) {
         aboutWindow.hide();
         action(item)->trigger();
         EXPECT_TRUE(aboutWindow.isVisible()) << item;
     }
     EXPECT_TRUE(form->isVisible());
-    action("Tb_About")->trigger();
+}
+
+TEST_F(MainWindowCommandsTest, BothExitItemsCloseTheProgramAndTheCard) {
+    for (const char* item : {"Exit1", "Tb_About"}) {
+        SCOPED_TRACE(item);
+        start();
+        form->setToolWindow(ToolWindow::About, &aboutWindow);
+        aboutWindow.hide();
+        action(item)->trigger();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(aboutWindow.isVisible());
+        EXPECT_FALSE(sim().isOpen(0));
+    }
+}
+
+TEST_F(MainWindowCommandsTest, TheExitShortcutClosesTheProgram) {
+    QTest::keyClick(form.get(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_FALSE(form->isVisible());
 }
 
