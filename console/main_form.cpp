@@ -8,6 +8,7 @@
 #include "main_status_bar.h"
 #include "mdi_child.h"
 #include "operator_dialogs.h"
+#include "program_icon.h"
 #include "qx820.h"
 #include "qxcmd_settings.h"
 #include "status_frame.h"
@@ -62,6 +63,7 @@ TMainForm::TMainForm(QWidget* parent)
     }
     SaveOptionsOnClose = true;
     setWindowTitle(T("Kelmor PCI 3.1"));
+    setWindowIcon(programIcon());
 
     // The document area repeats the background tile from its top left corner.
     MDIClient->setObjectName("MDIClient");
@@ -149,9 +151,9 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     }
     const int openWindows = static_cast<int>(documents().size());
     MDIClient->addSubWindow(document);
-    document->setGeometry(newDocumentFrame(MDIClient->viewport()->size(), openWindows,
-                                           document->style()->pixelMetric(
-                                               QStyle::PM_TitleBarHeight, nullptr, document)));
+    document->setGeometry(newDocumentFrame(
+        MDIClient->viewport()->size(), openWindows,
+        document->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, document)));
     document->show();
     MDIClient->setActiveSubWindow(document);
     return document;
@@ -734,6 +736,9 @@ void TMainForm::createToolBars() {
     TBToolbar1->addSeparator();
     TBToolbar1->addActions({Tb_WindowC, Tb_WindowV, Tb_WindowH});
 
+    // The control toolbar starts a second row, so that RUN is never in an overflow menu on
+    // an 800-pixel screen.
+    addToolBarBreak();
     TBToolbar2 =
         makeToolBar("TBToolbar2", T("Control"), ControlToolbar1, &TMainForm::TBToolbar2Close);
     TBToolbar2->addActions({Tb_Axis, Tb_Crd, Tb_Io, Tb_Base, Tb_Option, Tb_StageControl, Tb_PID});

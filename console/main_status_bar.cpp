@@ -17,17 +17,20 @@ namespace {
 constexpr std::array<int, TMainStatusBar::kPanelCount> kPanelWidths = {120, 200, 120, 120,
                                                                        34,  75,  75,  50};
 constexpr int kClockIntervalMs = 1000;
-// The report panel gives way first when the window is narrow.
-constexpr int kReportPanelMinimumWidth = 100;
+// The report panel gives way first when the window is narrow, but keeps room for the run's
+// "Now running line" and its number.
+constexpr int kReportPanelMinimumWidth = 120;
 // Frame and margins of a sunken panel around its text.
 constexpr int kPanelPadding = 10;
 constexpr int kLinePanel = 5;
 constexpr int kColumnPanel = 6;
 // The caret's largest line and column that the panels show whole.
 constexpr int kLongestLine = 100000;
-constexpr int kLongestColumn = 1000;
+constexpr int kLongestColumn = 999;
 constexpr char kNumLockText[] = " NUM ";
 constexpr char kClockFormat[] = "hh:mm:ss";
+// The panels' designed widths suit a font a little smaller than the main window's.
+constexpr int kBarPointSize = 9;
 
 // The longest text each fixed panel shows (none for the gauge and the report panel).
 QString longestText(int panel) {
@@ -48,6 +51,9 @@ TMainStatusBar::TMainStatusBar(QWidget* parent)
     : QStatusBar(parent), gauge_(new QProgressBar(this)), clock_(new QTimer(this)) {
     setObjectName("StatusBar1");
     setSizeGripEnabled(false);
+    QFont barFont;
+    barFont.setPointSize(kBarPointSize);
+    setFont(barFont);
     gauge_->setObjectName("StatusBar1Gauge");
     gauge_->setRange(0, 100);
     gauge_->setValue(0);
@@ -94,7 +100,8 @@ void TMainStatusBar::fitPanels() {
 
 void TMainStatusBar::changeEvent(QEvent* event) {
     QStatusBar::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
+    // The bar's own font is set before its panels exist.
+    if (event->type() == QEvent::FontChange && labels_[kClockPanel] != nullptr) {
         fitPanels();
     }
 }

@@ -18,6 +18,7 @@ namespace {
 const QColor kClearColour(128, 128, 128);
 const QColor kSetColour(255, 0, 0);
 constexpr int kProfileShift = 11;
+constexpr int kFramePointSize = 8;
 constexpr std::uint16_t kProfileField = 7;
 
 struct BitCaption {
@@ -103,6 +104,7 @@ void addPositionGroup(QWidget* page, QGridLayout* grid, const PositionGroup& gro
     auto* box = new QGroupBox(kelmor::T(group.title), page);
     box->setObjectName(group.objectName);
     auto* boxGrid = new QGridLayout(box);
+    boxGrid->setVerticalSpacing(0);
     for (int row = 0; row < 4; ++row) {
         const QString& name = group.names[row];
         boxGrid->addWidget(makeCaption(box, "Lb_Axis" + name, kelmor::T(group.captions[row])), row,
@@ -125,6 +127,11 @@ TStatusFrm::TStatusFrm(QWidget* parent)
     : QWidget(parent), PageControl1(new QTabWidget(this)), Timer1(new QTimer(this)) {
     setObjectName("StatusFrm1");
     setFixedWidth(kFrameWidth);
+    // Small enough that every row and the positions fit beside the documents on an 800 x 600
+    // screen; the family follows the main window.
+    QFont compact;
+    compact.setPointSize(kFramePointSize);
+    setFont(compact);
     PageControl1->setObjectName("PageControl1");
     TabSheet_CrdSts = createCrdPage();
     TabSheet_AxisSts = createAxisPage();

@@ -260,6 +260,7 @@ TEST_F(DocumentsTest, DocumentWindowsCarryTheProgramsIcon) {
     const QIcon icon = form->activeDocument()->windowIcon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.pixmap(32).toImage(), programIcon().pixmap(32).toImage());
+    EXPECT_EQ(form->windowIcon().pixmap(32).toImage(), programIcon().pixmap(32).toImage());
 }
 
 } // namespace
