@@ -37,6 +37,10 @@ int main(int argc, char* argv[]) {
     splash->hide();
     splash.reset();
 
+    // The whole screen also where no window manager maximises windows (a bare X session).
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        MainForm.setGeometry(screen->availableGeometry());
+    }
     MainForm.showMaximized();
     const int result = QApplication::exec();
     kelmor::removeQtPlatformHooks();

@@ -19,7 +19,7 @@ constexpr std::array<int, TMainStatusBar::kPanelCount> kPanelWidths = {120, 200,
 constexpr int kClockIntervalMs = 1000;
 // The report panel gives way first when the window is narrow, but keeps room for the run's
 // "Now running line" and its number.
-constexpr int kReportPanelMinimumWidth = 120;
+constexpr int kReportPanelMinimumWidth = 100;
 // Frame and margins of a sunken panel around its text.
 constexpr int kPanelPadding = 10;
 constexpr int kLinePanel = 5;
@@ -92,7 +92,8 @@ TMainStatusBar::TMainStatusBar(QWidget* parent)
 void TMainStatusBar::fitPanels() {
     for (int panel = 2; panel < kPanelCount; ++panel) {
         QLabel* label = labels_[static_cast<std::size_t>(panel)];
-        const int textWidth = label->fontMetrics().horizontalAdvance(longestText(panel));
+        // The bar's font: its panels take it over only after the bar has heard of a change.
+        const int textWidth = fontMetrics().horizontalAdvance(longestText(panel));
         label->setFixedWidth(
             std::max(kPanelWidths[static_cast<std::size_t>(panel)], textWidth + kPanelPadding));
     }

@@ -5,6 +5,7 @@
 #include "mdi_child.h"
 
 #include <QLabel>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStatusTipEvent>
@@ -147,6 +148,8 @@ TEST_F(MainWindowScreenTest, PanelsFitTheirLongestTextsAndKeepTheirPlaces) {
 TEST_F(MainWindowScreenTest, TheWindowFitsAn800By600Screen) {
     // Room left for the window manager's title bar and frame.
     const QSize screen(800 - 8, 600 - 40);
+    // A document is open, as the start-up option often has it.
+    action("Tb_New")->trigger();
     const QSize smallest = form->minimumSizeHint().expandedTo(form->minimumSize());
     EXPECT_LE(smallest.width(), screen.width());
     EXPECT_LE(smallest.height(), screen.height());
