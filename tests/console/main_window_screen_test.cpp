@@ -3,6 +3,7 @@
 #include "main_form_fixture.h"
 #include "main_status_bar.h"
 #include "mdi_child.h"
+#include "paint_watch.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -18,28 +19,6 @@
 
 namespace kelmor::test {
 namespace {
-
-// The text of a label, or the value of a gauge, as last painted on the screen.
-class PaintWatch final : public QObject {
-public:
-    explicit PaintWatch(QWidget* watched) : watched_(watched) { watched->installEventFilter(this); }
-    QString painted;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (object == watched_ && event->type() == QEvent::Paint) {
-            if (auto* label = qobject_cast<QLabel*>(watched_)) {
-                painted = label->text();
-            } else if (auto* gauge = qobject_cast<QProgressBar*>(watched_)) {
-                painted = QString::number(gauge->value());
-            }
-        }
-        return false;
-    }
-
-private:
-    QWidget* watched_;
-};
 
 class MainWindowScreenTest : public MainFormTest {
 protected:
