@@ -17,11 +17,12 @@ namespace {
 constexpr std::array<int, TMainStatusBar::kPanelCount> kPanelWidths = {120, 200, 120, 120,
                                                                        34,  75,  75,  50};
 constexpr int kClockIntervalMs = 1000;
-// The report panel gives way first when the window is narrow, but keeps room for the run's
-// "Now running line" and its number.
+// The report panel gives way first when the window is narrow.
 constexpr int kReportPanelMinimumWidth = 100;
 // Frame and margins of a sunken panel around its text.
 constexpr int kPanelPadding = 10;
+constexpr int kInterruptCounterPanel = 2;
+constexpr int kInterruptStatusPanel = 3;
 constexpr int kLinePanel = 5;
 constexpr int kColumnPanel = 6;
 // The caret's largest line and column that the panels show whole.
@@ -35,8 +36,8 @@ constexpr int kBarPointSize = 9;
 // The longest text each fixed panel shows (none for the gauge and the report panel).
 QString longestText(int panel) {
     switch (panel) {
-    case 2: return kelmor::T("Intr counter:") + "0";
-    case 3: return kelmor::T("Intr status:") + "0";
+    case kInterruptCounterPanel: return kelmor::T("Intr counter:") + "0";
+    case kInterruptStatusPanel: return kelmor::T("Intr status:") + "0";
     case TMainStatusBar::kNumLockPanel: return kNumLockText;
     case kLinePanel: return QString::asprintf(kelmor::editionText("Line: %d"), kLongestLine);
     case kColumnPanel: return QString::asprintf(kelmor::editionText("Column: %d"), kLongestColumn);
@@ -90,7 +91,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent)
 }
 
 void TMainStatusBar::fitPanels() {
-    for (int panel = 2; panel < kPanelCount; ++panel) {
+    for (int panel = kInterruptCounterPanel; panel < kPanelCount; ++panel) {
         QLabel* label = labels_[static_cast<std::size_t>(panel)];
         // The bar's font: its panels take it over only after the bar has heard of a change.
         const int textWidth = fontMetrics().horizontalAdvance(longestText(panel));
