@@ -47,6 +47,14 @@ protected:
         return list;
     }
 
+    // Writes the file and opens it with the Open item; the new document, or nullptr.
+    TMDIChild* openFile(const std::string& name, const std::string& bytes) {
+        home.write(name, bytes);
+        dialogs.fileNames.push_back(QString::fromStdString(home.file(name)));
+        click("Tb_Open");
+        return form->activeDocument();
+    }
+
     TMDIChild* typeIntoNewDocument(const QString& text) {
         click("Tb_New");
         TMDIChild* document = form->activeDocument();
@@ -201,10 +209,7 @@ TEST_F(DocumentsTest, AFileOpenedAndSavedWithoutAnEditKeepsEveryByte) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        home.write("job.cmd", test.bytes);
-        dialogs.fileNames.push_back(QString::fromStdString(home.file("job.cmd")));
-        click("Tb_Open");
-        TMDIChild* document = form->activeDocument();
+        TMDIChild* document = openFile("job.cmd", test.bytes);
         ASSERT_NE(document, nullptr);
         EXPECT_FALSE(document->isModified());
         click("Tb_Save");
@@ -216,10 +221,7 @@ TEST_F(DocumentsTest, AFileOpenedAndSavedWithoutAnEditKeepsEveryByte) {
 }
 
 TEST_F(DocumentsTest, AnEditIsSavedInTheFormTheFileCameIn) {
-    home.write("job.cmd", "QX_Axis(2) ;r\xE9glage\r\n");
-    dialogs.fileNames.push_back(QString::fromStdString(home.file("job.cmd")));
-    click("Tb_Open");
-    TMDIChild* document = form->activeDocument();
+    TMDIChild* document = openFile("job.cmd", "QX_Axis(2) ;r\xE9glage\r\n");
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->editor()->toPlainText(), QString::fromUtf8("QX_Axis(2) ;réglage\n"));
     document->editor()->moveCursor(QTextCursor::End);
@@ -230,9 +232,7 @@ TEST_F(DocumentsTest, AnEditIsSavedInTheFormTheFileCameIn) {
 }
 
 TEST_F(DocumentsTest, AFileThatIsNotTextIsRefusedWithoutAWindow) {
-    home.write("picture.cmd", std::string("QX\0\x01\x02", 5));
-    dialogs.fileNames.push_back(QString::fromStdString(home.file("picture.cmd")));
-    click("Tb_Open");
+    EXPECT_EQ(openFile("picture.cmd", std::string("QX\0\x01\x02", 5)), nullptr);
     EXPECT_TRUE(form->documents().isEmpty());
     ASSERT_EQ(dialogs.boxTexts().size(), 1);
     EXPECT_EQ(dialogs.boxTexts()[0], "File " + QString::fromStdString(home.file("picture.cmd")) +
