@@ -116,7 +116,7 @@ bool TMainForm::hasActiveDocument() const {
 
 void TMainForm::appendToActiveDocument(const QString& line) {
     if (TMDIChild* document = activeDocument()) {
-        document->editor()->appendPlainText(line);
+        document->appendLine(line);
     }
 }
 

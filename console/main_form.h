@@ -40,7 +40,8 @@ public:
 
     // The active document window (the frame's current child), or nullptr.
     TMDIChild* activeDocument() const;
-    // A new document window captioned with the name, loaded from the file when one exists.
+    // A new document window captioned with the name, loaded from the file when one exists;
+    // nullptr, after a message, when that file is not text.
     TMDIChild* OpenDocument(const QString& fileName);
     QList<TMDIChild*> documents() const;
 

@@ -85,6 +85,18 @@ QStringList TMDIChild::lines() const {
     return result;
 }
 
+void TMDIChild::appendLine(const QString& line) {
+    QTextDocument* text = RichEdit1->document();
+    if (!text->lastBlock().text().isEmpty()) {
+        RichEdit1->appendPlainText(line);
+        return;
+    }
+    QTextCursor end(text);
+    end.movePosition(QTextCursor::End);
+    end.insertText(line);
+    RichEdit1->ensureCursorVisible();
+}
+
 QString TMDIChild::rawText() const {
     return RichEdit1->document()->toRawText().replace(QChar::ParagraphSeparator, '\n');
 }

@@ -22,6 +22,10 @@ public:
     void setModified(bool modified);
     // The editor's lines as they stand, unsaved changes included.
     QStringList lines() const;
+    // Adds a line after the last one, as a recorded call does. A text that ends with a line
+    // break gets the line in place of the empty line the editor shows after it, so that a
+    // file opened and then recorded into gets no blank line before the recorded call.
+    void appendLine(const QString& line);
 
     // Loads the file's text in the form it is written (encoding, line ends), which a save
     // keeps. A file that cannot be read, or that is not text (it holds NUL bytes), shows an

@@ -194,6 +194,16 @@ TEST_F(DocumentsTest, RecordedLinesGoToTheCurrentDocumentEvenWithoutFocus) {
     EXPECT_TRUE(form->activeDocument()->isModified());
 }
 
+TEST_F(DocumentsTest, ARecordedCallFollowsTheLastLineOfAFileWithoutABlankLine) {
+    TMDIChild* document = openFile("job.cmd", "QX_Axis(1)\r\n");
+    ASSERT_NE(document, nullptr);
+    form->appendToActiveDocument("QX_SetKp(10)");
+    form->appendToActiveDocument("QX_Update()");
+    EXPECT_EQ(document->lines(), QStringList({"QX_Axis(1)", "QX_SetKp(10)", "QX_Update()"}));
+    click("Tb_Save");
+    EXPECT_EQ(home.read("job.cmd"), "QX_Axis(1)\r\nQX_SetKp(10)\r\nQX_Update()\r\n");
+}
+
 TEST_F(DocumentsTest, AFileOpenedAndSavedWithoutAnEditKeepsEveryByte) {
     struct Case {
         const char* name;
