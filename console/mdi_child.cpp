@@ -1,8 +1,8 @@
 #include "mdi_child.h"
 
-#include "card_records.h"
 #include "main_window_services.h"
 #include "operator_dialogs.h"
+#include "session.h"
 #include "text_set.h"
 
 #include "platform/message_hooks.h"
@@ -98,7 +98,7 @@ bool TMDIChild::loadFromFile(const QString& fileName) {
 
 bool TMDIChild::saveToFile(const QString& fileName) {
     // A failed attempt must never count as saved, or closing would drop the changes.
-    LastSaveOk = false;
+    session().LastSaveOk = false;
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         // Every line ends with a line break, the last one too, as text files are kept.
@@ -109,7 +109,7 @@ bool TMDIChild::saveToFile(const QString& fileName) {
         const QByteArray bytes = text.toUtf8();
         if (file.write(bytes) == bytes.size() && file.commit()) {
             setModified(false);
-            LastSaveOk = true;
+            session().LastSaveOk = true;
             return true;
         }
     }
@@ -118,8 +118,8 @@ bool TMDIChild::saveToFile(const QString& fileName) {
 }
 
 bool TMDIChild::saveWithDialog() {
-    LastSaveOk = false;
-    int filterIndex = CompilerSelect;
+    session().LastSaveOk = false;
+    int filterIndex = session().CompilerSelect;
     const QString suggested = isUnnamed() ? QString() : caption();
     const QString chosen = withDefaultExtension(operatorDialogs().saveFileName(
         T("Save As"), suggested, documentFileFilters(), filterIndex));
@@ -151,7 +151,7 @@ bool TMDIChild::FormCloseQuery() {
         } else {
             saveUnderCaption();
         }
-        return LastSaveOk;
+        return session().LastSaveOk;
     }
     return answer == qxplatform::kIdNo;
 }

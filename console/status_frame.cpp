@@ -1,8 +1,8 @@
 #include "status_frame.h"
 
-#include "card_records.h"
 #include "limit_switches.h"
 #include "qx820.h"
+#include "session.h"
 #include "text_set.h"
 
 #include <QFont>
@@ -222,15 +222,15 @@ void TStatusFrm::paintIndicator(QLabel* indicator, bool set) {
 void TStatusFrm::Timer1Timer() {
     readAxisWords();
     HandleLimitSwitches(values_.status[0], values_.status[1], values_.status[2]);
-    if (StatusShowsAxisPage) {
+    if (session().StatusShowsAxisPage) {
         showAxisPage();
     } else {
         showCrdPage();
     }
-    if (IoFormVisible) {
+    if (session().IoFormVisible) {
         showInputs();
     }
-    QX_Axis(static_cast<uint16_t>(currentCardConfig().CurrentAxis));
+    QX_Axis(static_cast<uint16_t>(session().currentCardConfig().CurrentAxis));
 }
 
 void TStatusFrm::readAxisWords() {
