@@ -1,12 +1,22 @@
 #include "session.h"
 
+#include "exec_cmd_line.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace kelmor {
 namespace {
 Session* installedSession = nullptr;
+
+// Outputs that a command file (or a recorded line) set are what the card outputs now: the
+// I/O window's next click changes one bit of them rather than sending its older word.
+void followAcceptedCommand(const CommandEntry& row, const CommandValues& values) {
+    if (row.name == "QX_ExOpt" && installedSession != nullptr) {
+        installedSession->OutputImage = static_cast<std::uint16_t>(values[0].integer);
+    }
 }
+} // namespace
 
 Session& session() {
     if (installedSession == nullptr) {
@@ -21,6 +31,7 @@ Session& session() {
 Session* installSession(Session* installed) {
     Session* previous = installedSession;
     installedSession = installed;
+    setAcceptedCommandHook(installed != nullptr ? &followAcceptedCommand : nullptr);
     return previous;
 }
 
@@ -32,6 +43,8 @@ void Session::ResetParamTables() {
     }
     CurrentCardNo = 0;
     IoFormVisible = false;
+    // The reload follows a reset of the card, which sets every output high again.
+    OutputImage = kOutputsAllHigh;
     for (auto& cardAxes : AxisParams) {
         for (TAxisParamRec& axis : cardAxes) {
             TAxisParamRec defaults;

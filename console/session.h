@@ -24,6 +24,9 @@
 
 namespace kelmor {
 
+// The output word of a card after power-on or a reset.
+inline constexpr std::uint16_t kOutputsAllHigh = 0xFFFF;
+
 class Session {
 public:
     // Indexed by card number 0..15.
@@ -50,6 +53,9 @@ public:
     bool SaveOptionsOnClose = false;
     // X+, X-, Y+, Y-, Z+, Z- triggered at the status frame's last poll.
     std::array<bool, kLimitFlagCount> LimitFlags{};
+    // The digital outputs as the card last accepted them, from the I/O window or from a
+    // command line; the card starts (and resets) with every output high.
+    std::uint16_t OutputImage = kOutputsAllHigh;
 
     // The record of axis 1..4 of a card.
     TAxisParamRec& axisParams(int card, int axis) { return AxisParams[card][axis - 1]; }

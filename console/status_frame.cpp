@@ -206,7 +206,9 @@ QWidget* TStatusFrm::createCrdPage() {
 }
 
 void TStatusFrm::setInputIndicators(const std::array<QLabel*, 16>& indicators) {
-    inputIndicators_ = indicators;
+    for (std::size_t bit = 0; bit < indicators.size(); ++bit) {
+        inputIndicators_[bit] = indicators[bit];
+    }
 }
 
 void TStatusFrm::paintIndicator(QLabel* indicator, bool set) {
@@ -273,8 +275,8 @@ void TStatusFrm::showCrdPage() {
 void TStatusFrm::showInputs() {
     QX_ExInpt(&values_.inputs);
     for (std::size_t bit = 0; bit < inputIndicators_.size(); ++bit) {
-        if (inputIndicators_[bit] != nullptr) {
-            paintIndicator(inputIndicators_[bit], (values_.inputs & (1u << bit)) != 0);
+        if (QLabel* indicator = inputIndicators_[bit]) {
+            paintIndicator(indicator, (values_.inputs & (1u << bit)) != 0);
         }
     }
 }

@@ -31,9 +31,9 @@ constexpr ToolWindowRow kToolWindowRows[] = {
     // axis window
     {ToolWindow::Axis, "Tb_Axis", kAxisControlWindow, nullptr},
     // coordinate window
-    {ToolWindow::Crd, "Tb_Crd", kCrdControlWindow, nullptr},
+    {ToolWindow::Crd, "Tb_Crd", kCrdControlWindow, createCrdForm},
     // I/O window
-    {ToolWindow::Io, "Tb_Io", kIoControlWindow, nullptr},
+    {ToolWindow::Io, "Tb_Io", kIoControlWindow, createIoForm},
     // base-parameter window
     {ToolWindow::Base, "Tb_Base", kNoStartOption, nullptr},
     // options window
