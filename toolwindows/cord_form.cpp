@@ -29,6 +29,7 @@ constexpr const char* kTexts = "coordinate window";
 
 constexpr double kMaxArcAngle = 360.0;
 constexpr int kEditWidth = 62;
+constexpr int kMapEditWidth = 46;
 constexpr int kNoField = -1;
 constexpr int kDirectionArgument = 99; // stands for the arc direction in an argument order
 
@@ -240,6 +241,7 @@ QWidget* TCordForm::buildMapGroup() {
 
     // axis = MapX·X + MapY·Y + MapZ·Z + MapA·A + MapC
     auto* sum = new QHBoxLayout;
+    sum->setSpacing(2);
     static constexpr const char* kMapNames[] = {"Ed_MapX", "Ed_MapY", "Ed_MapZ", "Ed_MapA",
                                                 "Ed_MapC"};
     static constexpr const char* kMapTexts[] = {"1", "0", "0", "0", "0"};
@@ -248,6 +250,7 @@ QWidget* TCordForm::buildMapGroup() {
                                                   "*Axis A＋"};
     for (std::size_t term = 0; term < mapFields_.size(); ++term) {
         mapFields_[term] = addEdit(kMapNames[term], kMapTexts[term]);
+        mapFields_[term]->setFixedWidth(kMapEditWidth);
         sum->addWidget(mapFields_[term]);
         if (term < mapLabels_.size()) {
             mapLabels_[term] = addLabel(kLabelNames[term], kLabelTexts[term]);
@@ -363,7 +366,10 @@ QWidget* TCordForm::buildStateGroup() {
     GB_InterpState->setObjectName("GB_InterpState");
     auto* layout = new QVBoxLayout(GB_InterpState);
     layout->setSpacing(3);
-    auto* kinds = new QHBoxLayout;
+    // The start-point kinds in a column, the point's coordinates in two rows beside them.
+    auto* startPoint = new QHBoxLayout;
+    auto* kinds = new QVBoxLayout;
+    kinds->setSpacing(1);
     startKinds_ = {addRadio("RB_MvXY", "XY Start Point", "RB_MvXYClick"),
                    addRadio("RB_MvXYZ", "XYZ Start Point", "RB_MvXYZClick"),
                    addRadio("RB_MvXYZA", "XYZA Start Point", "RB_MvXYZAClick")};
@@ -374,20 +380,23 @@ QWidget* TCordForm::buildStateGroup() {
         const QSignalBlocker quiet(startKinds_[0]);
         startKinds_[0]->setChecked(true);
     }
-    layout->addLayout(kinds);
-    auto* point = new QHBoxLayout;
+    startPoint->addLayout(kinds);
+    startPoint->addStretch();
+    auto* point = new QGridLayout;
+    point->setVerticalSpacing(3);
     static constexpr const char* kFieldNames[] = {"Ed_StrtX", "Ed_StrtY", "Ed_StrtZ", "Ed_StrtA"};
     static constexpr const char* kLabelNames[] = {"Lb_StrtX", "Lb_StrtY", "Lb_StrtZ", "Lb_StrtA"};
     static constexpr const char* kLabelTexts[] = {"X：", "Y：", "Z：", "A："};
     for (std::size_t coordinate = 0; coordinate < startFields_.size(); ++coordinate) {
         startLabels_[coordinate] = addLabel(kLabelNames[coordinate], kLabelTexts[coordinate]);
         startFields_[coordinate] = addEdit(kFieldNames[coordinate]);
-        startFields_[coordinate]->setFixedWidth(kEditWidth - 8);
-        point->addWidget(startLabels_[coordinate]);
-        point->addWidget(startFields_[coordinate]);
+        const int row = static_cast<int>(coordinate / 2);
+        const int column = static_cast<int>(coordinate % 2) * 2;
+        point->addWidget(startLabels_[coordinate], row, column);
+        point->addWidget(startFields_[coordinate], row, column + 1);
     }
-    point->addStretch();
-    layout->addLayout(point);
+    startPoint->addLayout(point);
+    layout->addLayout(startPoint);
     auto* buttons = new QGridLayout;
     Bt_ImdInterpStrt = addButton("Bt_ImdInterpStrt", "Start Interp", "Bt_ImdInterpStrtClick");
     Bt_StrtList = addButton("Bt_StrtList", "Start Cmd List", "Bt_StrtListClick");
