@@ -1,6 +1,7 @@
 // The I/O window against the simulated card: the output word its clicks send from the one
 // output image (which command files keep up to date too), the inputs the status frame colours
 // while it is shown, and the window surviving the reload's destroy and re-create.
+#include "command_file_run.h"
 #include "cord_form.h"
 #include "exec_cmd_line.h"
 #include "io_form.h"
@@ -70,15 +71,14 @@ TEST_F(IoFormTest, EachClickSendsTheImageWithOneBitChanged) {
 }
 
 TEST_F(IoFormTest, ACommandFilesOutputsStayWhenTheWindowChangesOneBit) {
-    std::int32_t status = -99;
-    ExecCmdLine("QX_ExOpt(255)", status);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(CommandFileRun::runLines({"QX_ExOpt(255) ; spindle and clamps"}),
+              RunOutcome::Finished);
     EXPECT_EQ(records->OutputImage, 255);
     form->show();
     // The window shows the image it will change.
     EXPECT_TRUE(form->outputButton(7, 1)->isChecked());
     EXPECT_TRUE(form->outputButton(8, 0)->isChecked());
-    EXPECT_TRUE(log().countCommands(kExOpt) == 1u);
+    EXPECT_EQ(log().countCommands(kExOpt), 1u);
     clickOutput(3, 0);
     EXPECT_EQ(cardOutputs(), 255 & ~(1 << 3));
     EXPECT_EQ(window.document.last(), "QX_ExOpt(247)");
