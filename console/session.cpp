@@ -10,10 +10,16 @@ namespace {
 Session* installedSession = nullptr;
 
 // Outputs that a command file (or a recorded line) set are what the card outputs now: the
-// I/O window's next click changes one bit of them rather than sending its older word.
+// I/O window's next click changes one bit of them rather than sending its older word. A reset
+// of the card sets every output high again.
 void followAcceptedCommand(const CommandEntry& row, const CommandValues& values) {
-    if (row.name == "QX_ExOpt" && installedSession != nullptr) {
+    if (installedSession == nullptr) {
+        return;
+    }
+    if (row.name == "QX_ExOpt") {
         installedSession->OutputImage = static_cast<std::uint16_t>(values[0].integer);
+    } else if (row.name == "QX_Reset" || row.name == "QX_HardRst") {
+        installedSession->OutputImage = kOutputsAllHigh;
     }
 }
 } // namespace

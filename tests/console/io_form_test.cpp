@@ -82,6 +82,12 @@ TEST_F(IoFormTest, ACommandFilesOutputsStayWhenTheWindowChangesOneBit) {
     clickOutput(3, 0);
     EXPECT_EQ(cardOutputs(), 255 & ~(1 << 3));
     EXPECT_EQ(window.document.last(), "QX_ExOpt(247)");
+    // A reset in a command file sets the card's outputs high, and the image with them.
+    ASSERT_EQ(CommandFileRun::runLines({"QX_Reset()"}), RunOutcome::Finished);
+    EXPECT_EQ(cardOutputs(), 0xFFFF);
+    EXPECT_EQ(records->OutputImage, 0xFFFF);
+    clickOutput(0, 0);
+    EXPECT_EQ(cardOutputs(), 0xFFFE);
 }
 
 TEST_F(IoFormTest, ARefusedChangeKeepsTheImage) {
