@@ -42,7 +42,7 @@ QString windowText(const char* english) {
 // whether the angle is tested or a direction follows.
 using SegmentArguments = std::array<double, 4>;
 struct SegmentMode {
-    std::array<int, 3> fields; // parameter fields, kNoField when fewer
+    std::array<int, 4> fields; // parameter fields, kNoField when fewer
     const char* name;
     std::array<int, 4> argumentOrder; // read-value index per argument, kNoField when fewer
     bool angleTested;
@@ -58,67 +58,62 @@ std::int16_t direction(double value) {
 }
 
 constexpr SegmentMode kSegmentModes[TCordForm::kModes] = {
-    {{kXe, kYe, kNoField},
+    {{kXe, kYe, kNoField, kNoField},
      "QX_LnXY",
      {0, 1, kNoField, kNoField},
      false,
      [](const SegmentArguments& a) { return QX_LnXY(a[0], a[1]); }},
-    {{kXe, kYe, kZe},
+    {{kXe, kYe, kZe, kNoField},
      "QX_LnXYZ",
      {0, 1, 2, kNoField},
      false,
      [](const SegmentArguments& a) { return QX_LnXYZ(a[0], a[1], a[2]); }},
-    // The four-coordinate line reads a fourth field, listed with the extra field below.
-    {{kXe, kYe, kZe},
+    {{kXe, kYe, kZe, kAe},
      "QX_LnXYZA",
      {0, 1, 2, 3},
      false,
      [](const SegmentArguments& a) { return QX_LnXYZA(a[0], a[1], a[2], a[3]); }},
-    {{kXc, kYc, kAngle},
+    {{kXc, kYc, kAngle, kNoField},
      "QX_ArcXY",
      {0, 1, 2, kNoField},
      true,
      [](const SegmentArguments& a) { return QX_ArcXY(a[0], a[1], a[2]); }},
     // The Z centre is read before the Y centre; the call takes Y first.
-    {{kZc, kYc, kAngle},
+    {{kZc, kYc, kAngle, kNoField},
      "QX_ArcYZ",
      {1, 0, 2, kNoField},
      true,
      [](const SegmentArguments& a) { return QX_ArcYZ(a[0], a[1], a[2]); }},
-    {{kZc, kXc, kAngle},
+    {{kZc, kXc, kAngle, kNoField},
      "QX_ArcZX",
      {0, 1, 2, kNoField},
      true,
      [](const SegmentArguments& a) { return QX_ArcZX(a[0], a[1], a[2]); }},
     // The Y end is read before the X end; the call takes X first.
-    {{kYe, kXe, kR},
+    {{kYe, kXe, kR, kNoField},
      "QX_ArcXYP",
      {1, 0, 2, kDir},
      false,
      [](const SegmentArguments& a) { return QX_ArcXYP(a[0], a[1], a[2], direction(a[3])); }},
-    {{kYe, kZe, kR},
+    {{kYe, kZe, kR, kNoField},
      "QX_ArcYZP",
      {0, 1, 2, kDir},
      false,
      [](const SegmentArguments& a) { return QX_ArcYZP(a[0], a[1], a[2], direction(a[3])); }},
-    {{kXe, kZe, kR},
+    {{kXe, kZe, kR, kNoField},
      "QX_ArcZXP",
      {1, 0, 2, kDir},
      false,
      [](const SegmentArguments& a) { return QX_ArcZXP(a[0], a[1], a[2], direction(a[3])); }},
 };
-constexpr int kLineXYZAMode = 2;
 
-// The fields a mode reads, in order (the four-coordinate line reads a fourth).
+// The fields a mode reads, in order.
 std::vector<int> fieldsRead(int mode) {
     std::vector<int> fields;
     for (int field : kSegmentModes[mode].fields) {
         if (field != kNoField) {
             fields.push_back(field);
         }
-    }
-    if (mode == kLineXYZAMode) {
-        fields.push_back(kAe);
     }
     return fields;
 }
