@@ -1,7 +1,7 @@
 // One poll of the status frame on the simulated card, on the real clock: the card reads of
 // the four axes, the limit logic and the shown page repainted into its labels. Goal: under 1%
 // of the 30 ms poll period, that is under 300 µs per poll.
-#include "card_records.h"
+#include "session.h"
 #include "status_frame.h"
 
 #include "qx820.h"
@@ -29,9 +29,10 @@ void pollWithPage(benchmark::State& state, bool axisPage) {
         state.SkipWithError("card 0 did not open");
         return;
     }
+    kelmor::ScopedSession session;
     TStatusFrm frame;
     frame.show();
-    kelmor::StatusShowsAxisPage = axisPage;
+    session->StatusShowsAxisPage = axisPage;
     for (auto _ : state) {
         frame.Timer1Timer();
     }

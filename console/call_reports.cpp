@@ -12,16 +12,12 @@
 namespace kelmor {
 namespace {
 
-QString writtenCall(const char* name, const QStringList& arguments) {
-    return QString::fromUtf8(name) + '(' + arguments.join(',') + ')';
-}
-
-QStringList writtenReals(std::initializer_list<double> values) {
+QString writtenCall(const char* name, std::initializer_list<CallArgument> arguments) {
     QStringList written;
-    for (double value : values) {
-        written << writtenReal(value);
+    for (const CallArgument& argument : arguments) {
+        written << argument.written();
     }
-    return written;
+    return QString::fromUtf8(name) + '(' + written.join(',') + ')';
 }
 
 // The four steps every report takes: status bar, error box or recorded line.
@@ -39,51 +35,56 @@ void report(TCardResult status, const QString& statusText, const QString& record
     }
 }
 
-void reportCall(TCardResult status, const char* name, const QStringList& arguments) {
+} // namespace
+
+CallArgument::CallArgument(std::int32_t integer) : written_(writtenInteger(integer)) {}
+
+CallArgument::CallArgument(double real) : written_(writtenReal(real)) {}
+
+void ReportCallArgs(TCardResult status, const char* name,
+                    std::initializer_list<CallArgument> arguments) {
     const QString call = writtenCall(name, arguments);
     report(status, writtenInteger(status) + '=' + call, call);
 }
 
-} // namespace
-
 void ReportCall(TCardResult status, const char* name) {
-    reportCall(status, name, {});
+    ReportCallArgs(status, name, {});
 }
 
 void ReportCallInt(TCardResult status, const char* name, std::int32_t value) {
-    reportCall(status, name, {writtenInteger(value)});
+    ReportCallArgs(status, name, {value});
 }
 
 void ReportCallFloat(TCardResult status, const char* name, double value) {
-    reportCall(status, name, writtenReals({value}));
+    ReportCallArgs(status, name, {value});
 }
 
 void ReportCallFloat2(TCardResult status, const char* name, double a, double b) {
-    reportCall(status, name, writtenReals({a, b}));
+    ReportCallArgs(status, name, {a, b});
 }
 
 void ReportCallFloat3(TCardResult status, const char* name, double a, double b, double c) {
-    reportCall(status, name, writtenReals({a, b, c}));
+    ReportCallArgs(status, name, {a, b, c});
 }
 
 void ReportCallFloat4(TCardResult status, const char* name, double a, double b, double c,
                       double d) {
-    reportCall(status, name, writtenReals({a, b, c, d}));
+    ReportCallArgs(status, name, {a, b, c, d});
 }
 
 void ReportCallFloat5(TCardResult status, const char* name, double a, double b, double c, double d,
                       double e) {
-    reportCall(status, name, writtenReals({a, b, c, d, e}));
+    ReportCallArgs(status, name, {a, b, c, d, e});
 }
 
 void ReportCallFloat6(TCardResult status, const char* name, double a, double b, double c, double d,
                       double e, double f) {
-    reportCall(status, name, writtenReals({a, b, c, d, e, f}));
+    ReportCallArgs(status, name, {a, b, c, d, e, f});
 }
 
 void ReportCallIntFloat5(TCardResult status, const char* name, std::int32_t axis, double a,
                          double b, double c, double d, double e) {
-    reportCall(status, name, QStringList{writtenInteger(axis)} + writtenReals({a, b, c, d, e}));
+    ReportCallArgs(status, name, {axis, a, b, c, d, e});
 }
 
 void ReportCallGet(TCardResult status, const char* name, std::int32_t value) {

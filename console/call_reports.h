@@ -5,12 +5,33 @@
 
 #include "qx820.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <initializer_list>
 
 namespace kelmor {
 
 // The status-bar panel of call reports and run progress.
 constexpr int kReportPanel = 1;
+
+// One argument of a reported call: an integer, written "%d", or a real, written in the general
+// form with at most 15 significant digits. Narrower integers and floats convert; a type that
+// could be either (unsigned 32-bit, 64-bit) must be converted by the caller.
+class CallArgument {
+public:
+    CallArgument(std::int32_t integer); // NOLINT: implicit, so argument lists read as calls
+    CallArgument(double real);          // NOLINT
+    const QString& written() const { return written_; }
+
+private:
+    QString written_;
+};
+
+// status=name(a,b,...)     recorded: name(a,b,...) — the arguments in the order the card
+// function takes them. Every report routine below is this one with a fixed argument list.
+void ReportCallArgs(TCardResult status, const char* name,
+                    std::initializer_list<CallArgument> arguments);
 
 // status=name()            recorded: name()
 void ReportCall(TCardResult status, const char* name);

@@ -1,10 +1,7 @@
-// The records and flags that the operator program's windows share for the whole run: one
-// configuration per card, the last accepted settings of every axis, the machine parameters of
-// the PID assistant, and the program-wide window-state flags and start-up options. GUI thread
-// only; a window stores a value here only after the card accepted it.
+// The record types that the operator program's windows share for the whole run: one
+// configuration per card, the last accepted settings of every axis and the machine parameters
+// of the PID assistant. The program's instances of them live in its Session (session.h).
 #pragma once
-
-#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -120,38 +117,5 @@ enum CompilerCode : std::int32_t {
     kCommandFileCompiler = 1,
     kGCodeCompiler = 2,
 };
-
-// Indexed by card number 0..15.
-extern std::array<TCardConfig, kCardCount> CardConfig;
-// Indexed [card 0..15][axis - 1] for axes 1..4; axisParams() takes the axis as written.
-extern TAxisParamRec AxisParams[kCardCount][kAxesPerCard];
-extern TMachineParams MachineParams;
-
-// The record of axis 1..4 of a card.
-inline TAxisParamRec& axisParams(int card, int axis) {
-    return AxisParams[card][axis - 1];
-}
-
-extern std::uint8_t CurrentCardNo;
-extern std::int32_t ActiveControlWindow;
-extern bool StatusShowsAxisPage;
-extern bool IoFormVisible;
-extern std::int32_t InputDlgKind;
-extern std::int32_t CompilerSelect;
-extern std::int32_t CompilerSelectAtStart;
-extern std::int32_t DlgStart;
-extern std::int32_t NewDocument;
-extern bool TableWindowOpen;
-extern std::int32_t ScreenWidth;
-extern QString AppDir; // with its trailing separator
-extern QString IniDir; // with its trailing separator
-extern QString IniPath;
-extern bool LastSaveOk;
-extern bool SaveOptionsOnClose;
-
-// The card configuration and axis records of the card every window addresses.
-inline TCardConfig& currentCardConfig() {
-    return CardConfig[CurrentCardNo];
-}
 
 } // namespace kelmor

@@ -1,8 +1,8 @@
 #include "card_startup.h"
 
-#include "card_records.h"
 #include "limit_switches.h"
 #include "qx820.h"
+#include "session.h"
 
 #include "platform/clock.h"
 
@@ -19,10 +19,10 @@ constexpr std::uint16_t kServoAlm = 1u << 1;
 
 bool axisInUse(int axis) {
     switch (axis) {
-    case 1: return MachineParams.AxisInUse1;
-    case 2: return MachineParams.AxisInUse2;
-    case 3: return MachineParams.AxisInUse3;
-    default: return MachineParams.AxisInUse4;
+    case 1: return session().MachineParams.AxisInUse1;
+    case 2: return session().MachineParams.AxisInUse2;
+    case 3: return session().MachineParams.AxisInUse3;
+    default: return session().MachineParams.AxisInUse4;
     }
 }
 
@@ -35,7 +35,7 @@ bool openAndResetCard() {
 }
 
 void setUpCurrentCard() {
-    const TCardConfig& card = currentCardConfig();
+    const TCardConfig& card = session().currentCardConfig();
     if (card.CardType == kCardTypeRA) {
         QX_SetSmplTm(card.SampleTime);
     }
@@ -47,7 +47,8 @@ void setUpCurrentCard() {
     qxplatform::sleepMilliseconds(kSenseSettleMs);
     for (int axis = 1; axis <= kAxesPerCard; ++axis) {
         QX_Axis(static_cast<uint16_t>(axis));
-        QX_SetIntrMsk(static_cast<std::uint16_t>(axisParams(CurrentCardNo, axis).IntrMask));
+        QX_SetIntrMsk(static_cast<std::uint16_t>(
+            session().axisParams(session().CurrentCardNo, axis).IntrMask));
         QX_ClrSts();
         qxplatform::sleepMilliseconds(kAxisSettleMs);
     }

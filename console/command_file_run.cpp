@@ -1,11 +1,11 @@
 #include "command_file_run.h"
 
 #include "call_reports.h"
-#include "card_records.h"
 #include "exec_cmd_line.h"
 #include "main_window_services.h"
 #include "number_entry.h"
 #include "operator_dialogs.h"
+#include "session.h"
 #include "text_format.h"
 #include "text_set.h"
 
@@ -62,7 +62,7 @@ bool runLine(int number, const QString& line) {
 CommandFileRun::CommandFileRun(MainWindowActions actions) : actions_(std::move(actions)) {}
 
 RunOutcome CommandFileRun::run() {
-    if (CompilerSelect == kGCodeCompiler) {
+    if (session().CompilerSelect == kGCodeCompiler) {
         if (actions_.startGCodeRun) {
             actions_.startGCodeRun();
         }

@@ -39,6 +39,8 @@ CommandValues convertArguments(const CommandEntry& row, const ParsedCommandLine&
     return values;
 }
 
+AcceptedCommandHook acceptedCommandHook = nullptr;
+
 void pause(std::int32_t milliseconds) {
     if (milliseconds > 0) {
         qxplatform::sleepMilliseconds(
@@ -65,7 +67,16 @@ void ExecCmdLine(std::string_view line, std::int32_t& status) {
         return;
     }
     status = row->call(values);
+    if (status == crOk && acceptedCommandHook != nullptr) {
+        acceptedCommandHook(*row, values);
+    }
     pause(static_cast<std::int32_t>(row->pauseAfterMs));
+}
+
+AcceptedCommandHook setAcceptedCommandHook(AcceptedCommandHook hook) {
+    AcceptedCommandHook previous = acceptedCommandHook;
+    acceptedCommandHook = hook;
+    return previous;
 }
 
 } // namespace kelmor

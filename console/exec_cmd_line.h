@@ -3,6 +3,7 @@
 #pragma once
 
 #include "command_line_errors.h"
+#include "command_table.h"
 
 #include <cstdint>
 #include <string_view>
@@ -18,5 +19,12 @@ constexpr std::int32_t kMaxDelayMs = 60 * 60 * 1000;
 // command, is malformed or has the wrong argument count, and CommandConversionError for an
 // argument that does not convert; then nothing has reached the card. Shows no message.
 void ExecCmdLine(std::string_view line, std::int32_t& status);
+
+// Told of every card call of the interpreter that the card accepted, with its row and its
+// converted arguments, so that the program's records follow what a command file changed on
+// the card (the output image follows QX_ExOpt). nullptr: nobody is told.
+using AcceptedCommandHook = void (*)(const CommandEntry& row, const CommandValues& values);
+// Installs the hook and returns the one it replaces.
+AcceptedCommandHook setAcceptedCommandHook(AcceptedCommandHook hook);
 
 } // namespace kelmor

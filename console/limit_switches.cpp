@@ -1,11 +1,9 @@
 #include "limit_switches.h"
 
-#include "card_records.h"
 #include "qx820.h"
+#include "session.h"
 
 namespace kelmor {
-
-std::array<bool, kLimitFlagCount> LimitFlags{};
 
 namespace {
 
@@ -47,8 +45,8 @@ void evaluate(const LimitSwitch& limit, const std::array<std::uint16_t, 3>& word
     if ((word & (limit.positive ? kPosLmtTriggered : kNegLmtTriggered)) == 0) {
         return;
     }
-    LimitFlags[limit.flag] = true;
-    if (ActiveControlWindow != kTableControlWindow) {
+    session().LimitFlags[limit.flag] = true;
+    if (session().ActiveControlWindow != kTableControlWindow) {
         return;
     }
     QX_Axis(static_cast<uint16_t>(limit.axis));
@@ -88,19 +86,19 @@ void setTableLimitControls(TableLimitControls* controls) {
 void HandleLimitSwitches(std::uint16_t s1, std::uint16_t s2, std::uint16_t s3) {
     TableLimitControls* controls = registeredControls;
     const std::array<std::uint16_t, 3> words = {s1, s2, s3};
-    LimitFlags.fill(false);
+    std::array<bool, kLimitFlagCount>& flags = session().LimitFlags;
+    flags.fill(false);
     for (const LimitSwitch& limit : kPlanarSwitches) {
         evaluate(limit, words, controls);
     }
-    const bool planarTriggered =
-        LimitFlags[kXPlus] || LimitFlags[kXMinus] || LimitFlags[kYPlus] || LimitFlags[kYMinus];
+    const bool planarTriggered = flags[kXPlus] || flags[kXMinus] || flags[kYPlus] || flags[kYMinus];
     const bool threeAxes = controls != nullptr && controls->tableAxes() == kThreeAxisTable;
     if (threeAxes) {
         for (const LimitSwitch& limit : kVerticalSwitches) {
             evaluate(limit, words, controls);
         }
     }
-    if (!planarTriggered && !LimitFlags[kZPlus] && !LimitFlags[kZMinus]) {
+    if (!planarTriggered && !flags[kZPlus] && !flags[kZMinus]) {
         QX_CrdAuStpOn();
     }
     if (controls == nullptr) {
@@ -108,7 +106,7 @@ void HandleLimitSwitches(std::uint16_t s1, std::uint16_t s2, std::uint16_t s3) {
     }
     // Only Z+ stops a jog among the Z flags: the table lets a Z jog run away from a triggered
     // Z− switch with auto-stop off, and that jog must not be cut by the poll.
-    if (controls->jogActive() && (planarTriggered || LimitFlags[kZPlus])) {
+    if (controls->jogActive() && (planarTriggered || flags[kZPlus])) {
         QX_StpMtn();
     }
     if (controls->moveActive()) {

@@ -9,8 +9,8 @@ namespace kelmor {
 
 enum LimitFlagIndex { kXPlus, kXMinus, kYPlus, kYMinus, kZPlus, kZMinus, kLimitFlagCount };
 
-// True: that switch was triggered at the last poll. X is card axis 1, Y axis 2, Z axis 3.
-extern std::array<bool, kLimitFlagCount> LimitFlags;
+// Session::LimitFlags holds, per flag, that switch triggered at the last poll. X is card axis
+// 1, Y axis 2, Z axis 3.
 
 // The jog and homing buttons of the XY-table window.
 enum class TableButton {
@@ -50,9 +50,9 @@ void setTableLimitControls(TableLimitControls* controls);
 inline constexpr std::uint16_t kPosLmtTriggered = 1u << 5;
 inline constexpr std::uint16_t kNegLmtTriggered = 1u << 6;
 
-// Rewrites LimitFlags from the status words of axes 1 to 3 and acts on them: resets the limit
-// bit on the card and disables the buttons towards a set flag while the XY table is the active
-// control window, stops a running jog, switches coordinated auto-stop on while no switch is
+// Rewrites the session's LimitFlags from the status words of axes 1 to 3 and acts on them: resets
+// the limit bit on the card and disables the buttons towards a set flag while the XY table is the
+// active control window, stops a running jog, switches coordinated auto-stop on while no switch is
 // triggered, and re-enables jog buttons whose switch has cleared.
 void HandleLimitSwitches(std::uint16_t s1, std::uint16_t s2, std::uint16_t s3);
 

@@ -30,9 +30,8 @@ int main(int argc, char* argv[]) {
 
     kelmor::installQtPlatformHooks();
 
-    // The program's windows in their fixed order; the tool windows add themselves here.
+    // The main window creates the tool windows in their fixed order.
     TMainForm MainForm;
-    TStartForm StartForm; // a second splash instance that is never shown
 
     splash->hide();
     splash.reset();

@@ -1,6 +1,5 @@
 #include "main_form.h"
 
-#include "card_records.h"
 #include "card_startup.h"
 #include "command_file_run.h"
 #include "document_placement.h"
@@ -24,6 +23,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -42,10 +42,6 @@ constexpr int kInterruptStatusPanel = 3;
 constexpr int kMainFontPoints = 10;
 constexpr int kMenuFontPoints = 8;
 
-std::size_t slot(ToolWindow which) {
-    return static_cast<std::size_t>(which);
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
@@ -54,14 +50,14 @@ TMainForm::TMainForm(QWidget* parent)
     setObjectName("MainForm");
     setWindowTitle("Kelmor R3.1");
 
-    TableWindowOpen = false;
-    AppDir = QString::fromStdString(qxplatform::programDirectory()) + '/';
+    session_.TableWindowOpen = false;
+    session_.AppDir = QString::fromStdString(qxplatform::programDirectory()) + '/';
     ResetParamTables();
     LoadCmdIni();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        ScreenWidth = screen->geometry().width();
+        session_.ScreenWidth = screen->geometry().width();
     }
-    SaveOptionsOnClose = true;
+    session_.SaveOptionsOnClose = true;
     setWindowTitle(T("Kelmor PCI 3.1"));
     setWindowIcon(programIcon());
 
@@ -92,9 +88,14 @@ TMainForm::TMainForm(QWidget* parent)
     createMenus();
     createToolBars();
     setMainWindowServices(this);
+    toolWindows_.createAll();
 }
 
 TMainForm::~TMainForm() {
+    // The tool windows go while the session they hold is still there.
+    for (const kelmor::ToolWindowRow& row : kelmor::toolWindowRows()) {
+        toolWindows_.destroy(row.id);
+    }
     if (mainWindowServices() == this) {
         setMainWindowServices(nullptr);
     }
@@ -171,7 +172,7 @@ void TMainForm::Tb_OpenClick() {
 }
 
 bool TMainForm::openChosenDocument() {
-    int filterIndex = CompilerSelect;
+    int filterIndex = session_.CompilerSelect;
     const QString name =
         operatorDialogs().openFileName(T("Open"), documentFileFilters(), filterIndex);
     if (name.isEmpty()) {
@@ -258,57 +259,50 @@ void TMainForm::tileDocuments(Qt::Orientation orientation) {
 
 // ---- tool windows ----
 
-void TMainForm::setToolWindow(ToolWindow which, QWidget* window) {
-    toolWindows_[slot(which)] = window;
+QWidget* TMainForm::toolWindow(ToolWindow which) const {
+    return toolWindows_.window(which);
 }
 
-void TMainForm::setCardTypeLayouts(std::function<void()> servoLayout,
-                                   std::function<void()> stepLayout) {
-    servoLayout_ = std::move(servoLayout);
-    stepLayout_ = std::move(stepLayout);
+void TMainForm::setToolWindow(ToolWindow which, QWidget* window) {
+    toolWindows_.install(which, window);
+}
+
+void TMainForm::destroyToolWindow(ToolWindow which) {
+    toolWindows_.destroy(which);
+}
+
+void TMainForm::createToolWindow(ToolWindow which) {
+    toolWindows_.create(which);
+}
+
+void TMainForm::applyCardTypeLayout(std::uint8_t cardType) {
+    toolWindows_.applyCardTypeLayout(cardType);
+    // The status frame's loop row names what the card type closes: the servo loop or the
+    // pulse output.
+    if (auto* loopCaption = StatusFrm1->findChild<QLabel*>("Lb_LoopClosed")) {
+        loopCaption->setText(cardType == kCardTypeRA ? TIn("servo card", "Loop closed")
+                                                     : TIn("pulse card", "Loop Closed"));
+    }
 }
 
 void TMainForm::arrangeForCardType() {
-    const std::function<void()>& layout =
-        currentCardConfig().CardType == kCardTypeRA ? servoLayout_ : stepLayout_;
-    if (layout) {
-        layout();
-    }
+    applyCardTypeLayout(session_.currentCardConfig().CardType);
 }
 
 void TMainForm::showToolWindow(ToolWindow which) {
-    QWidget* window = toolWindows_[slot(which)];
-    if (window == nullptr) {
-        return;
+    if (const char* itemName = kelmor::toolWindowRow(which).toolbarItem) {
+        if (QAction* item = findChild<QAction*>(itemName)) {
+            item->setChecked(true);
+        }
     }
-    auto* dialog = qobject_cast<QDialog*>(window);
-    if (dialog != nullptr && (which == ToolWindow::PID || which == ToolWindow::About)) {
-        dialog->exec();
-        return;
-    }
-    window->show();
-    window->raise();
-}
-
-void TMainForm::closeToolWindow(ToolWindow which) {
-    if (QWidget* window = toolWindows_[slot(which)]) {
-        window->close();
-    }
+    toolWindows_.show(which);
 }
 
 void TMainForm::toolWindowClosed(ToolWindow which) {
-    QAction* item = nullptr;
-    switch (which) {
-    case ToolWindow::Axis: item = Tb_Axis; break;
-    case ToolWindow::Crd: item = Tb_Crd; break;
-    case ToolWindow::Io: item = Tb_Io; break;
-    case ToolWindow::Base: item = Tb_Base; break;
-    case ToolWindow::Option: item = Tb_Option; break;
-    case ToolWindow::StageControl: item = Tb_StageControl; break;
-    default: break;
-    }
-    if (item != nullptr) {
-        item->setChecked(false);
+    if (const char* itemName = kelmor::toolWindowRow(which).toolbarItem) {
+        if (QAction* item = findChild<QAction*>(itemName)) {
+            item->setChecked(false);
+        }
     }
 }
 
@@ -317,10 +311,10 @@ void TMainForm::toggleToolWindow(QAction* item, ToolWindow which, bool arrangeFi
         arrangeForCardType();
     }
     if (!item->isChecked()) {
-        closeToolWindow(which);
+        toolWindows_.close(which);
         return;
     }
-    if (TableWindowOpen) {
+    if (session_.TableWindowOpen) {
         showPlainMessage(T("The XY Table Control Window must be closed first"));
         item->setChecked(false);
         return;
@@ -332,7 +326,7 @@ void TMainForm::showFromViewMenu(QAction* item, ToolWindow which, bool arrangeFi
     if (arrangeFirst) {
         arrangeForCardType();
     }
-    showToolWindow(which);
+    toolWindows_.show(which);
     item->setChecked(true);
 }
 
@@ -356,15 +350,15 @@ void TMainForm::Tb_StageControlClick() {
     if (Tb_StageControl->isChecked()) {
         showToolWindow(ToolWindow::StageControl);
     } else {
-        closeToolWindow(ToolWindow::StageControl);
+        toolWindows_.close(ToolWindow::StageControl);
     }
 }
 
 void TMainForm::Tb_PIDClick() {
-    if (currentCardConfig().CardType != kCardTypeRA) {
+    if (session_.currentCardConfig().CardType != kCardTypeRA) {
         showPlainMessage(T("The current card type is not QX820-RA, PID tuning is only applicable "
                            "on QX820-RA card"));
-    } else if (TableWindowOpen) {
+    } else if (session_.TableWindowOpen) {
         showPlainMessage(T("The XY Table Control Window must be closed first"));
     } else {
         showToolWindow(ToolWindow::PID);
@@ -468,7 +462,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
     if (!openAndResetCard()) {
         showErrorMessage(T("QX Device open failed(PCI)"));
-        SaveOptionsOnClose = false;
+        session_.SaveOptionsOnClose = false;
         close();
         return;
     }
@@ -496,22 +490,24 @@ void TMainForm::FormShow() {
 void TMainForm::Timer1Timer() {
     Timer1->stop();
     arrangeForCardType();
-    if (CompilerSelect == kCommandFileCompiler || CompilerSelect == kGCodeCompiler) {
-        startOptions_.compiler = CompilerSelect;
+    if (session_.CompilerSelect == kCommandFileCompiler ||
+        session_.CompilerSelect == kGCodeCompiler) {
+        startOptions_.compiler = session_.CompilerSelect;
     }
-    if (NewDocument != 0) {
+    if (session_.NewDocument != 0) {
         Tb_New->trigger();
         startOptions_.createNewFile = true;
     } else {
         startOptions_.createNewFile = false;
     }
-    ActiveControlWindow = DlgStart;
-    const std::array<QAction*, 5> startItems = {nullptr, Tb_Axis, Tb_Crd, Tb_Io, Tb_StageControl};
-    if (DlgStart >= 0 && DlgStart < static_cast<int>(startItems.size())) {
-        if (QAction* item = startItems[static_cast<std::size_t>(DlgStart)]) {
-            item->trigger();
+    session_.ActiveControlWindow = session_.DlgStart;
+    if (session_.DlgStart >= kNoControlWindow && session_.DlgStart <= kTableControlWindow) {
+        for (const kelmor::ToolWindowRow& row : kelmor::toolWindowRows()) {
+            if (row.startOption == session_.DlgStart) {
+                findChild<QAction*>(row.toolbarItem)->trigger();
+            }
         }
-        startOptions_.startOption = DlgStart;
+        startOptions_.startOption = session_.DlgStart;
     }
     StatusBar1->setPanelText(kInterruptCounterPanel, T("Intr counter:") + "0");
     StatusBar1->setPanelText(kInterruptStatusPanel, T("Intr status:") + "0");
@@ -519,10 +515,10 @@ void TMainForm::Timer1Timer() {
 }
 
 void TMainForm::StatusFrm1TabSheet_AxisStsShow() {
-    StatusShowsAxisPage = true;
+    session_.StatusShowsAxisPage = true;
 }
 void TMainForm::StatusFrm1TabSheet_CrdStsShow() {
-    StatusShowsAxisPage = false;
+    session_.StatusShowsAxisPage = false;
 }
 void TMainForm::StatusFrm1Timer1Timer() {
     StatusFrm1->Timer1Timer();
@@ -547,7 +543,7 @@ void TMainForm::FormClose() {
     closed_ = true;
     StatusFrm1->timer()->stop();
     Timer1->stop();
-    if (SaveOptionsOnClose) {
+    if (session_.SaveOptionsOnClose) {
         SaveStartOptions(startOptions_.startOption < 0 ? 0 : startOptions_.startOption,
                          startOptions_.createNewFile);
     }

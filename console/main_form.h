@@ -4,12 +4,14 @@
 #pragma once
 
 #include "main_window_services.h"
+#include "session.h"
+#include "tool_window.h"
+#include "tool_window_registry.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QAction;
 class QMdiArea;
@@ -20,10 +22,11 @@ class TMDIChild;
 class TMainStatusBar;
 class TStatusFrm;
 
-// The tool windows the main window opens; their own units register them.
-enum class ToolWindow { Axis, Crd, Io, Base, Option, StageControl, PID, About, Count };
+using kelmor::ToolWindow;
 
-class TMainForm : public QMainWindow, public kelmor::MainWindowServices {
+class TMainForm : public QMainWindow,
+                  public kelmor::MainWindowServices,
+                  public kelmor::ToolWindowHost {
     Q_OBJECT
 public:
     // The main window's creation (TMainForm.FormCreate): directories, records and settings,
@@ -50,13 +53,18 @@ public:
     TMainStatusBar* statusBar1() const { return StatusBar1; }
     QTimer* startupTimer() const { return Timer1; }
 
-    // A tool window shows and closes through its toolbar item; nullptr unregisters it. The
-    // PID assistant and the about window are shown modally when they are dialogs.
+    // ToolWindowHost: the registered tool windows (toolwindows/tool_window_registry.cpp).
+    QWidget* toolWindow(ToolWindow which) const override;
+    void showToolWindow(ToolWindow which) override;
+    void toolWindowClosed(ToolWindow which) override;
+    void applyCardTypeLayout(std::uint8_t cardType) override;
+    void destroyToolWindow(ToolWindow which) override;
+    void createToolWindow(ToolWindow which) override;
+    // Puts a window in a tool window's place (tests' stand-ins); nullptr empties it.
     void setToolWindow(ToolWindow which, QWidget* window);
-    // A tool window that closed itself unchecks its toolbar item.
-    void toolWindowClosed(ToolWindow which);
-    // The card-type layouts of the axis and base-parameter windows (servo card, others).
-    void setCardTypeLayouts(std::function<void()> servoLayout, std::function<void()> stepLayout);
+
+    // The program-wide records, owned here for the main window's lifetime.
+    kelmor::Session& session() { return session_; }
 
     // The start-up options as the options window holds them: the start option button checked
     // (-1 none), the "Create A New File" box and the interpreter button.
@@ -128,11 +136,12 @@ private:
     void arrangeForCardType();
     void toggleToolWindow(QAction* item, ToolWindow which, bool arrangeFirst);
     void showFromViewMenu(QAction* item, ToolWindow which, bool arrangeFirst);
-    void showToolWindow(ToolWindow which);
-    void closeToolWindow(ToolWindow which);
     void editFocusedDocument(void (*operation)(class QPlainTextEdit*));
     void tileDocuments(Qt::Orientation orientation);
 
+    // First, so that every window made below finds the session installed.
+    kelmor::Session session_;
+    kelmor::SessionInstallation sessionInstallation_{session_};
     QMdiArea* MDIClient;
     TStatusFrm* StatusFrm1;
     TMainStatusBar* StatusBar1;
@@ -163,9 +172,7 @@ private:
     QAction* GeneralToolbar1 = nullptr;
     QAction* ControlToolbar1 = nullptr;
     QAction* HelpandExitToolBar1 = nullptr;
-    std::array<QWidget*, static_cast<std::size_t>(ToolWindow::Count)> toolWindows_{};
-    std::function<void()> servoLayout_;
-    std::function<void()> stepLayout_;
+    kelmor::ToolWindowSet toolWindows_{session_, *this, this};
     StartOptionsState startOptions_;
     bool shownOnce_ = false;
     bool closed_ = false;

@@ -1,9 +1,9 @@
 #include "mdi_child.h"
 
-#include "card_records.h"
 #include "main_window_services.h"
 #include "operator_dialogs.h"
 #include "program_icon.h"
+#include "session.h"
 #include "text_set.h"
 
 #include "platform/message_hooks.h"
@@ -132,7 +132,7 @@ bool TMDIChild::loadFromFile(const QString& fileName) {
 
 bool TMDIChild::saveToFile(const QString& fileName) {
     // A failed attempt must never count as saved, or closing would drop the changes.
-    LastSaveOk = false;
+    session().LastSaveOk = false;
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly)) {
         const QString text = rawText();
@@ -143,7 +143,7 @@ bool TMDIChild::saveToFile(const QString& fileName) {
         if (file.write(bytes) == bytes.size() && file.commit()) {
             form_ = written;
             setModified(false);
-            LastSaveOk = true;
+            session().LastSaveOk = true;
             return true;
         }
     }
@@ -152,8 +152,8 @@ bool TMDIChild::saveToFile(const QString& fileName) {
 }
 
 bool TMDIChild::saveWithDialog() {
-    LastSaveOk = false;
-    int filterIndex = CompilerSelect;
+    session().LastSaveOk = false;
+    int filterIndex = session().CompilerSelect;
     const QString suggested = isUnnamed() ? QString() : caption();
     const QString chosen = withDefaultExtension(operatorDialogs().saveFileName(
         T("Save As"), suggested, documentFileFilters(), filterIndex));
@@ -185,7 +185,7 @@ bool TMDIChild::FormCloseQuery() {
         } else {
             saveUnderCaption();
         }
-        return LastSaveOk;
+        return session().LastSaveOk;
     }
     return answer == qxplatform::kIdNo;
 }

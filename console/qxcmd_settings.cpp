@@ -1,8 +1,8 @@
 #include "qxcmd_settings.h"
 
-#include "card_records.h"
 #include "command_numbers.h"
 #include "operator_dialogs.h"
+#include "session.h"
 #include "text_format.h"
 #include "text_set.h"
 
@@ -64,7 +64,7 @@ bool isKnownCardType(std::uint8_t type) {
 
 void loadCardSection(const SettingsReader& settings, int card) {
     const std::string section = "CARD" + std::to_string(card);
-    TCardConfig& config = CardConfig[card];
+    TCardConfig& config = session().CardConfig[card];
     config.LimitSense =
         static_cast<std::uint8_t>(settings.integer(section, "LimitSense", 0) & kLowByteMask);
     config.EncoderSense =
@@ -80,7 +80,8 @@ void loadCardSection(const SettingsReader& settings, int card) {
     config.Address = settings.integer(section, "Address", 768);
     config.Irq = settings.integer(section, "Irq", 0);
     for (int axis = 1; axis <= kAxesPerCard; ++axis) {
-        axisParams(card, axis).IntrMask = settings.integer(section, kAxisIntrMaskKeys[axis - 1], 0);
+        session().axisParams(card, axis).IntrMask =
+            settings.integer(section, kAxisIntrMaskKeys[axis - 1], 0);
     }
     config.TimerIntr = 0;
     config.CrdAutoStop = 1;
@@ -88,7 +89,7 @@ void loadCardSection(const SettingsReader& settings, int card) {
 
 void loadMachineParameters(const SettingsReader& settings) {
     const std::string section = kMachineSection;
-    TMachineParams& machine = MachineParams;
+    TMachineParams& machine = session().MachineParams;
     machine.K1 = settings.real(section, "K1", 100.0);
     machine.K2 = settings.real(section, "K2", 100.0);
     machine.K3 = settings.real(section, "K3", 100.0);
@@ -117,37 +118,24 @@ void loadMachineParameters(const SettingsReader& settings) {
 }
 
 std::string settingsFilePath() {
-    return (IniDir + kSettingsFileName).toStdString();
+    return (session().IniDir + kSettingsFileName).toStdString();
 }
 
 } // namespace
 
 void ResetParamTables() {
-    ActiveControlWindow = kAxisControlWindow;
-    StatusShowsAxisPage = true;
-    for (TCardConfig& config : CardConfig) {
-        config.CurrentAxis = 1;
-    }
-    CurrentCardNo = 0;
-    IoFormVisible = false;
-    for (auto& cardAxes : AxisParams) {
-        for (TAxisParamRec& axis : cardAxes) {
-            TAxisParamRec defaults;
-            defaults.IntrMask = axis.IntrMask;
-            defaults.PulseTime = axis.PulseTime;
-            axis = defaults;
-        }
-    }
+    session().ResetParamTables();
 }
 
 void LoadCmdIni() {
-    IniDir = programDirectoryWithSeparator();
+    session().IniDir = programDirectoryWithSeparator();
     // One snapshot of the file, so that every key is read from the same contents.
     const SettingsReader settings(qxplatform::IniFile(settingsFilePath()).load());
-    DlgStart = settings.integer(kStartSection, "DlgStart", kNoControlWindow);
-    NewDocument = settings.integer(kStartSection, "NewDocument", 0);
-    CompilerSelect = settings.integer(kStartSection, "Compiler select", kCommandFileCompiler);
-    CompilerSelectAtStart = CompilerSelect;
+    session().DlgStart = settings.integer(kStartSection, "DlgStart", kNoControlWindow);
+    session().NewDocument = settings.integer(kStartSection, "NewDocument", 0);
+    session().CompilerSelect =
+        settings.integer(kStartSection, "Compiler select", kCommandFileCompiler);
+    session().CompilerSelectAtStart = session().CompilerSelect;
     for (int card = 0; card < kCardCount; ++card) {
         loadCardSection(settings, card);
     }
@@ -155,19 +143,21 @@ void LoadCmdIni() {
 }
 
 bool SaveStartOptions(std::int32_t startOption, bool createNewFile) {
-    NewDocument = createNewFile ? 1 : 0;
-    IniPath = IniDir + kSettingsFileName;
-    qxplatform::IniFile file(IniPath.toStdString());
+    session().NewDocument = createNewFile ? 1 : 0;
+    session().IniPath = session().IniDir + kSettingsFileName;
+    qxplatform::IniFile file(session().IniPath.toStdString());
     // Each write replaces the file atomically, so a failure leaves the keys before it written
     // and the file whole. A read-only file is refused as the operator set it, although the
     // directory would let a rename replace it.
-    const QFileInfo existing(IniPath);
-    const bool written = !(existing.exists() && !existing.isWritable()) &&
-                         file.writeInteger(kStartSection, "DlgStart", startOption) &&
-                         file.writeInteger(kStartSection, "NewDocument", NewDocument) &&
-                         file.writeInteger(kStartSection, "Compiler select", CompilerSelect);
+    const QFileInfo existing(session().IniPath);
+    const bool written =
+        !(existing.exists() && !existing.isWritable()) &&
+        file.writeInteger(kStartSection, "DlgStart", startOption) &&
+        file.writeInteger(kStartSection, "NewDocument", session().NewDocument) &&
+        file.writeInteger(kStartSection, "Compiler select", session().CompilerSelect);
     if (!written) {
-        showErrorMessage(fillPlaceholders(T("Cannot write the start-up options to %s"), {IniPath}));
+        showErrorMessage(
+            fillPlaceholders(T("Cannot write the start-up options to %s"), {session().IniPath}));
     }
     return written;
 }

@@ -1,8 +1,8 @@
 #include "status_frame.h"
 
-#include "card_records.h"
 #include "limit_switches.h"
 #include "qx820.h"
+#include "session.h"
 #include "text_set.h"
 
 #include <QFont>
@@ -213,7 +213,9 @@ QWidget* TStatusFrm::createCrdPage() {
 }
 
 void TStatusFrm::setInputIndicators(const std::array<QLabel*, 16>& indicators) {
-    inputIndicators_ = indicators;
+    for (std::size_t bit = 0; bit < indicators.size(); ++bit) {
+        inputIndicators_[bit] = indicators[bit];
+    }
 }
 
 void TStatusFrm::paintIndicator(QLabel* indicator, bool set) {
@@ -229,15 +231,15 @@ void TStatusFrm::paintIndicator(QLabel* indicator, bool set) {
 void TStatusFrm::Timer1Timer() {
     readAxisWords();
     HandleLimitSwitches(values_.status[0], values_.status[1], values_.status[2]);
-    if (StatusShowsAxisPage) {
+    if (session().StatusShowsAxisPage) {
         showAxisPage();
     } else {
         showCrdPage();
     }
-    if (IoFormVisible) {
+    if (session().IoFormVisible) {
         showInputs();
     }
-    QX_Axis(static_cast<uint16_t>(currentCardConfig().CurrentAxis));
+    QX_Axis(static_cast<uint16_t>(session().currentCardConfig().CurrentAxis));
 }
 
 void TStatusFrm::readAxisWords() {
@@ -280,8 +282,8 @@ void TStatusFrm::showCrdPage() {
 void TStatusFrm::showInputs() {
     QX_ExInpt(&values_.inputs);
     for (std::size_t bit = 0; bit < inputIndicators_.size(); ++bit) {
-        if (inputIndicators_[bit] != nullptr) {
-            paintIndicator(inputIndicators_[bit], (values_.inputs & (1u << bit)) != 0);
+        if (QLabel* indicator = inputIndicators_[bit]) {
+            paintIndicator(indicator, (values_.inputs & (1u << bit)) != 0);
         }
     }
 }

@@ -3,6 +3,7 @@
 // and profile point, and the digital inputs while the I/O window is shown.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -34,8 +35,8 @@ public:
     QTimer* timer() const { return Timer1; }
     QTabWidget* pages() const { return PageControl1; }
     const TStatusPollValues& values() const { return values_; }
-    // The I/O window's sixteen input indicators, coloured while it is shown (nullptr entries
-    // and an unset list are skipped).
+    // The I/O window's sixteen input indicators, coloured while it is shown (nullptr entries,
+    // an unset list and indicators deleted since with their window are skipped).
     void setInputIndicators(const std::array<QLabel*, 16>& indicators);
 
     // Colours one indicator: red when its bit is set, grey when clear.
@@ -75,6 +76,6 @@ private:
     std::array<QLabel*, 4> positionLabels_{};
     std::array<QLabel*, 11> crdIndicators_{};
     std::array<QLabel*, 4> crdPositionLabels_{};
-    std::array<QLabel*, 16> inputIndicators_{};
+    std::array<QPointer<QLabel>, 16> inputIndicators_{};
     TStatusPollValues values_;
 };

@@ -12,6 +12,8 @@ constexpr TranslatedText kCommonTexts[] = {
 
 extern const TextTable kCoreChineseTexts;
 extern const TextTable kMainWindowChineseTexts;
+extern const TextTable kCoordinateWindowChineseTexts;
+extern const TextTable kIoWindowChineseTexts;
 extern const TextTable kChineseTextTables[];
 extern const std::size_t kChineseTextTableCount;
 
@@ -19,6 +21,8 @@ const TextTable kChineseTextTables[] = {
     {kCommonTexts, sizeof kCommonTexts / sizeof kCommonTexts[0]},
     kCoreChineseTexts,
     kMainWindowChineseTexts,
+    kCoordinateWindowChineseTexts,
+    kIoWindowChineseTexts,
 };
 const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
 

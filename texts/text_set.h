@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace kelmor {
 
 // The edition's text for an English text (a format string stays a format string); the
@@ -16,6 +18,21 @@ const char* editionText(const char* english);
 bool isChineseEdition();
 
 // The edition's text as a QString.
-inline QString T(const char* english) { return QString::fromUtf8(editionText(english)); }
+inline QString T(const char* english) {
+    return QString::fromUtf8(editionText(english));
+}
+
+// The separator of a text key with a context: the same English text that an edition shows in
+// two ways is looked up as context, kContextSeparator, English.
+inline constexpr char kContextSeparator = '\x04';
+
+// The edition's text for an English text that depends on where it stands (the Chinese edition
+// captions "Loop Closed" one way on the status frame and another after a pulse-card layout);
+// the English text itself when the set has no other.
+inline QString TIn(const char* context, const char* english) {
+    const std::string key = std::string(context) + kContextSeparator + english;
+    const char* text = editionText(key.c_str());
+    return QString::fromUtf8(text == key.c_str() ? english : text);
+}
 
 } // namespace kelmor

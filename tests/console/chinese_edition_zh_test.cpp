@@ -46,7 +46,7 @@ TEST_F(ChineseEditionTest, AGbkFileShowsItsChineseCommentAndIsSavedByteForByte) 
     EXPECT_EQ(document->editor()->toPlainText(),
               QString::fromUtf8("QX_Axis(1) ;中文注释\nQX_ClrSts() ;清除\n"));
     action("Tb_Save")->trigger();
-    EXPECT_TRUE(LastSaveOk);
+    EXPECT_TRUE(session().LastSaveOk);
     EXPECT_EQ(home.read("job.cmd"), kGbkFile);
 
     // A recorded call lands in the same form.

@@ -1,6 +1,6 @@
 #include "call_reports.h"
-#include "card_records.h"
 #include "command_file_run.h"
+#include "session.h"
 
 #include "dialog_recorder.h"
 #include "fake_main_window.h"
@@ -21,9 +21,10 @@ const char* const kRunEndedText = "已经停止执行";
 
 class CommandFileRunTest : public qxtest::SimCardTest {
   protected:
+    ScopedSession records;
     CommandFileRunTest() {
         test::ensureQtApplication();
-        CompilerSelect = kCommandFileCompiler;
+        session().CompilerSelect = kCommandFileCompiler;
     }
 
     RunOutcome runDocument(const QStringList& lines) {
@@ -135,7 +136,7 @@ TEST_F(CommandFileRunTest, WithoutADocumentTheOpenDialogComesFirst) {
 }
 
 TEST_F(CommandFileRunTest, TheGCodeInterpreterTakesOverTheRun) {
-    CompilerSelect = kGCodeCompiler;
+    session().CompilerSelect = kGCodeCompiler;
     EXPECT_EQ(runDocument({"QX_Reset()"}), RunOutcome::NotStarted);
     EXPECT_EQ(gcodeRuns, 1);
     EXPECT_TRUE(window.enabledStates.empty());

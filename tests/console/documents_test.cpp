@@ -1,10 +1,10 @@
 // Document windows of the main window: numbering, saving, the close questions and the caret
 // position in the status bar, clicked and typed as the operator does.
-#include "card_records.h"
 #include "main_form_fixture.h"
 #include "main_status_bar.h"
 #include "mdi_child.h"
 #include "program_icon.h"
+#include "session.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -78,11 +78,11 @@ TEST_F(DocumentsTest, NewNumbersDocumentsByTheWindowsOpen) {
 
 TEST_F(DocumentsTest, SaveOfAnUnnamedDocumentAsksForAFileAndCancelSavesNothing) {
     TMDIChild* document = typeIntoNewDocument("QX_Axis(1)");
-    LastSaveOk = true;
+    session().LastSaveOk = true;
     click("Tb_Save");
-    EXPECT_EQ(dialogs.lastFilterIndex, CompilerSelect);
+    EXPECT_EQ(dialogs.lastFilterIndex, session().CompilerSelect);
     EXPECT_TRUE(dialogs.lastFilters.startsWith("QX Command Files *.cmd (*.cmd);;G Code Files"));
-    EXPECT_FALSE(LastSaveOk);
+    EXPECT_FALSE(session().LastSaveOk);
     EXPECT_TRUE(document->isModified());
     EXPECT_EQ(document->caption(), "NONAME  1");
 }
@@ -91,7 +91,7 @@ TEST_F(DocumentsTest, SaveAsWritesTheTextAndTakesTheNameWithTheDefaultExtension)
     TMDIChild* document = typeIntoNewDocument("QX_Axis(2)");
     dialogs.fileNames.push_back(QString::fromStdString(home.file("first")));
     click("Tb_SaveAs");
-    EXPECT_TRUE(LastSaveOk);
+    EXPECT_TRUE(session().LastSaveOk);
     EXPECT_EQ(document->caption(), QString::fromStdString(home.file("first.cmd")));
     EXPECT_EQ(home.read("first.cmd"), "QX_Axis(2)\n");
     EXPECT_FALSE(document->isModified());
@@ -151,11 +151,11 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheChangedDocumentOpen) {
     typeIntoNewDocument("QX_ClrSts()");
     dialogs.answers = {kIdYes};
     dialogs.fileNames = {QString::fromStdString(home.file("missing-directory/job.cmd"))};
-    LastSaveOk = true;
+    session().LastSaveOk = true;
     form->findChild<QAction*>("Close1")->trigger();
     ASSERT_EQ(dialogs.boxTexts().size(), 2);
     EXPECT_TRUE(dialogs.boxTexts()[1].startsWith("Cannot save file"));
-    EXPECT_FALSE(LastSaveOk);
+    EXPECT_FALSE(session().LastSaveOk);
     EXPECT_EQ(form->documents().size(), 1);
 }
 
@@ -223,7 +223,7 @@ TEST_F(DocumentsTest, AFileOpenedAndSavedWithoutAnEditKeepsEveryByte) {
         ASSERT_NE(document, nullptr);
         EXPECT_FALSE(document->isModified());
         click("Tb_Save");
-        EXPECT_TRUE(LastSaveOk);
+        EXPECT_TRUE(session().LastSaveOk);
         EXPECT_EQ(home.read("job.cmd"), test.bytes);
         document->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

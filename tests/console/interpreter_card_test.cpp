@@ -1,8 +1,8 @@
 #include "call_reports.h"
-#include "card_records.h"
 #include "command_file_run.h"
 #include "command_table.h"
 #include "exec_cmd_line.h"
+#include "session.h"
 
 #include "dialog_recorder.h"
 #include "fake_main_window.h"
@@ -107,7 +107,8 @@ TEST_F(InterpreterCardTest, AMotionFileMovesTheAxis) {
     test::ensureQtApplication();
     test::FakeMainWindow window;
     test::DialogRecorder dialogs;
-    CompilerSelect = kCommandFileCompiler;
+    ScopedSession records;
+    records->CompilerSelect = kCommandFileCompiler;
     const QStringList file = {"; move axis 1 by 1000 pulses",
                               "QX_Axis(1)",
                               "QX_AxisOn()",

@@ -1,7 +1,7 @@
 // The status frame's limit logic: LimitFlags, the XY table's jog and homing buttons, and the
 // card calls a triggered or cleared switch causes.
-#include "card_records.h"
 #include "limit_switches.h"
+#include "session.h"
 
 #include "support/sim_card_fixture.h"
 
@@ -43,13 +43,11 @@ protected:
         EXPECT_EQ(QX_Open(), crOk);
         log().clear();
         setTableLimitControls(&table);
-        ActiveControlWindow = kTableControlWindow;
+        session().ActiveControlWindow = kTableControlWindow;
     }
-    ~LimitSwitchesTest() override {
-        setTableLimitControls(nullptr);
-        ActiveControlWindow = kNoControlWindow;
-    }
+    ~LimitSwitchesTest() override { setTableLimitControls(nullptr); }
 
+    ScopedSession records;
     std::size_t count(std::uint16_t code) { return log().countCommands(code); }
 
     FakeTable table;
@@ -77,7 +75,8 @@ TEST_F(LimitSwitchesTest, ATriggeredSwitchSetsItsFlagAndOnlyThatOne) {
         table.move = true; // nothing is re-enabled while a move runs
         HandleLimitSwitches(test.s1, test.s2, test.s3);
         for (int flag = 0; flag < kLimitFlagCount; ++flag) {
-            EXPECT_EQ(LimitFlags[static_cast<std::size_t>(flag)], flag == test.flag) << flag;
+            EXPECT_EQ(session().LimitFlags[static_cast<std::size_t>(flag)], flag == test.flag)
+                << flag;
         }
         EXPECT_FALSE(table.buttonEnabled(test.jog));
         EXPECT_FALSE(table.buttonEnabled(test.homing));
@@ -93,9 +92,9 @@ TEST_F(LimitSwitchesTest, WithTheTableActiveTheLimitBitIsResetAndAutoStopIsNotSe
 }
 
 TEST_F(LimitSwitchesTest, WithAnotherWindowActiveTheFlagIsSetButNothingIsResetOrDisabled) {
-    ActiveControlWindow = kAxisControlWindow;
+    session().ActiveControlWindow = kAxisControlWindow;
     HandleLimitSwitches(kPosLmtTriggered, 0, 0);
-    EXPECT_TRUE(LimitFlags[kXPlus]);
+    EXPECT_TRUE(session().LimitFlags[kXPlus]);
     EXPECT_EQ(count(kCodeRstSts), 0u);
     EXPECT_EQ(count(kCodeCrdAuStpOn), 0u);
     EXPECT_TRUE(table.enabled.empty());
@@ -103,7 +102,7 @@ TEST_F(LimitSwitchesTest, WithAnotherWindowActiveTheFlagIsSetButNothingIsResetOr
 
 TEST_F(LimitSwitchesTest, ATwoAxisTableIgnoresZAndKeepsAutoStopOn) {
     HandleLimitSwitches(0, 0, kNegLmtTriggered);
-    EXPECT_FALSE(LimitFlags[kZMinus]);
+    EXPECT_FALSE(session().LimitFlags[kZMinus]);
     EXPECT_GT(count(kCodeCrdAuStpOn), 0u);
     EXPECT_EQ(count(kCodeRstSts), 0u);
 }

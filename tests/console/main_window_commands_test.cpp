@@ -1,7 +1,7 @@
 // The main window's tool-window toggles, their refusal while the XY-table window is open, the
 // PID entry checks, the about and exit items and the toolbars' View items.
-#include "card_records.h"
 #include "main_form_fixture.h"
+#include "session.h"
 
 #include <QToolBar>
 
@@ -21,10 +21,6 @@ protected:
         form->setToolWindow(ToolWindow::About, &aboutWindow);
         form->setToolWindow(ToolWindow::PID, &pidWindow);
     }
-    ~MainWindowCommandsTest() override {
-        TableWindowOpen = false;
-        CardConfig[0].CardType = kCardTypeRA;
-    }
 
     QWidget axisWindow;
     QWidget crdWindow;
@@ -42,7 +38,7 @@ TEST_F(MainWindowCommandsTest, AToolbarToggleShowsAndClosesItsWindow) {
 }
 
 TEST_F(MainWindowCommandsTest, WithTheTableOpenTheToggleRefusesButTheViewItemShows) {
-    TableWindowOpen = true;
+    session().TableWindowOpen = true;
     action("Tb_Axis")->trigger();
     EXPECT_EQ(dialogs.boxTexts(), QStringList({kTableOpenText}));
     EXPECT_FALSE(action("Tb_Axis")->isChecked());
@@ -55,20 +51,20 @@ TEST_F(MainWindowCommandsTest, WithTheTableOpenTheToggleRefusesButTheViewItemSho
 }
 
 TEST_F(MainWindowCommandsTest, ThePidItemChecksTheCardTypeFirstThenTheTable) {
-    TableWindowOpen = true;
-    CardConfig[0].CardType = kCardTypeRB;
+    session().TableWindowOpen = true;
+    session().CardConfig[0].CardType = kCardTypeRB;
     action("PIDTuningAssistant1")->trigger();
-    TableWindowOpen = false;
+    session().TableWindowOpen = false;
     action("Tb_PID")->trigger();
-    CardConfig[0].CardType = kCardTypeRA;
-    TableWindowOpen = true;
+    session().CardConfig[0].CardType = kCardTypeRA;
+    session().TableWindowOpen = true;
     action("Tb_PID")->trigger();
     const QString cardText = "The current card type is not QX820-RA, PID tuning is only "
                              "applicable on QX820-RA card";
     EXPECT_EQ(dialogs.boxTexts(), QStringList({cardText, cardText, kTableOpenText}));
     EXPECT_FALSE(pidWindow.isVisible());
 
-    TableWindowOpen = false;
+    session().TableWindowOpen = false;
     action("Tb_PID")->trigger();
     EXPECT_TRUE(pidWindow.isVisible());
 }

@@ -1,5 +1,5 @@
-#include "card_records.h"
 #include "qxcmd_settings.h"
+#include "session.h"
 
 #include "dialog_recorder.h"
 #include "support/temp_dir.h"
@@ -27,6 +27,7 @@ class QxCmdSettingsTest : public ::testing::Test {
 
     void writeSettings(const std::string& text) { home.write("QXCmd.ini", text); }
 
+    ScopedSession records;
     qxtest::TempDir home;
     test::DialogRecorder dialogs;
 };
@@ -34,7 +35,7 @@ class QxCmdSettingsTest : public ::testing::Test {
 void expectDefaultCards() {
     for (int card = 0; card < kCardCount; ++card) {
         SCOPED_TRACE(card);
-        const TCardConfig& config = CardConfig[card];
+        const TCardConfig& config = session().CardConfig[card];
         EXPECT_EQ(config.CardType, kCardTypeRA);
         EXPECT_EQ(config.SampleTime, 162.0);
         EXPECT_EQ(config.IntrTime, 1000);
@@ -43,13 +44,13 @@ void expectDefaultCards() {
         EXPECT_EQ(config.LimitSense, 0);
         EXPECT_EQ(config.EncoderSense, 0);
         for (int axis = 1; axis <= kAxesPerCard; ++axis) {
-            EXPECT_EQ(axisParams(card, axis).IntrMask, 0);
+            EXPECT_EQ(session().axisParams(card, axis).IntrMask, 0);
         }
     }
 }
 
 void expectDefaultMachine() {
-    const TMachineParams& machine = MachineParams;
+    const TMachineParams& machine = session().MachineParams;
     EXPECT_EQ(machine.K1, 100.0);
     EXPECT_EQ(machine.K4, 100.0);
     EXPECT_EQ(machine.VelocityLimit2, 100.0);
@@ -72,11 +73,11 @@ TEST_F(QxCmdSettingsTest, AnAbsentOrEmptyFileGivesTheDefaultsQuietly) {
         LoadCmdIni();
         expectDefaultCards();
         expectDefaultMachine();
-        EXPECT_EQ(DlgStart, 0);
-        EXPECT_EQ(NewDocument, 0);
-        EXPECT_EQ(CompilerSelect, kCommandFileCompiler);
-        EXPECT_EQ(CompilerSelectAtStart, kCommandFileCompiler);
-        EXPECT_EQ(IniDir, QString::fromStdString(home.path()) + '/');
+        EXPECT_EQ(session().DlgStart, 0);
+        EXPECT_EQ(session().NewDocument, 0);
+        EXPECT_EQ(session().CompilerSelect, kCommandFileCompiler);
+        EXPECT_EQ(session().CompilerSelectAtStart, kCommandFileCompiler);
+        EXPECT_EQ(session().IniDir, QString::fromStdString(home.path()) + '/');
         EXPECT_TRUE(dialogs.boxes.empty());
     }
     EXPECT_EQ(home.entries(), std::vector<std::string>{"QXCmd.ini"}); // nothing written
@@ -89,11 +90,11 @@ TEST_F(QxCmdSettingsTest, ValuesAreReadInTheInterpretersForms) {
                   "[User Machine Parameters]\nK2=250.5\nManualVel=12\nAxisInUse2=0\n"
                   "AxisInUse3=-4\n");
     LoadCmdIni();
-    EXPECT_EQ(DlgStart, 2);
-    EXPECT_EQ(NewDocument, 1);
-    EXPECT_EQ(CompilerSelect, kGCodeCompiler);
-    EXPECT_EQ(CompilerSelectAtStart, kGCodeCompiler);
-    const TCardConfig& card3 = CardConfig[3];
+    EXPECT_EQ(session().DlgStart, 2);
+    EXPECT_EQ(session().NewDocument, 1);
+    EXPECT_EQ(session().CompilerSelect, kGCodeCompiler);
+    EXPECT_EQ(session().CompilerSelectAtStart, kGCodeCompiler);
+    const TCardConfig& card3 = session().CardConfig[3];
     EXPECT_EQ(card3.LimitSense, 0xF0); // low 8 bits
     EXPECT_EQ(card3.EncoderSense, 0x0F);
     EXPECT_EQ(card3.IntrTime, -5);
@@ -101,13 +102,13 @@ TEST_F(QxCmdSettingsTest, ValuesAreReadInTheInterpretersForms) {
     EXPECT_EQ(card3.CardType, kCardTypeRD);
     EXPECT_EQ(card3.Address, 0x300);
     EXPECT_EQ(card3.Irq, 7);
-    EXPECT_EQ(axisParams(3, 2).IntrMask, 0xFFFF);
-    EXPECT_EQ(axisParams(3, 1).IntrMask, 0);
-    EXPECT_EQ(MachineParams.K2, 250.5);
-    EXPECT_EQ(MachineParams.ManualVel, 12.0);
-    EXPECT_FALSE(MachineParams.AxisInUse2);
-    EXPECT_TRUE(MachineParams.AxisInUse3);
-    EXPECT_TRUE(MachineParams.AxisInUse4);
+    EXPECT_EQ(session().axisParams(3, 2).IntrMask, 0xFFFF);
+    EXPECT_EQ(session().axisParams(3, 1).IntrMask, 0);
+    EXPECT_EQ(session().MachineParams.K2, 250.5);
+    EXPECT_EQ(session().MachineParams.ManualVel, 12.0);
+    EXPECT_FALSE(session().MachineParams.AxisInUse2);
+    EXPECT_TRUE(session().MachineParams.AxisInUse3);
+    EXPECT_TRUE(session().MachineParams.AxisInUse4);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
@@ -118,8 +119,8 @@ TEST_F(QxCmdSettingsTest, GarbageValuesTakeTheirDefaults) {
                   "[User Machine Parameters]\nK1=1e999\nTravelLimit1=inf\nAxisInUse1=yes\n"
                   "[CARD1\nCardType=3\n");
     LoadCmdIni();
-    EXPECT_EQ(DlgStart, 0);
-    EXPECT_EQ(CompilerSelect, kCommandFileCompiler);
+    EXPECT_EQ(session().DlgStart, 0);
+    EXPECT_EQ(session().CompilerSelect, kCommandFileCompiler);
     expectDefaultCards();
     expectDefaultMachine();
     EXPECT_TRUE(dialogs.boxes.empty());
@@ -131,46 +132,46 @@ TEST_F(QxCmdSettingsTest, AnInvalidCardTypeWarnsOncePerCardAndBecomesTheServoCar
     LoadCmdIni();
     EXPECT_EQ(dialogs.boxTexts(), QStringList({kCardTypeWarning, kCardTypeWarning}));
     EXPECT_EQ(dialogs.boxes.front().flags, qxplatform::kMbOk | qxplatform::kMbIconWarning);
-    EXPECT_EQ(CardConfig[3].CardType, kCardTypeRA);
-    EXPECT_EQ(CardConfig[5].CardType, kCardTypeRA);
-    EXPECT_EQ(CardConfig[5].SampleTime, 200.0);     // reading went on with the same card
-    EXPECT_EQ(CardConfig[7].CardType, kCardTypeRB); // low 8 bits of 258
+    EXPECT_EQ(session().CardConfig[3].CardType, kCardTypeRA);
+    EXPECT_EQ(session().CardConfig[5].CardType, kCardTypeRA);
+    EXPECT_EQ(session().CardConfig[5].SampleTime, 200.0);     // reading went on with the same card
+    EXPECT_EQ(session().CardConfig[7].CardType, kCardTypeRB); // low 8 bits of 258
 }
 
 TEST_F(QxCmdSettingsTest, ReloadingWarnsAgainAndResetsTheInterruptAndAutoStopFlags) {
     writeSettings("[CARD2]\nCardType=9\n");
     LoadCmdIni();
-    CardConfig[4].TimerIntr = 1;
-    CardConfig[4].CrdAutoStop = 0;
-    CurrentCardNo = 6;
-    axisParams(1, 2).Kp = 55;
-    axisParams(1, 2).IntrMask = 0x44;
-    axisParams(1, 2).PulseTime = 30;
+    session().CardConfig[4].TimerIntr = 1;
+    session().CardConfig[4].CrdAutoStop = 0;
+    session().CurrentCardNo = 6;
+    session().axisParams(1, 2).Kp = 55;
+    session().axisParams(1, 2).IntrMask = 0x44;
+    session().axisParams(1, 2).PulseTime = 30;
     ResetParamTables();
-    EXPECT_EQ(CurrentCardNo, 0);
-    EXPECT_EQ(axisParams(1, 2).Kp, 0.0);
-    EXPECT_EQ(axisParams(1, 2).IntrMask, 0x44); // left for the file to set
-    EXPECT_EQ(axisParams(1, 2).PulseTime, 30);
+    EXPECT_EQ(session().CurrentCardNo, 0);
+    EXPECT_EQ(session().axisParams(1, 2).Kp, 0.0);
+    EXPECT_EQ(session().axisParams(1, 2).IntrMask, 0x44); // left for the file to set
+    EXPECT_EQ(session().axisParams(1, 2).PulseTime, 30);
     LoadCmdIni();
     EXPECT_EQ(dialogs.boxes.size(), 2u);
-    EXPECT_EQ(CardConfig[4].TimerIntr, 0);
-    EXPECT_EQ(CardConfig[4].CrdAutoStop, 1);
-    EXPECT_EQ(axisParams(1, 2).IntrMask, 0);
+    EXPECT_EQ(session().CardConfig[4].TimerIntr, 0);
+    EXPECT_EQ(session().CardConfig[4].CrdAutoStop, 1);
+    EXPECT_EQ(session().axisParams(1, 2).IntrMask, 0);
 }
 
 TEST_F(QxCmdSettingsTest, ResetParamTablesSetsTheFlagsAndAxisDefaults) {
-    ActiveControlWindow = 0;
-    StatusShowsAxisPage = false;
-    IoFormVisible = true;
-    CardConfig[9].CurrentAxis = 3;
-    axisParams(15, 4).LoopClosedFlag = 0;
-    axisParams(15, 4).PrflMode = kProfileG;
+    session().ActiveControlWindow = 0;
+    session().StatusShowsAxisPage = false;
+    session().IoFormVisible = true;
+    session().CardConfig[9].CurrentAxis = 3;
+    session().axisParams(15, 4).LoopClosedFlag = 0;
+    session().axisParams(15, 4).PrflMode = kProfileG;
     ResetParamTables();
-    EXPECT_EQ(ActiveControlWindow, kAxisControlWindow);
-    EXPECT_TRUE(StatusShowsAxisPage);
-    EXPECT_FALSE(IoFormVisible);
-    EXPECT_EQ(CardConfig[9].CurrentAxis, 1);
-    const TAxisParamRec& axis = axisParams(15, 4);
+    EXPECT_EQ(session().ActiveControlWindow, kAxisControlWindow);
+    EXPECT_TRUE(session().StatusShowsAxisPage);
+    EXPECT_FALSE(session().IoFormVisible);
+    EXPECT_EQ(session().CardConfig[9].CurrentAxis, 1);
+    const TAxisParamRec& axis = session().axisParams(15, 4);
     EXPECT_EQ(axis.LoopClosedFlag, 1);
     EXPECT_EQ(axis.PrflMode, kProfileT);
     EXPECT_EQ(axis.ILmt, 32767);
@@ -184,18 +185,18 @@ TEST_F(QxCmdSettingsTest, SavingKeepsTheRestOfTheFile) {
                                  "[START OPTION]\r\nDlgStart=0\r\nExtra=keep me\r\n";
     writeSettings(original);
     LoadCmdIni();
-    CompilerSelect = kGCodeCompiler;
+    session().CompilerSelect = kGCodeCompiler;
     ASSERT_TRUE(SaveStartOptions(kIoControlWindow, true));
     EXPECT_EQ(home.read("QXCmd.ini"), "; operator notes\r\n[CARD0]\r\nCardType=2\r\n"
                                       "[START OPTION]\r\nDlgStart=3\r\nExtra=keep me\r\n"
                                       "NewDocument=1\r\nCompiler select=2\r\n");
-    EXPECT_EQ(NewDocument, 1);
-    EXPECT_EQ(IniPath, IniDir + "QXCmd.ini");
+    EXPECT_EQ(session().NewDocument, 1);
+    EXPECT_EQ(session().IniPath, session().IniDir + "QXCmd.ini");
     ResetParamTables();
     LoadCmdIni();
-    EXPECT_EQ(DlgStart, kIoControlWindow);
-    EXPECT_EQ(CompilerSelectAtStart, kGCodeCompiler);
-    EXPECT_EQ(CardConfig[0].CardType, kCardTypeRB);
+    EXPECT_EQ(session().DlgStart, kIoControlWindow);
+    EXPECT_EQ(session().CompilerSelectAtStart, kGCodeCompiler);
+    EXPECT_EQ(session().CardConfig[0].CardType, kCardTypeRB);
 }
 
 TEST_F(QxCmdSettingsTest, SavingCreatesAMissingFile) {

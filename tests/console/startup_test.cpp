@@ -2,10 +2,10 @@
 // default or faulty, the open failure, the start-up options, and a command file run through
 // the Run button.
 #include "call_reports.h"
-#include "card_records.h"
 #include "main_form_fixture.h"
 #include "main_status_bar.h"
 #include "mdi_child.h"
+#include "session.h"
 
 #include "cardsim/sim_settings.h"
 #include "qx820.h"
@@ -57,7 +57,7 @@ TEST_F(StartupTest, WithoutACardTheProgramEndsAndLeavesTheSettingsFileAlone) {
     EXPECT_EQ(dialogs.boxTexts(), QStringList({"QX Device open failed(PCI)"}));
     EXPECT_EQ(dialogs.boxes.front().flags, kMbOk | kMbIconError);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(SaveOptionsOnClose);
+    EXPECT_FALSE(session().SaveOptionsOnClose);
     EXPECT_FALSE(form->statusFrame()->timer()->isActive());
     EXPECT_EQ(home.read("QXCmd.ini"), original);
 }
@@ -66,9 +66,9 @@ TEST_F(StartupTest, WithoutASettingsFileTheDefaultsApplyAndClosingWritesTheStart
     start();
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(form->windowTitle(), "Kelmor PCI 3.1");
-    EXPECT_EQ(CardConfig[0].CardType, kCardTypeRA);
-    EXPECT_EQ(CompilerSelect, kCommandFileCompiler);
-    EXPECT_EQ(ActiveControlWindow, 0);
+    EXPECT_EQ(session().CardConfig[0].CardType, kCardTypeRA);
+    EXPECT_EQ(session().CompilerSelect, kCommandFileCompiler);
+    EXPECT_EQ(session().ActiveControlWindow, 0);
     EXPECT_TRUE(form->documents().isEmpty());
     EXPECT_EQ(form->statusBar1()->panelText(2), "Intr counter:0");
     EXPECT_EQ(form->statusBar1()->panelText(3), "Intr status:0");
@@ -94,8 +94,8 @@ TEST_F(StartupTest, AnInvalidCardTypeWarnsBeforeTheWindowShowsAndTheServoCardIsU
               "The cardtype setting in QXCmd.ini is invalid, now the cardtype is set to default "
               "value QX820-RA");
     EXPECT_EQ(dialogs.boxes.front().flags & qxplatform::kMbIconMask, kMbIconWarning);
-    EXPECT_EQ(CardConfig[0].CardType, kCardTypeRA);
-    EXPECT_EQ(CardConfig[0].SampleTime, 200.0);
+    EXPECT_EQ(session().CardConfig[0].CardType, kCardTypeRA);
+    EXPECT_EQ(session().CardConfig[0].SampleTime, 200.0);
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -154,7 +154,7 @@ TEST_F(StartupTest, TheStartOptionsOpenADocumentAndKeepAnUnknownStartWindow) {
     start();
     ASSERT_EQ(form->documents().size(), 1);
     EXPECT_EQ(form->activeDocument()->caption(), "NONAME  1");
-    EXPECT_EQ(ActiveControlWindow, 5);
+    EXPECT_EQ(session().ActiveControlWindow, 5);
 
     form->close();
     const std::string saved = home.read("QXCmd.ini");

@@ -1,8 +1,8 @@
 // The status frame on the simulated card: a move and a limit switch on the axis page, the
 // coordinate page, the inputs while the I/O window is shown, and the axis selected afterwards.
-#include "card_records.h"
 #include "limit_switches.h"
 #include "main_form_fixture.h"
+#include "session.h"
 
 #include "qx820.h"
 
@@ -30,10 +30,6 @@ protected:
     StatusFrameTest() {
         start();
         log().clear();
-    }
-    ~StatusFrameTest() override {
-        IoFormVisible = false;
-        StatusShowsAxisPage = true;
     }
 
     void poll() { form->statusFrame()->Timer1Timer(); }
@@ -102,30 +98,30 @@ TEST_F(StatusFrameTest, ATriggeredLimitSwitchShowsAndIsResetOnlyForTheXYTable) {
     setSwitches(0, switches);
     runMilliseconds(5);
 
-    ActiveControlWindow = kAxisControlWindow;
+    session().ActiveControlWindow = kAxisControlWindow;
     poll();
     EXPECT_EQ(colour("Lb_PosLmtTriggered1"), kRed);
     EXPECT_EQ(colour("Lb_NegLmtTriggered1"), kGrey);
-    EXPECT_TRUE(LimitFlags[kXPlus]);
+    EXPECT_TRUE(session().LimitFlags[kXPlus]);
     EXPECT_EQ(log().countCommands(kCodeRstSts), 0u);
 
-    ActiveControlWindow = kTableControlWindow;
+    session().ActiveControlWindow = kTableControlWindow;
     log().clear();
     poll();
-    EXPECT_TRUE(LimitFlags[kXPlus]);
+    EXPECT_TRUE(session().LimitFlags[kXPlus]);
     EXPECT_EQ(log().countCommands(kCodeRstSts), 1u);
 }
 
 TEST_F(StatusFrameTest, TheCoordinatePageReadsTheCoordinateStatusInsteadOfPositions) {
     form->statusFrame()->pages()->setCurrentIndex(0); // "Crd Status"
-    EXPECT_FALSE(StatusShowsAxisPage);
+    EXPECT_FALSE(session().StatusShowsAxisPage);
     poll();
     EXPECT_EQ(log().countCommands(kCodeGetAtlPos), 0u);
     EXPECT_EQ(log().countCommands(kCodeGetCrdSts), 1u);
     EXPECT_EQ(label("Lb_PosX")->text(), "0.000");
 
     form->statusFrame()->pages()->setCurrentIndex(1); // "Axis Status"
-    EXPECT_TRUE(StatusShowsAxisPage);
+    EXPECT_TRUE(session().StatusShowsAxisPage);
     log().clear();
     poll();
     EXPECT_EQ(log().countCommands(kCodeGetAtlPos), 4u);
@@ -158,7 +154,7 @@ TEST_F(StatusFrameTest, InputsAreReadOnlyWhileTheIoWindowIsShown) {
     }
     form->statusFrame()->setInputIndicators(indicators);
     card().firmware().setDigitalInputs(0x0005);
-    IoFormVisible = true;
+    session().IoFormVisible = true;
     poll();
     EXPECT_EQ(log().countCommands(kCodeExInpt), 1u);
     EXPECT_EQ(indicators[0]->palette().color(QPalette::WindowText), kRed);
@@ -168,7 +164,7 @@ TEST_F(StatusFrameTest, InputsAreReadOnlyWhileTheIoWindowIsShown) {
 }
 
 TEST_F(StatusFrameTest, APollEndsWithTheCardsCurrentAxisSelected) {
-    CardConfig[0].CurrentAxis = 3;
+    session().CardConfig[0].CurrentAxis = 3;
     poll();
     const auto codes = loggedCodes();
     std::uint16_t lastSelection = 0;
@@ -178,7 +174,7 @@ TEST_F(StatusFrameTest, APollEndsWithTheCardsCurrentAxisSelected) {
         }
     }
     EXPECT_EQ(lastSelection, kCodeAxis1 + 2);
-    CardConfig[0].CurrentAxis = 1;
+    session().CardConfig[0].CurrentAxis = 1;
 }
 
 } // namespace

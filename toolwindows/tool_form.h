@@ -1,0 +1,50 @@
+// The common ground of the tool windows: a dialog-bordered window that stays on top of the main
+// window, reaches the program's Session and the main window through its ToolWindowContext,
+// and tells the main window when it closes, so its toolbar item is unchecked.
+//
+// A window derives from it, builds its controls in its constructor (objectNames and slots as
+// the windows are specified), and overrides what it needs:
+//   FormShow()  — runs on every showing, before the window is painted (placement, filling);
+//   FormClose() — runs when the window is closed or hidden by code or by the operator, before
+//                 the main window unchecks its item;
+//   applyCardTypeLayout(), isModal() — ToolWindowUnit.
+#pragma once
+
+#include "tool_window.h"
+
+#include <QDialog>
+#include <QPoint>
+
+namespace kelmor {
+
+// Where a tool window that places itself by the screen width goes: below 800 pixels at (0, 0),
+// exactly 800 at (0, 70), 1024 or more at (100, 145), other widths at its designed place.
+QPoint placeForScreenWidth(int screenWidth, QPoint designed);
+
+class TToolForm : public QDialog, public ToolWindowUnit {
+    Q_OBJECT
+public:
+    TToolForm(const ToolWindowContext& context, const char* objectName);
+
+    QWidget* widget() override { return this; }
+    ToolWindow toolWindowId() const { return id_; }
+
+protected:
+    Session& session() const { return session_; }
+    ToolWindowHost& host() const { return host_; }
+    // Moves the window to placeForScreenWidth() with the session's ScreenWidth.
+    void placeByScreenWidth(QPoint designed);
+
+    virtual void FormShow() {}
+    virtual void FormClose() {}
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    ToolWindow id_;
+    Session& session_;
+    ToolWindowHost& host_;
+};
+
+} // namespace kelmor

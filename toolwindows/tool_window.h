@@ -1,0 +1,86 @@
+// What a tool window is to the main window, and what it gets from it.
+//
+// Adding a tool window:
+//   1. Write its unit in toolwindows/: a class deriving from TToolForm (tool_form.h) or, for a
+//      window that is no QDialog, from QWidget and ToolWindowUnit; give it a factory
+//          ToolWindowUnit* createXxxForm(const ToolWindowContext& context);
+//      that builds it with context.parent as its Qt parent.
+//   2. Add its row to the table in tool_window_registry.cpp (its ToolWindow id, the toolbar
+//      item its closing unchecks, the DlgStart value that opens it at start-up, the factory).
+// Nothing else changes: the main window creates every registered window at start-up in the
+// table's order, shows and closes it from its toolbar item and View-menu item, runs its
+// card-type layout, and unchecks its item when it closes. A row without a factory keeps its
+// toolbar item toggling with nothing to show, until the window is built.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace kelmor {
+
+class Session;
+
+// The program's tool windows, one per registry row.
+enum class ToolWindow {
+    Axis,
+    Crd,
+    Io,
+    Base,
+    Option,
+    About,
+    Girl,
+    InputDlg,
+    IniGenerate,
+    LandScape,
+    StageControl,
+    PID,
+    PIDWarning,
+    Count
+};
+
+// What a tool window may ask of the main window.
+class ToolWindowHost {
+public:
+    virtual ~ToolWindowHost() = default;
+    // Another tool window, or nullptr while it is not built (or not created yet).
+    virtual QWidget* toolWindow(ToolWindow which) const = 0;
+    // Shows a window as its toolbar item would (modally when it says so), and checks the item.
+    virtual void showToolWindow(ToolWindow which) = 0;
+    // A window that closed unchecks its toolbar item (TToolForm calls this itself).
+    virtual void toolWindowClosed(ToolWindow which) = 0;
+    // Every built window arranges itself for the card type (1 servo card, 2..4 pulse cards),
+    // then the status frame's loop caption follows.
+    virtual void applyCardTypeLayout(std::uint8_t cardType) = 0;
+    // Destroys a window and creates it again, hidden (the base-parameter window's reload).
+    virtual void destroyToolWindow(ToolWindow which) = 0;
+    virtual void createToolWindow(ToolWindow which) = 0;
+};
+
+// Everything a tool window is handed when it is created.
+struct ToolWindowContext {
+    ToolWindow id;
+    Session& session; // the program-wide records; lives as long as the main window
+    ToolWindowHost& host;
+    QWidget* parent; // the main window: Qt parent, so tool windows stay on top of it
+};
+
+// The small interface every tool window implements besides being a QWidget.
+class ToolWindowUnit {
+public:
+    virtual ~ToolWindowUnit() = default;
+    // The window itself.
+    virtual QWidget* widget() = 0;
+    // Enables, shows and relabels the controls that the card type calls for (1 servo card,
+    // 2..4 pulse cards). Runs whether the window is shown or not; sends nothing to the card.
+    virtual void applyCardTypeLayout(std::uint8_t /*cardType*/) {}
+    // Shown with exec() by the main window (the about window, the PID assistant).
+    virtual bool isModal() const { return false; }
+};
+
+// The factory of a registry row.
+using ToolWindowFactory = ToolWindowUnit* (*)(const ToolWindowContext& context);
+
+} // namespace kelmor
