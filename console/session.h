@@ -24,6 +24,13 @@
 
 namespace kelmor {
 
+// The options window's start-up choices as its controls hold them; SaveStartOptions writes
+// them when the program closes.
+struct TStartOptionButtons {
+    std::int32_t startOption = -1; // the start button checked, 0..4; -1 none
+    bool createNewFile = false;    // "Create A New File"
+};
+
 class Session {
 public:
     // Indexed by card number 0..15.
@@ -48,6 +55,7 @@ public:
     QString IniPath;              // the settings file being written
     bool LastSaveOk = false;      // the last document save succeeded
     bool SaveOptionsOnClose = false;
+    TStartOptionButtons StartOptionButtons;
     // X+, X-, Y+, Y-, Z+, Z- triggered at the status frame's last poll.
     std::array<bool, kLimitFlagCount> LimitFlags{};
 
