@@ -5,9 +5,11 @@
 #include "text_set.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kelmor {
@@ -79,11 +81,22 @@ TLandScapeForm::TLandScapeForm(const ToolWindowContext& context)
     corner->addWidget(FlatButton1, 0, Qt::AlignCenter);
     corner->addStretch();
     pictures->addLayout(corner, 1, 2);
+    // Every picture gets the same share of the window, whatever the screen.
+    for (int row = 0; row < 2; ++row) {
+        pictures->setRowStretch(row, 1);
+    }
+    for (int column = 0; column < kColumns; ++column) {
+        pictures->setColumnStretch(column, 1);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(pictures);
 }
 
 void TLandScapeForm::FormShow() {
+    // Maximised; the screen's free area is set as well for screens without a window manager.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(screen->availableGeometry());
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
