@@ -1,5 +1,7 @@
 #include "about_animation.h"
 
+#include "shown_timer.h"
+
 #include <QPainter>
 #include <QTimer>
 
@@ -19,16 +21,7 @@ TMachineAnimation::TMachineAnimation(QWidget* parent) : QWidget(parent), timer_(
         frame_ = (frame_ + 1) % kFrameCount;
         update();
     });
-}
-
-void TMachineAnimation::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    timer_->start();
-}
-
-void TMachineAnimation::hideEvent(QHideEvent* event) {
-    timer_->stop();
-    QWidget::hideEvent(event);
+    runWhileShown(timer_, this);
 }
 
 void TMachineAnimation::paintEvent(QPaintEvent*) {

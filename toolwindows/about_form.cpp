@@ -9,10 +9,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrlQuery>
 
 #ifndef KELMOR_WEB_LINK
@@ -116,9 +114,7 @@ void TAboutForm::FormCreate() {
 }
 
 void TAboutForm::FormShow() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
-    }
+    placeCentred();
 }
 
 void TAboutForm::FlatButton1Click() {

@@ -1,5 +1,7 @@
 #include "blinking_label.h"
 
+#include "shown_timer.h"
+
 #include <QTimer>
 
 namespace kelmor {
@@ -12,16 +14,7 @@ TBlinkingLabel::TBlinkingLabel(const QString& text, int intervalMs, QWidget* par
         // The label keeps its place; only the text comes and goes.
         setText(shown_ ? text_ : QString());
     });
-}
-
-void TBlinkingLabel::showEvent(QShowEvent* event) {
-    QLabel::showEvent(event);
-    timer_->start();
-}
-
-void TBlinkingLabel::hideEvent(QHideEvent* event) {
-    timer_->stop();
-    QLabel::hideEvent(event);
+    runWhileShown(timer_, this);
 }
 
 } // namespace kelmor

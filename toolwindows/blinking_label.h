@@ -14,10 +14,6 @@ public:
     // Whether the text is shown at this moment.
     bool textShown() const { return shown_; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     QString text_;
     QTimer* timer_;

@@ -4,13 +4,11 @@
 #include "session.h"
 #include "text_set.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kelmor {
@@ -67,9 +65,7 @@ void TInputDlgForm::FormShow() {
         setWindowTitle(T(kCaptions[kind - 1]));
     }
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
-    }
+    placeCentred();
     Ed_Input->setFocus();
 }
 

@@ -1,5 +1,7 @@
 #include "scrolling_text.h"
 
+#include "shown_timer.h"
+
 #include <QPainter>
 #include <QTimer>
 
@@ -15,6 +17,7 @@ TScrollingText::TScrollingText(const QString& text, QWidget* parent)
     setObjectName("ScrollingText");
     timer_->setInterval(kStepIntervalMs);
     connect(timer_, &QTimer::timeout, this, &TScrollingText::step);
+    runWhileShown(timer_, this);
 }
 
 int TScrollingText::textHeight() const {
@@ -30,16 +33,6 @@ void TScrollingText::step() {
         offset_ = height();
     }
     update();
-}
-
-void TScrollingText::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    timer_->start();
-}
-
-void TScrollingText::hideEvent(QHideEvent* event) {
-    timer_->stop();
-    QWidget::hideEvent(event);
 }
 
 void TScrollingText::paintEvent(QPaintEvent*) {

@@ -34,6 +34,8 @@ protected:
     ToolWindowHost& host() const { return host_; }
     // Moves the window to placeForScreenWidth() with the session's ScreenWidth.
     void placeByScreenWidth(QPoint designed);
+    // Centres the window on the screen.
+    void placeCentred();
 
     virtual void FormShow() {}
     virtual void FormClose() {}
