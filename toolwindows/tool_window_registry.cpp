@@ -104,14 +104,19 @@ void ToolWindowSet::create(ToolWindow which) {
     QWidget* window = unit->widget();
     window->hide();
     windows_[slot(which)] = window;
+    created_[slot(which)] = true;
 }
 
 void ToolWindowSet::destroy(ToolWindow which) {
-    delete windows_[slot(which)].data();
+    if (created_[slot(which)]) {
+        delete windows_[slot(which)].data();
+    }
     windows_[slot(which)] = nullptr;
+    created_[slot(which)] = false;
 }
 
 void ToolWindowSet::install(ToolWindow which, QWidget* window) {
+    destroy(which);
     windows_[slot(which)] = window;
 }
 
