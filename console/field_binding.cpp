@@ -119,6 +119,19 @@ ControlBinder* binderOf(QWidget* window, Session& session) {
     return new ControlBinder(window, session);
 }
 
+// Each row's control among the window's children; a row naming no such control is a
+// programming error of the window.
+template <typename Control, typename Row, typename Bind>
+void forEachControl(QWidget* window, std::span<const Row> rows, const char* Row::*name, Bind bind) {
+    for (const Row& row : rows) {
+        auto* control = window->findChild<Control*>(row.*name);
+        Q_ASSERT_X(control != nullptr, "binding a window's rows", row.*name);
+        if (control != nullptr) {
+            bind(control, row);
+        }
+    }
+}
+
 } // namespace
 
 std::optional<TCardResult> ApplyField(const FieldRow& row, QLineEdit* edit, Session& session) {
@@ -158,13 +171,9 @@ std::optional<TCardResult> PressSwitch(const SwitchRow& row, bool boxChecked, Se
 void bindFields(QWidget* window, std::span<const FieldRow> rows, Session& session,
                 std::function<bool(const FieldRow&)> shouldAct) {
     ControlBinder* binder = binderOf(window, session);
-    for (const FieldRow& row : rows) {
-        auto* edit = window->findChild<QLineEdit*>(row.field);
-        Q_ASSERT_X(edit != nullptr, "bindFields", row.field);
-        if (edit != nullptr) {
-            binder->addField(edit, row);
-        }
-    }
+    forEachControl<QLineEdit>(
+        window, rows, &FieldRow::field,
+        [binder](QLineEdit* edit, const FieldRow& row) { binder->addField(edit, row); });
     if (shouldAct) {
         binder->setShouldAct(std::move(shouldAct));
     }
@@ -172,13 +181,9 @@ void bindFields(QWidget* window, std::span<const FieldRow> rows, Session& sessio
 
 void bindSwitches(QWidget* window, std::span<const SwitchRow> rows, Session& session) {
     ControlBinder* binder = binderOf(window, session);
-    for (const SwitchRow& row : rows) {
-        auto* box = window->findChild<QCheckBox*>(row.box);
-        Q_ASSERT_X(box != nullptr, "bindSwitches", row.box);
-        if (box != nullptr) {
-            binder->addSwitch(box, row);
-        }
-    }
+    forEachControl<QCheckBox>(
+        window, rows, &SwitchRow::box,
+        [binder](QCheckBox* box, const SwitchRow& row) { binder->addSwitch(box, row); });
 }
 
 } // namespace kelmor

@@ -230,7 +230,7 @@ std::optional<TCardResult> PressSwitch(const SwitchRow& row, bool boxChecked, Se
 // on the press of the left mouse button, which then toggles it (the whole click happens on the
 // press, so an error box in between does not lose the toggle). shouldAct, when given, is asked
 // first and can hold a field back (the coordinate window while a start point is pending).
-// The rows must outlive the window (constexpr tables do).
+// The rows must outlive the window (constexpr tables do); bind each table once.
 void bindFields(QWidget* window, std::span<const FieldRow> rows, Session& session,
                 std::function<bool(const FieldRow&)> shouldAct = {});
 void bindSwitches(QWidget* window, std::span<const SwitchRow> rows, Session& session);

@@ -490,15 +490,13 @@ void TMainForm::FormShow() {
 void TMainForm::Timer1Timer() {
     Timer1->stop();
     arrangeForCardType();
-    if (session_.CompilerSelect == kCommandFileCompiler ||
-        session_.CompilerSelect == kGCodeCompiler) {
-        startOptions_.compiler = session_.CompilerSelect;
-    }
+    // The options window's controls take the loaded start options.
+    TStartOptionButtons& options = session_.StartOptionButtons;
     if (session_.NewDocument != 0) {
         Tb_New->trigger();
-        startOptions_.createNewFile = true;
+        options.createNewFile = true;
     } else {
-        startOptions_.createNewFile = false;
+        options.createNewFile = false;
     }
     session_.ActiveControlWindow = session_.DlgStart;
     if (session_.DlgStart >= kNoControlWindow && session_.DlgStart <= kTableControlWindow) {
@@ -507,7 +505,7 @@ void TMainForm::Timer1Timer() {
                 findChild<QAction*>(row.toolbarItem)->trigger();
             }
         }
-        startOptions_.startOption = session_.DlgStart;
+        options.startOption = session_.DlgStart;
     }
     StatusBar1->setPanelText(kInterruptCounterPanel, T("Intr counter:") + "0");
     StatusBar1->setPanelText(kInterruptStatusPanel, T("Intr status:") + "0");
@@ -544,8 +542,8 @@ void TMainForm::FormClose() {
     StatusFrm1->timer()->stop();
     Timer1->stop();
     if (session_.SaveOptionsOnClose) {
-        SaveStartOptions(startOptions_.startOption < 0 ? 0 : startOptions_.startOption,
-                         startOptions_.createNewFile);
+        const TStartOptionButtons& options = session_.StartOptionButtons;
+        SaveStartOptions(options.startOption < 0 ? 0 : options.startOption, options.createNewFile);
     }
     // CloseRequested of the XY-table window goes here once that window exists.
     QX_Reset();

@@ -66,15 +66,6 @@ public:
     // The program-wide records, owned here for the main window's lifetime.
     kelmor::Session& session() { return session_; }
 
-    // The start-up options as the options window holds them: the start option button checked
-    // (-1 none), the "Create A New File" box and the interpreter button.
-    struct StartOptionsState {
-        int startOption = -1;
-        bool createNewFile = false;
-        int compiler = 0;
-    };
-    StartOptionsState& startOptionsState() { return startOptions_; }
-
 public slots:
     // The first-show sequence; the PID assistant runs it again when it closes.
     void FormShow();
@@ -173,7 +164,6 @@ private:
     QAction* ControlToolbar1 = nullptr;
     QAction* HelpandExitToolBar1 = nullptr;
     kelmor::ToolWindowSet toolWindows_{session_, *this, this};
-    StartOptionsState startOptions_;
     bool shownOnce_ = false;
     bool closed_ = false;
 };

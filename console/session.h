@@ -26,6 +26,12 @@ namespace kelmor {
 
 // The output word of a card after power-on or a reset.
 inline constexpr std::uint16_t kOutputsAllHigh = 0xFFFF;
+// The options window's start-up choices as its controls hold them; SaveStartOptions writes
+// them when the program closes.
+struct TStartOptionButtons {
+    std::int32_t startOption = -1; // the start button checked, 0..4; -1 none
+    bool createNewFile = false;    // "Create A New File"
+};
 
 class Session {
 public:
@@ -51,6 +57,7 @@ public:
     QString IniPath;              // the settings file being written
     bool LastSaveOk = false;      // the last document save succeeded
     bool SaveOptionsOnClose = false;
+    TStartOptionButtons StartOptionButtons;
     // X+, X-, Y+, Y-, Z+, Z- triggered at the status frame's last poll.
     std::array<bool, kLimitFlagCount> LimitFlags{};
     // The digital outputs as the card last accepted them, from the I/O window or from a

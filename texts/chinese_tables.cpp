@@ -14,6 +14,7 @@ extern const TextTable kCoreChineseTexts;
 extern const TextTable kMainWindowChineseTexts;
 extern const TextTable kCoordinateWindowChineseTexts;
 extern const TextTable kIoWindowChineseTexts;
+extern const TextTable kSmallWindowsChineseTexts;
 extern const TextTable kChineseTextTables[];
 extern const std::size_t kChineseTextTableCount;
 
@@ -23,6 +24,7 @@ const TextTable kChineseTextTables[] = {
     kMainWindowChineseTexts,
     kCoordinateWindowChineseTexts,
     kIoWindowChineseTexts,
+    kSmallWindowsChineseTexts,
 };
 const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
 

@@ -23,7 +23,8 @@ inline QString T(const char* english) {
 }
 
 // The separator of a text key with a context: the same English text that an edition shows in
-// two ways is looked up as context, kContextSeparator, English.
+// two ways is looked up as context, kContextSeparator, English. Tables write such a key as
+// "context" "\x04" "English", so that no letter of the English text joins the escape.
 inline constexpr char kContextSeparator = '\x04';
 
 // The edition's text for an English text that depends on where it stands (the Chinese edition

@@ -2,7 +2,9 @@
 
 #include "session.h"
 
+#include <QGuiApplication>
 #include <QHideEvent>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace kelmor {
@@ -37,6 +39,12 @@ TToolForm::TToolForm(const ToolWindowContext& context, const char* objectName)
 
 void TToolForm::placeByScreenWidth(QPoint designed) {
     move(placeForScreenWidth(session_.ScreenWidth, designed));
+}
+
+void TToolForm::placeCentred() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
 }
 
 void TToolForm::showEvent(QShowEvent* event) {

@@ -7,7 +7,7 @@
 //   FormShow()  — runs on every showing, before the window is painted (placement, filling);
 //   FormClose() — runs when the window is closed or hidden by code or by the operator, before
 //                 the main window unchecks its item;
-//   applyCardTypeLayout(), isModal() — ToolWindowUnit.
+//   applyCardTypeLayout(), showsModally() — ToolWindowUnit.
 #pragma once
 
 #include "tool_window.h"
@@ -34,6 +34,8 @@ protected:
     ToolWindowHost& host() const { return host_; }
     // Moves the window to placeForScreenWidth() with the session's ScreenWidth.
     void placeByScreenWidth(QPoint designed);
+    // Centres the window on the screen.
+    void placeCentred();
 
     virtual void FormShow() {}
     virtual void FormClose() {}

@@ -77,7 +77,7 @@ public:
     // 2..4 pulse cards). Runs whether the window is shown or not; sends nothing to the card.
     virtual void applyCardTypeLayout(std::uint8_t /*cardType*/) {}
     // Shown with exec() by the main window (the about window, the PID assistant).
-    virtual bool isModal() const { return false; }
+    virtual bool showsModally() const { return false; }
 };
 
 // The factory of a registry row.

@@ -37,17 +37,17 @@ constexpr ToolWindowRow kToolWindowRows[] = {
     // base-parameter window
     {ToolWindow::Base, "Tb_Base", kNoStartOption, nullptr},
     // options window
-    {ToolWindow::Option, "Tb_Option", kNoStartOption, nullptr},
+    {ToolWindow::Option, "Tb_Option", kNoStartOption, createOptionForm},
     // about window
-    {ToolWindow::About, nullptr, kNoStartOption, nullptr},
+    {ToolWindow::About, nullptr, kNoStartOption, createAboutForm},
     // first picture window
-    {ToolWindow::Girl, nullptr, kNoStartOption, nullptr},
+    {ToolWindow::Girl, nullptr, kNoStartOption, createGirlForm},
     // input dialog
-    {ToolWindow::InputDlg, nullptr, kNoStartOption, nullptr},
+    {ToolWindow::InputDlg, nullptr, kNoStartOption, createInputDlgForm},
     // XY-table parameter editor
     {ToolWindow::IniGenerate, nullptr, kNoStartOption, nullptr},
     // second picture window
-    {ToolWindow::LandScape, nullptr, kNoStartOption, nullptr},
+    {ToolWindow::LandScape, nullptr, kNoStartOption, createLandScapeForm},
     // XY-table control
     {ToolWindow::StageControl, "Tb_StageControl", kTableControlWindow, nullptr},
     // PID assistant
@@ -104,14 +104,19 @@ void ToolWindowSet::create(ToolWindow which) {
     QWidget* window = unit->widget();
     window->hide();
     windows_[slot(which)] = window;
+    created_[slot(which)] = true;
 }
 
 void ToolWindowSet::destroy(ToolWindow which) {
-    delete windows_[slot(which)].data();
+    if (created_[slot(which)]) {
+        delete windows_[slot(which)].data();
+    }
     windows_[slot(which)] = nullptr;
+    created_[slot(which)] = false;
 }
 
 void ToolWindowSet::install(ToolWindow which, QWidget* window) {
+    destroy(which);
     windows_[slot(which)] = window;
 }
 
@@ -130,7 +135,7 @@ void ToolWindowSet::show(ToolWindow which) {
     }
     ToolWindowUnit* shownUnit = unit(which);
     auto* dialog = qobject_cast<QDialog*>(shown);
-    if (dialog != nullptr && shownUnit != nullptr && shownUnit->isModal()) {
+    if (dialog != nullptr && shownUnit != nullptr && shownUnit->showsModally()) {
         dialog->exec();
         return;
     }

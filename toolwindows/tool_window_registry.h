@@ -35,9 +35,11 @@ public:
     void createAll();
     // One window, hidden; a window that exists already is kept.
     void create(ToolWindow which);
-    // Deletes the window at once; its toolbar item is left as it is.
+    // Deletes a window this set created, at once, and forgets an installed one; its toolbar
+    // item is left as it is.
     void destroy(ToolWindow which);
-    // Puts a window of the caller's in a row's place (a test's stand-in); nullptr empties it.
+    // Puts a window of the caller's in a row's place (a test's stand-in); the caller keeps
+    // it. nullptr empties the place.
     void install(ToolWindow which, QWidget* window);
 
     QWidget* window(ToolWindow which) const;
@@ -58,6 +60,7 @@ private:
     ToolWindowHost& host_;
     QWidget* parent_;
     std::array<QPointer<QWidget>, static_cast<std::size_t>(ToolWindow::Count)> windows_{};
+    std::array<bool, static_cast<std::size_t>(ToolWindow::Count)> created_{};
 };
 
 } // namespace kelmor

@@ -45,7 +45,7 @@ constexpr SwitchRow kSwitches[] = {
 // The smallest window with bound controls.
 class TestForm : public QWidget {
 public:
-    explicit TestForm(Session& session) {
+    explicit TestForm(Session& session, std::function<bool(const FieldRow&)> shouldAct = {}) {
         auto* layout = new QVBoxLayout(this);
         for (const FieldRow& row : kRows) {
             auto* edit = new QLineEdit(this);
@@ -55,7 +55,7 @@ public:
         auto* box = new QCheckBox("Servo On/Off", this);
         box->setObjectName("Cb_AxisOn");
         layout->addWidget(box);
-        bindFields(this, kRows, session);
+        bindFields(this, kRows, session, std::move(shouldAct));
         bindSwitches(this, kSwitches, session);
     }
     QLineEdit* field(const char* name) const { return findChild<QLineEdit*>(name); }
@@ -195,6 +195,18 @@ TEST_F(FieldBindingTest, TheBoxActsOnlyWhileTheStoredFlagAgreesWithIt) {
     QTest::mouseClick(box, Qt::RightButton);
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(window.document.size(), 2);
+}
+
+TEST_F(FieldBindingTest, AWindowCanHoldAFieldBackWhileItsStateSaysSo) {
+    bool pending = true;
+    TestForm guarded(records.get(), [&pending](const FieldRow& row) {
+        return !(pending && std::string_view(row.field) == "Ed_MixedVel");
+    });
+    typeAndLeave(guarded.field("Ed_MixedVel"), "3");
+    typeAndLeave(guarded.field("Ed_VelT"), "4");
+    pending = false;
+    typeAndLeave(guarded.field("Ed_MixedVel"), "5");
+    EXPECT_EQ(window.document, QStringList({"QX_SetVel(4)", "QX_SetSynVel(5)"}));
 }
 
 TEST_F(FieldBindingTest, EveryRowRecordsALineTheInterpreterRunsAsTheSameFunction) {

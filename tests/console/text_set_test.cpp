@@ -9,6 +9,7 @@ TEST(TextSetTest, TheEnglishEditionShowsTextsAsWritten) {
     EXPECT_STREQ(kelmor::editionText("Program running finished"), "Program running finished");
     EXPECT_EQ(kelmor::T("Please input value between %d and %d"),
               QString("Please input value between %d and %d"));
+    EXPECT_EQ(kelmor::TIn("pulse card", "Loop Closed"), QString("Loop Closed"));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ public:
         : TToolForm(context, "StandInForm"), modal_(modal) {}
 
     void applyCardTypeLayout(std::uint8_t cardType) override { layouts.push_back(cardType); }
-    bool isModal() const override { return modal_; }
+    bool showsModally() const override { return modal_; }
 
     std::vector<std::uint8_t> layouts;
     int shows = 0;

@@ -1,0 +1,115 @@
+#include "option_form.h"
+
+#include "session.h"
+#include "text_set.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kelmor {
+namespace {
+
+constexpr QPoint kDesignedPlace(240, 180);
+
+constexpr const char* kStartOptionTexts[] = {
+    "No Control Dialog Open",  "Open Axis Control Dialog", "Open Crd Control Dialog",
+    "Open I/O Control Dialog", "Open XY Table  Dialog",
+};
+
+} // namespace
+
+TOptionForm::TOptionForm(const ToolWindowContext& context) : TToolForm(context, "OptionForm") {
+    setWindowTitle(TIn("window caption", "Option"));
+
+    auto* interpreterGroup = new QGroupBox(T("Interpeter Select"), this);
+    interpreterGroup->setObjectName("FlatGroupBox1");
+    Rb_Compiler1 = new QRadioButton(T("QX Command"), interpreterGroup);
+    Rb_Compiler1->setObjectName("Rb_Compiler1");
+    Rb_Compiler1->setChecked(true);
+    Rb_Compiler2 = new QRadioButton(T("G Code "), interpreterGroup);
+    Rb_Compiler2->setObjectName("Rb_Compiler2");
+    auto* interpreterLayout = new QVBoxLayout(interpreterGroup);
+    interpreterLayout->addWidget(Rb_Compiler1);
+    interpreterLayout->addWidget(Rb_Compiler2);
+    connect(Rb_Compiler1, &QRadioButton::clicked, this, &TOptionForm::Rb_Compiler1Click);
+    connect(Rb_Compiler2, &QRadioButton::clicked, this, &TOptionForm::Rb_Compiler2Click);
+
+    auto* startGroup = new QGroupBox(T("When Start"), this);
+    startGroup->setObjectName("FlatGroupBox2");
+    auto* startLayout = new QVBoxLayout(startGroup);
+    auto* startButtons = new QButtonGroup(this);
+    for (int option = 0; option < static_cast<int>(Rb_StartOption.size()); ++option) {
+        auto* button = new QRadioButton(T(kStartOptionTexts[option]), startGroup);
+        button->setObjectName(QString("Rb_StartOption%1").arg(option));
+        startButtons->addButton(button, option);
+        startLayout->addWidget(button);
+        Rb_StartOption[static_cast<std::size_t>(option)] = button;
+    }
+    Rb_StartOption[1]->setChecked(true);
+    Cb_DocNew = new QCheckBox(T("Create A New File"), startGroup);
+    Cb_DocNew->setObjectName("Cb_DocNew");
+    Cb_DocNew->setChecked(true);
+    startLayout->addWidget(Cb_DocNew);
+    // The choices are only written when the program closes (SaveStartOptions).
+    connect(startButtons, &QButtonGroup::idClicked, this,
+            [this](int option) { session().StartOptionButtons.startOption = option; });
+    connect(Cb_DocNew, &QCheckBox::toggled, this,
+            [this](bool checked) { session().StartOptionButtons.createNewFile = checked; });
+
+    Bt_OK = new QPushButton(T("OK"), this);
+    Bt_OK->setObjectName("Bt_OK");
+    Bt_OK->setAutoDefault(false);
+    connect(Bt_OK, &QPushButton::clicked, this, &TOptionForm::Bt_OKClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(interpreterGroup);
+    layout->addWidget(startGroup);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Bt_OK);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    move(kDesignedPlace);
+}
+
+void TOptionForm::FormShow() {
+    placeByScreenWidth(kDesignedPlace);
+    Session& records = session();
+    Rb_Compiler1->setChecked(records.CompilerSelect == kCommandFileCompiler);
+    Rb_Compiler2->setChecked(records.CompilerSelect == kGCodeCompiler);
+    Cb_DocNew->setChecked(records.NewDocument != 0);
+    // The start buttons show the loaded option again; an unknown value checks none.
+    QButtonGroup* group = Rb_StartOption[0]->group();
+    group->setExclusive(false);
+    for (std::size_t option = 0; option < Rb_StartOption.size(); ++option) {
+        Rb_StartOption[option]->setChecked(static_cast<std::int32_t>(option) == records.DlgStart);
+    }
+    group->setExclusive(true);
+    const bool known = records.DlgStart >= 0 &&
+                       records.DlgStart < static_cast<std::int32_t>(Rb_StartOption.size());
+    records.StartOptionButtons.startOption = known ? records.DlgStart : -1;
+}
+
+void TOptionForm::Bt_OKClick() {
+    close();
+}
+
+void TOptionForm::Rb_Compiler1Click() {
+    session().CompilerSelect = kCommandFileCompiler;
+}
+
+void TOptionForm::Rb_Compiler2Click() {
+    session().CompilerSelect = kGCodeCompiler;
+}
+
+ToolWindowUnit* createOptionForm(const ToolWindowContext& context) {
+    return new TOptionForm(context);
+}
+
+} // namespace kelmor

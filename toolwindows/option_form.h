@@ -1,0 +1,37 @@
+// The options window: which interpreter Run uses (at once) and the start-up options that
+// the program writes to QXCmd.ini when it closes.
+#pragma once
+
+#include "tool_form.h"
+
+#include <array>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace kelmor {
+
+class TOptionForm final : public TToolForm {
+    Q_OBJECT
+public:
+    explicit TOptionForm(const ToolWindowContext& context);
+
+public slots:
+    void Bt_OKClick();
+    void Rb_Compiler1Click();
+    void Rb_Compiler2Click();
+
+protected:
+    // Places the window and shows the interpreter and the loaded start options again.
+    void FormShow() override;
+
+private:
+    QRadioButton* Rb_Compiler1;
+    QRadioButton* Rb_Compiler2;
+    std::array<QRadioButton*, 5> Rb_StartOption{};
+    QCheckBox* Cb_DocNew;
+    QPushButton* Bt_OK;
+};
+
+} // namespace kelmor
