@@ -184,6 +184,9 @@ void TBaseForm::applyLayout(std::uint8_t cardType) {
 }
 
 void TBaseForm::ShowCardParams(std::uint8_t card) {
+    if (card >= kCardCount) {
+        return;
+    }
     fillFields(session().CardConfig[card], true);
 }
 

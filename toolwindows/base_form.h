@@ -26,7 +26,9 @@ public:
     void applyCardTypeLayout(std::uint8_t cardType) override;
 
     // This window's part of the two card-type layouts; both take the type-3 and type-4
-    // distinctions and the field values from the current card's record.
+    // distinctions and the field values from the current card's record. The whole layout, the
+    // axis window's part and the status frame's loop caption included, is the host's
+    // applyCardTypeLayout(), which reaches every window through its ToolWindowUnit.
     void ApplyServoCardLayout();
     void ApplyStepCardLayout();
     // Fills the fields from the record of a card (the card switch, the XY-table editor).

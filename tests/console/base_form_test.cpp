@@ -323,6 +323,16 @@ TEST_F(BaseFormTest, TheCardTypeChangesTheRecordAndTheLayoutsButTellsTheCardNoth
     EXPECT_EQ(document(), QStringList());
 }
 
+TEST_F(BaseFormTest, ASwitchAwayFromAPulseWidthCardClosesThePulseWidth) {
+    choose("CB_CardType", kCardTypeRD - 1);
+    ASSERT_TRUE(axis->enabled("Ed_PulseTime"));
+    // Card 1 is of type 2, which has no pulse width to set.
+    choose("Cb_CardNoSelect", 1);
+    EXPECT_FALSE(axis->enabled("Ed_PulseTime"));
+    EXPECT_FALSE(axis->enabled("Lb_PulseTime"));
+    EXPECT_EQ(control<QComboBox>("CB_CardType")->currentText(), "QX820-RB");
+}
+
 TEST_F(BaseFormTest, CloseAndOpenTheCardsDevice) {
     click("Bt_CloseDevice");
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"QX device is now closed, to do other operations "
