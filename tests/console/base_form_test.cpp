@@ -1,7 +1,6 @@
 // The base-parameter window in the running main window, against the simulated cards: its four
 // fields, the timer/event interrupt box, card type and card switch, opening and closing the
 // card, and the resets that reload the settings and make the control windows anew.
-#include "axis_params_view.h"
 #include "base_form.h"
 #include "card_type_layout.h"
 #include "main_form_fixture.h"
@@ -48,8 +47,9 @@ constexpr const char* kThreeCardsIni = "[CARD0]\nEncoderSense=3\nIntrTime=900\n"
                                        "[CARD2]\nCardType=3\nLimitSense=7\n";
 
 // Stands in for the axis window: every control its layout names, applied as the axis window
-// applies it, and the axes it was asked to show.
-class AxisStandIn final : public TToolForm, public AxisParamsView {
+// applies it, and the handlers the base-parameter window runs.
+class AxisStandIn final : public TToolForm {
+    Q_OBJECT
 public:
     explicit AxisStandIn(const ToolWindowContext& context) : TToolForm(context, "AxisForm") {
         for (const ControlState& state : axisWindowLayout(kCardTypeRA, TCardConfig{})) {
@@ -61,13 +61,17 @@ public:
         layouts.push_back(cardType);
         missing += applyControlLayout(this, axisWindowLayout(cardType, currentCard()));
     }
-    void ShowAxisParams(std::uint8_t axis) override { shownAxes.push_back(axis); }
 
     bool enabled(const char* control) const { return findChild<QWidget*>(control)->isEnabled(); }
 
     std::vector<std::uint8_t> layouts;
-    std::vector<std::uint8_t> shownAxes;
+    std::vector<int> shownAxes;
+    int axisSelections = 0;
     QStringList missing;
+
+public slots:
+    void ShowAxisParams(int axis) { shownAxes.push_back(axis); }
+    void CB_AxisSelectChange() { ++axisSelections; }
 
 private:
     const TCardConfig& currentCard() { return session().currentCardConfig(); }
@@ -270,7 +274,8 @@ TEST_F(BaseFormTest, ASwitchToAPresentCardSetsItUpAndArrangesTheWindowsForItsTyp
     EXPECT_EQ(axis->layouts.back(), kCardTypeRB);
     EXPECT_FALSE(axis->enabled("Ed_Kp"));
     EXPECT_TRUE(axis->enabled("Sb_PulseMode"));
-    EXPECT_EQ(axis->shownAxes, std::vector<std::uint8_t>{1});
+    EXPECT_EQ(axis->shownAxes, std::vector<int>{1});
+    EXPECT_EQ(axis->axisSelections, 0);
     EXPECT_TRUE(axis->missing.isEmpty()) << axis->missing.join(',').toStdString();
 
     // A field now addresses card 1.
@@ -308,6 +313,8 @@ TEST_F(BaseFormTest, TheCardTypeChangesTheRecordAndTheLayoutsButTellsTheCardNoth
     EXPECT_TRUE(axis->enabled("Ed_PulseTime"));
     EXPECT_TRUE(axis->enabled("Lb_PulseTime"));
     EXPECT_FALSE(axis->enabled("Bt_SVOut"));
+    EXPECT_EQ(axis->axisSelections, 1);
+    EXPECT_TRUE(axis->shownAxes.empty());
     EXPECT_FALSE(control("Ed_SmplTm")->isEnabled());
 
     choose("CB_CardType", kCardTypeRB - 1);
@@ -429,3 +436,5 @@ TEST_F(BaseFormTest, EveryFieldAndTheBoxRecordALineTheInterpreterRuns) {
 
 } // namespace
 } // namespace kelmor::test
+
+#include "base_form_test.moc"
