@@ -15,6 +15,7 @@ extern const TextTable kMainWindowChineseTexts;
 extern const TextTable kCoordinateWindowChineseTexts;
 extern const TextTable kIoWindowChineseTexts;
 extern const TextTable kSmallWindowsChineseTexts;
+extern const TextTable kBaseWindowChineseTexts;
 extern const TextTable kChineseTextTables[];
 extern const std::size_t kChineseTextTableCount;
 
@@ -25,6 +26,7 @@ const TextTable kChineseTextTables[] = {
     kCoordinateWindowChineseTexts,
     kIoWindowChineseTexts,
     kSmallWindowsChineseTexts,
+    kBaseWindowChineseTexts,
 };
 const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
 

@@ -35,7 +35,7 @@ constexpr ToolWindowRow kToolWindowRows[] = {
     // I/O window
     {ToolWindow::Io, "Tb_Io", kIoControlWindow, createIoForm},
     // base-parameter window
-    {ToolWindow::Base, "Tb_Base", kNoStartOption, nullptr},
+    {ToolWindow::Base, "Tb_Base", kNoStartOption, createBaseForm},
     // options window
     {ToolWindow::Option, "Tb_Option", kNoStartOption, createOptionForm},
     // about window
