@@ -32,7 +32,9 @@ namespace {
 
 constexpr QSize kWindowSize(554, 470);
 constexpr QPoint kDesignedPlace(120, 90);
-constexpr int kFieldWidth = 72;
+// Positions take up to eleven characters.
+constexpr int kPositionFieldWidth = 82;
+constexpr int kMargin = 6;
 constexpr int kInputDlgServoOutput = 3;
 constexpr std::int32_t kFirstMasterAxis = 1;
 constexpr std::int32_t kLastMasterAxis = 4;
@@ -110,28 +112,33 @@ ToolWindowUnit* createAxisForm(const ToolWindowContext& context) {
 TAxisForm::TAxisForm(const ToolWindowContext& context) : TToolForm(context, "AxisForm") {
     setWindowTitle(T("Axis Control"));
 
+    // Gains and positions on the left; the profile pages over the switches and the command
+    // buttons on the right.
     auto* columns = new QHBoxLayout;
+    columns->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    columns->setSpacing(kMargin);
     columns->addWidget(createGainsColumn());
     auto* right = new QGridLayout;
+    right->setSpacing(kMargin);
     right->addWidget(createProfilePages(), 0, 0, 1, 2);
     right->addWidget(createSwitchesColumn(), 1, 0);
     right->addWidget(createCommandButtons(), 1, 1);
     right->setRowStretch(2, 1);
     columns->addLayout(right, 1);
     setLayout(columns);
-    resize(kWindowSize.expandedTo(sizeHint()));
+    resize(kWindowSize.expandedTo(minimumSizeHint()));
 
     bindFields(this, axisFormFields(), session());
     bindSwitches(this, axisFormSwitches(), session());
 }
 
 QLineEdit* TAxisForm::addField(QGridLayout* grid, int row, int column, const char* label,
-                               const char* caption, const char* field) {
+                               const char* caption, const char* field, int width) {
     auto* text = new QLabel(T(caption));
     text->setObjectName(label);
     auto* edit = new QLineEdit;
     edit->setObjectName(field);
-    edit->setFixedWidth(kFieldWidth);
+    edit->setFixedWidth(width);
     grid->addWidget(text, row, column);
     grid->addWidget(edit, row, column + 1);
     return edit;
@@ -177,16 +184,11 @@ QWidget* TAxisForm::createGainsColumn() {
     layout->addWidget(gains);
 
     auto* positions = new QGridLayout;
-    const std::tuple<const char*, const char*, const char*> positionRows[] = {
-        {"Lb_SetActlPos", "Actual Position：", "Ed_SetActlPos"},
-        {"Lb_SetAccLmt", "Acc Limit：", "Ed_SetAccLmt"},
-        {"Lb_SetBrkCn", "Brk Position：", "Ed_SetBrkCn"},
-        {"Lb_IntrMask", "Intr Mask：", "Ed_IntrMask"},
-    };
-    row = 0;
-    for (const auto& [label, caption, field] : positionRows) {
-        addField(positions, row++, 0, label, caption, field);
-    }
+    addField(positions, 0, 0, "Lb_SetActlPos", "Actual Position：", "Ed_SetActlPos",
+             kPositionFieldWidth);
+    addField(positions, 1, 0, "Lb_SetAccLmt", "Acc Limit：", "Ed_SetAccLmt", kPositionFieldWidth);
+    addField(positions, 2, 0, "Lb_SetBrkCn", "Brk Position：", "Ed_SetBrkCn", kPositionFieldWidth);
+    addField(positions, 3, 0, "Lb_IntrMask", "Intr Mask：", "Ed_IntrMask", kPositionFieldWidth);
     layout->addLayout(positions);
     layout->addStretch();
     return column;
@@ -233,38 +235,54 @@ QWidget* TAxisForm::createSwitchesColumn() {
     }
     layout->addWidget(breakGroup);
 
-    // Pulse cards: pulse or direction output; servo card: the motor the axis drives.
-    auto* modes = new QHBoxLayout;
+    auto* inert = new QGridLayout;
+    inert->setSpacing(3);
+    int place = 0;
+    for (const InertButton& entry : kInertButtons) {
+        QPushButton* button = makeButton(column, entry.button, entry.caption);
+        button->setEnabled(false);
+        inert->addWidget(button, place / 2, place % 2);
+        ++place;
+    }
+    layout->addLayout(inert);
+    layout->addStretch();
+    return column;
+}
+
+// The pulse cards choose pulse or direction output, the servo card the motor an axis drives;
+// a card shows one of the two.
+QLayout* TAxisForm::createModeControls(QWidget* parent) {
+    auto* modes = new QVBoxLayout;
+    auto* pulseRow = new QHBoxLayout;
     pulseModes_ = new QButtonGroup(this);
     const std::pair<const char*, const char*> pulseButtons[] = {{"Sb_PulseMode", "P模式"},
                                                                 {"Sb_DirMode", "D模式"}};
     for (const auto& [name, caption] : pulseButtons) {
-        auto* button = new QToolButton(column);
+        auto* button = new QToolButton(parent);
         button->setObjectName(name);
         button->setText(QString::fromUtf8(caption));
         button->setCheckable(true);
         button->setEnabled(false);
         pulseModes_->addButton(button);
-        modes->addWidget(button);
+        pulseRow->addWidget(button);
     }
     connect(findChild<QToolButton*>("Sb_PulseMode"), &QToolButton::clicked, this,
             &TAxisForm::Sb_PulseModeClick);
     connect(findChild<QToolButton*>("Sb_DirMode"), &QToolButton::clicked, this,
             &TAxisForm::Sb_DirModeClick);
-    auto* controlModeLabel = new QLabel(T("Control Mode:"), column);
+    auto* controlModeLabel = new QLabel(T("Control Mode:"), parent);
     controlModeLabel->setObjectName("Lb_CtrlMode");
-    Cb_CtrlMode = new QComboBox(column);
+    Cb_CtrlMode = new QComboBox(parent);
     Cb_CtrlMode->setObjectName("Cb_CtrlMode");
     for (const char* item : kControlModeItems) {
         Cb_CtrlMode->addItem(T(item));
     }
     connect(Cb_CtrlMode, &QComboBox::activated, this, &TAxisForm::Cb_CtrlModeChange);
+    pulseRow->addStretch();
+    modes->addLayout(pulseRow);
     modes->addWidget(controlModeLabel);
     modes->addWidget(Cb_CtrlMode);
-    modes->addStretch();
-    layout->addLayout(modes);
-    layout->addStretch();
-    return column;
+    return modes;
 }
 
 QWidget* TAxisForm::createProfilePages() {
@@ -278,10 +296,10 @@ QWidget* TAxisForm::createProfilePages() {
         Pc_ModeSelect->addTab(page, T(kProfilePages[index].caption));
     }
     // Two label-field pairs per row keep the pages low.
-    addField(grids[0], 0, 0, "Lb_TgtPosT", "Position：", "Ed_TgtPosT");
+    addField(grids[0], 0, 0, "Lb_TgtPosT", "Position：", "Ed_TgtPosT", kPositionFieldWidth);
     addField(grids[0], 0, 2, "Lb_VelT", "Velocity：", "Ed_VelT");
     addField(grids[0], 1, 0, "Lb_AccT", "Acceleration：", "Ed_AccT");
-    addField(grids[1], 0, 0, "Lb_TgtPosS", "Position：", "Ed_TgtPosS");
+    addField(grids[1], 0, 0, "Lb_TgtPosS", "Position：", "Ed_TgtPosS", kPositionFieldWidth);
     addField(grids[1], 0, 2, "Lb_VelS", "Velocity：", "Ed_VelS");
     addField(grids[1], 1, 0, "Lb_AccMaxS", "Max Acc：", "Ed_AccMaxS");
     addField(grids[1], 1, 2, "Lb_JerkS", "Jerk：", "Ed_JerkS");
@@ -314,10 +332,7 @@ QWidget* TAxisForm::createCommandButtons() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(3);
     int index = 0;
-    auto place = [&](QPushButton* button) {
-        grid->addWidget(button, index / 2, index % 2);
-        ++index;
-    };
+    auto place = [&](QPushButton* button) { grid->addWidget(button, index++, 0); };
     for (const CommandButtonRow& row : axisFormCommandButtons()) {
         QPushButton* button = makeButton(panel, row.button, row.caption);
         connect(button, &QPushButton::clicked, this, [this, &row] { commandButtonClick(row); });
@@ -335,12 +350,8 @@ QWidget* TAxisForm::createCommandButtons() {
     QPushButton* servoOutput = makeButton(panel, "Bt_SVOut", "Servo Output");
     connect(servoOutput, &QPushButton::clicked, this, &TAxisForm::Bt_SVOutClick);
     place(servoOutput);
-    for (const InertButton& inert : kInertButtons) {
-        QPushButton* button = makeButton(panel, inert.button, inert.caption);
-        button->setEnabled(false);
-        place(button);
-    }
-    grid->setRowStretch(index / 2 + 1, 1);
+    grid->setRowStretch(index++, 1);
+    grid->addLayout(createModeControls(panel), index, 0);
     return panel;
 }
 

@@ -19,6 +19,7 @@
 class QButtonGroup;
 class QComboBox;
 class QGridLayout;
+class QLayout;
 class QLineEdit;
 class QTabWidget;
 class QWidget;
@@ -63,12 +64,15 @@ protected:
     void FormClose() override;
 
 private:
+    static constexpr int kFieldWidth = 60;
+
     QWidget* createGainsColumn();
     QWidget* createSwitchesColumn();
     QWidget* createProfilePages();
     QWidget* createCommandButtons();
+    QLayout* createModeControls(QWidget* parent);
     QLineEdit* addField(QGridLayout* grid, int row, int column, const char* label,
-                        const char* caption, const char* field);
+                        const char* caption, const char* field, int width = kFieldWidth);
 
     void applyLayout(const AxisFormLayout& layout, bool withModeSelections);
     void setEnabledByName(const char* name, bool enabled);
