@@ -65,12 +65,14 @@ constexpr SwitchCaption kSwitchCaptions[] = {
     {"Cb_LimitOn", "Limits On/Off", &TAxisParamRec::LimitsOnFlag},
 };
 
-// Buttons the window carries for the card's further inputs; they have no function here.
-struct InertButton {
-    const char* button;
+// A control and its English caption.
+struct ControlCaption {
+    const char* control;
     const char* caption;
 };
-constexpr InertButton kInertButtons[] = {
+
+// Buttons the window carries for the card's further inputs; they have no function here.
+constexpr ControlCaption kInertButtons[] = {
     {"Bt_AInput", "Analog Input"},
     {"Bt_EncPos", "Encode  Pos"},
     {"Bt_btEncVel", "Encode Vel"},
@@ -78,11 +80,7 @@ constexpr InertButton kInertButtons[] = {
 };
 
 // The profile pages in tab order (tab index = PrflMode - 1).
-struct ProfilePage {
-    const char* page;
-    const char* caption;
-};
-constexpr ProfilePage kProfilePages[] = {
+constexpr ControlCaption kProfilePages[] = {
     {"Ts_PrflT", "T-Curve"},
     {"Ts_PrflS", "S-Curve"},
     {"Ts_PrflV", "Vel contouring"},
@@ -238,8 +236,8 @@ QWidget* TAxisForm::createSwitchesColumn() {
     auto* inert = new QGridLayout;
     inert->setSpacing(3);
     int place = 0;
-    for (const InertButton& entry : kInertButtons) {
-        QPushButton* button = makeButton(column, entry.button, entry.caption);
+    for (const ControlCaption& entry : kInertButtons) {
+        QPushButton* button = makeButton(column, entry.control, entry.caption);
         button->setEnabled(false);
         inert->addWidget(button, place / 2, place % 2);
         ++place;
@@ -291,7 +289,7 @@ QWidget* TAxisForm::createProfilePages() {
     std::array<QGridLayout*, 4> grids{};
     for (std::size_t index = 0; index < grids.size(); ++index) {
         auto* page = new QWidget;
-        page->setObjectName(kProfilePages[index].page);
+        page->setObjectName(kProfilePages[index].control);
         grids[index] = new QGridLayout(page);
         Pc_ModeSelect->addTab(page, T(kProfilePages[index].caption));
     }
