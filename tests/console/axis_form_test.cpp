@@ -4,6 +4,7 @@
 #include "axis_form.h"
 #include "axis_form_tables.h"
 #include "session.h"
+#include "tool_window_host_stand_in.h"
 
 #include "cardsim/axis_command_codes.h"
 #include "cardsim/firmware_codes.h"
@@ -32,22 +33,6 @@ namespace axis_codes = cardsim::axis_codes;
 namespace codes = cardsim::codes;
 
 constexpr int kClickInset = 6;
-
-// The main window as the axis window sees it: the input dialog it opens, and the closing.
-class HostStandIn final : public ToolWindowHost {
-public:
-    QWidget* toolWindow(ToolWindow which) const override {
-        return which == ToolWindow::InputDlg ? inputDialog : nullptr;
-    }
-    void showToolWindow(ToolWindow) override {}
-    void toolWindowClosed(ToolWindow which) override { closed.push_back(which); }
-    void applyCardTypeLayout(std::uint8_t) override {}
-    void destroyToolWindow(ToolWindow) override {}
-    void createToolWindow(ToolWindow) override {}
-
-    QWidget* inputDialog = nullptr;
-    std::vector<ToolWindow> closed;
-};
 
 class AxisFormTest : public qxtest::SimCardTest {
 protected:
@@ -98,7 +83,7 @@ protected:
     ScopedSession records;
     FakeMainWindow window;
     DialogRecorder dialogs;
-    HostStandIn host;
+    ToolWindowHostStandIn host;
     TAxisForm form{ToolWindowContext{ToolWindow::Axis, records.get(), host, nullptr}};
 };
 

@@ -2,6 +2,7 @@
 // that shows one, including the captions the card-type layouts set.
 #include "axis_form.h"
 #include "session.h"
+#include "tool_window_host_stand_in.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,16 +16,6 @@
 
 namespace kelmor::test {
 namespace {
-
-class HostStandIn final : public ToolWindowHost {
-public:
-    QWidget* toolWindow(ToolWindow) const override { return nullptr; }
-    void showToolWindow(ToolWindow) override {}
-    void toolWindowClosed(ToolWindow) override {}
-    void applyCardTypeLayout(std::uint8_t) override {}
-    void destroyToolWindow(ToolWindow) override {}
-    void createToolWindow(ToolWindow) override {}
-};
 
 bool hasChinese(const QString& text) {
     for (const QChar character : text) {
@@ -65,7 +56,7 @@ protected:
     }
 
     ScopedSession records;
-    HostStandIn host;
+    ToolWindowHostStandIn host;
     TAxisForm form{ToolWindowContext{ToolWindow::Axis, records.get(), host, nullptr}};
 };
 
