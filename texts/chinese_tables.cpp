@@ -16,6 +16,7 @@ extern const TextTable kCoordinateWindowChineseTexts;
 extern const TextTable kIoWindowChineseTexts;
 extern const TextTable kSmallWindowsChineseTexts;
 extern const TextTable kBaseWindowChineseTexts;
+extern const TextTable kAxisWindowChineseTexts;
 extern const TextTable kChineseTextTables[];
 extern const std::size_t kChineseTextTableCount;
 
@@ -27,6 +28,7 @@ const TextTable kChineseTextTables[] = {
     kIoWindowChineseTexts,
     kSmallWindowsChineseTexts,
     kBaseWindowChineseTexts,
+    kAxisWindowChineseTexts,
 };
 const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
 

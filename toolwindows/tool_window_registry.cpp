@@ -29,7 +29,7 @@ namespace {
 // The program's start-up creates the windows in this order.
 constexpr ToolWindowRow kToolWindowRows[] = {
     // axis window
-    {ToolWindow::Axis, "Tb_Axis", kAxisControlWindow, nullptr},
+    {ToolWindow::Axis, "Tb_Axis", kAxisControlWindow, createAxisForm},
     // coordinate window
     {ToolWindow::Crd, "Tb_Crd", kCrdControlWindow, createCrdForm},
     // I/O window

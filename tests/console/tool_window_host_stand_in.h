@@ -1,0 +1,26 @@
+// The main window as a tool window under test sees it: the windows it hands out (the input
+// dialog, when a test puts one in) and the closings it is told of.
+#pragma once
+
+#include "tool_window.h"
+
+#include <vector>
+
+namespace kelmor::test {
+
+class ToolWindowHostStandIn final : public ToolWindowHost {
+public:
+    QWidget* toolWindow(ToolWindow which) const override {
+        return which == ToolWindow::InputDlg ? inputDialog : nullptr;
+    }
+    void showToolWindow(ToolWindow) override {}
+    void toolWindowClosed(ToolWindow which) override { closed.push_back(which); }
+    void applyCardTypeLayout(std::uint8_t) override {}
+    void destroyToolWindow(ToolWindow) override {}
+    void createToolWindow(ToolWindow) override {}
+
+    QWidget* inputDialog = nullptr;
+    std::vector<ToolWindow> closed;
+};
+
+} // namespace kelmor::test
