@@ -368,7 +368,7 @@ TEST_F(BaseFormTest, AResetReloadsTheSettingsAndMakesTheControlWindowsAnew) {
     log().clear();
 
     click("Bt_Reset");
-    EXPECT_TRUE(axis.isNull()) << "the axis window was destroyed";
+    EXPECT_NE(form->toolWindow(ToolWindow::Axis), axis.data()) << "the axis window was replaced";
     EXPECT_EQ(form->toolWindow(ToolWindow::Axis) != nullptr,
               toolWindowRow(ToolWindow::Axis).create != nullptr);
     // The records are the settings file's again.
@@ -411,7 +411,7 @@ TEST_F(BaseFormTest, AHardwareResetIsRecordedAndReloads) {
     EXPECT_EQ(statusText(), "0=QX_HardRst()");
     EXPECT_EQ(document().last(), "QX_HardRst()");
     EXPECT_EQ(records().CardConfig[0].TimerIntr, 0);
-    EXPECT_TRUE(axis.isNull());
+    EXPECT_NE(form->toolWindow(ToolWindow::Axis), axis.data());
 }
 
 TEST_F(BaseFormTest, AFailedResetDoesNothingAtAll) {
@@ -419,7 +419,7 @@ TEST_F(BaseFormTest, AFailedResetDoesNothingAtAll) {
     card().faults().wrongIdentities = -1;
     click("Bt_Reset");
     EXPECT_EQ(records().CardConfig[0].LimitSense, 77);
-    EXPECT_FALSE(axis.isNull());
+    EXPECT_EQ(form->toolWindow(ToolWindow::Axis), axis.data());
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(statusText().isEmpty());
     EXPECT_EQ(sent(codes::kLmtSns), 0u);

@@ -34,6 +34,8 @@ protected:
     // frame polls, or the window has closed. The poll is stopped again so that tests see only
     // the card calls they cause.
     TMainForm& start() {
+        // The old window goes first: it hands back the session it installed.
+        form.reset();
         form = std::make_unique<TMainForm>();
         form->show();
         const bool settled = QTest::qWaitFor(
