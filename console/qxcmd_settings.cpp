@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <string>
 
@@ -157,15 +156,15 @@ void LoadCmdIni() {
 bool SaveStartOptions(std::int32_t startOption, bool createNewFile) {
     NewDocument = createNewFile ? 1 : 0;
     IniPath = IniDir + kSettingsFileName;
-    qxplatform::IniFile file(IniPath.toStdString());
-    // Each write replaces the file atomically, so a failure leaves the keys before it written
-    // and the file whole. A read-only file is refused as the operator set it, although the
-    // directory would let a rename replace it.
-    const QFileInfo existing(IniPath);
-    const bool written = !(existing.exists() && !existing.isWritable()) &&
-                         file.writeInteger(kStartSection, "DlgStart", startOption) &&
-                         file.writeInteger(kStartSection, "NewDocument", NewDocument) &&
-                         file.writeInteger(kStartSection, "Compiler select", CompilerSelect);
+    // The three options in one replacement of the file: a failure (a read-only file
+    // included) leaves the file as it was, never some options new and some old.
+    const bool written = qxplatform::IniFile(IniPath.toStdString())
+                             .writeValues({
+                                 qxplatform::IniValue::integer(kStartSection, "DlgStart", startOption),
+                                 qxplatform::IniValue::integer(kStartSection, "NewDocument", NewDocument),
+                                 qxplatform::IniValue::integer(kStartSection, "Compiler select",
+                                                               CompilerSelect),
+                             });
     if (!written) {
         showErrorMessage(fillPlaceholders(T("Cannot write the start-up options to %s"), {IniPath}));
     }

@@ -28,7 +28,8 @@ void SetAxesIndependent();
 TAxisMapData BuildAxisMap(NCRunState& state, int tableAxis, int cardAxis);
 // MapTableAxes: maps X, Y (and Z with three table axes) onto their card axes; in mode 3 the
 // coordinated list is run out first and opened again afterwards. False when that drain
-// ended early: the host quit, or the card could not be read (error 14); nothing is mapped.
+// ended early (the host quit, error 14 or 17; nothing is mapped), or when an axis could not
+// be mapped (a box for each, the others mapped all the same; error 14 unless one is set).
 bool MapTableAxes(NCRunState& state, std::uint8_t mode);
 
 // Retract's work: homes card axis |axisCode| towards the sign's side onto its limit switch

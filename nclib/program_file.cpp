@@ -2,44 +2,101 @@
 
 #include "program_text.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace palvane {
 
-bool readProgramFile(const char* path, ProgramBytes& contents) {
-    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
+namespace {
+
+FileFault faultOfErrno(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return FileFault::kMissing;
+    case EACCES:
+    case EPERM: return FileFault::kNoPermission;
+    case EISDIR: return FileFault::kDirectory;
+    default: return FileFault::kReadFailed;
     }
-    struct stat status {};
-    bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    if (ok) {
-        // Room for the terminator and padding of the normalised text.
-        contents.reserve(static_cast<std::size_t>(status.st_size) + 1 + kProgramTextPadding);
-        contents.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t offset = 0;
-        // The file may change size while it is read; take what is there.
-        while (offset < contents.size()) {
-            const ssize_t count =
-                ::read(descriptor, contents.data() + offset, contents.size() - offset);
-            if (count < 0) {
-                ok = false;
-                break;
-            }
-            if (count == 0) {
-                contents.resize(offset);
-                break;
-            }
-            offset += static_cast<std::size_t>(count);
+}
+
+std::optional<FileFault> faultOfStatus(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) {
+        return FileFault::kDirectory;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return FileFault::kNotRegular;
+    }
+    return std::nullopt;
+}
+
+// Closes the descriptor on every path, exceptions included.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
         }
     }
-    ::close(descriptor);
-    if (!ok) {
-        contents.clear();
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+} // namespace
+
+std::optional<FileFault> readProgramFile(const char* path, ProgramBytes& contents) {
+    contents.clear();
+    // What the name is, before it is opened: opening a FIFO for reading waits for a writer.
+    struct stat status {};
+    if (::stat(path, &status) != 0) {
+        return faultOfErrno(errno);
     }
-    return ok;
+    if (const auto fault = faultOfStatus(status)) {
+        return fault;
+    }
+    // Without blocking, in case the name was replaced since; checked again once open.
+    const Descriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (file.get() < 0) {
+        return faultOfErrno(errno);
+    }
+    if (::fstat(file.get(), &status) != 0) {
+        return faultOfErrno(errno);
+    }
+    if (const auto fault = faultOfStatus(status)) {
+        return fault;
+    }
+    // Room for the terminator and padding of the normalised text.
+    contents.reserve(static_cast<std::size_t>(status.st_size) + 1 + kProgramTextPadding);
+    contents.resize(static_cast<std::size_t>(status.st_size));
+    std::size_t offset = 0;
+    // The file may change size while it is read; take what is there.
+    while (offset < contents.size()) {
+        const ssize_t count = ::read(file.get(), contents.data() + offset, contents.size() - offset);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            contents.clear();
+            return faultOfErrno(error) == FileFault::kDirectory ? FileFault::kDirectory
+                                                                : FileFault::kReadFailed;
+        }
+        if (count == 0) {
+            contents.resize(offset);
+            break;
+        }
+        offset += static_cast<std::size_t>(count);
+    }
+    return std::nullopt;
 }
 
 } // namespace palvane
