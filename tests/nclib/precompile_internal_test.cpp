@@ -2,6 +2,8 @@
 // on the card, and the failures with their codes and lines.
 #include "nc_card_fixture.h"
 
+#include "error_texts.h"
+
 #include "palvane.h"
 #include "run_state.h"
 
