@@ -57,9 +57,9 @@ std::int16_t preCompile(NCRunState& state, const char* fileName, std::uint8_t mo
         setError(state, kProgramFileUnreadable, 0, fileFaultText(FileFault::kMissing));
         return kPreCompileFailed;
     }
-    if (const auto fault = readProgramFile(fileName, contents)) {
+    if (FileFault fault{}; !readProgramFile(fileName, contents, fault)) {
         freeBlockList(state);
-        setError(state, kProgramFileUnreadable, 0, fileFaultText(*fault));
+        setError(state, kProgramFileUnreadable, 0, fileFaultText(fault));
         return kPreCompileFailed;
     }
     const CompileOutcome outcome = CompileProgram(state, std::move(contents));

@@ -3,6 +3,7 @@
 #include "program_text.h"
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,8 @@ std::optional<FileFault> faultOfStatus(const struct stat& status) {
     return std::nullopt;
 }
 
+std::optional<FileFault> readWholeProgramFile(const char* path, ProgramBytes& contents);
+
 // Closes the descriptor on every path, exceptions included.
 class Descriptor {
 public:
@@ -53,7 +56,22 @@ private:
 
 } // namespace
 
-std::optional<FileFault> readProgramFile(const char* path, ProgramBytes& contents) {
+bool readProgramFile(const char* path, ProgramBytes& contents) {
+    FileFault fault{};
+    return readProgramFile(path, contents, fault);
+}
+
+bool readProgramFile(const char* path, ProgramBytes& contents, FileFault& fault) {
+    const std::optional<FileFault> found = readWholeProgramFile(path, contents);
+    if (found) {
+        fault = *found;
+    }
+    return !found;
+}
+
+namespace {
+
+std::optional<FileFault> readWholeProgramFile(const char* path, ProgramBytes& contents) {
     contents.clear();
     // What the name is, before it is opened: opening a FIFO for reading waits for a writer.
     struct stat status {};
@@ -98,5 +116,7 @@ std::optional<FileFault> readProgramFile(const char* path, ProgramBytes& content
     }
     return std::nullopt;
 }
+
+} // namespace
 
 } // namespace palvane
