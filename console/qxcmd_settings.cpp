@@ -158,13 +158,13 @@ bool SaveStartOptions(std::int32_t startOption, bool createNewFile) {
     IniPath = IniDir + kSettingsFileName;
     // The three options in one replacement of the file: a failure (a read-only file
     // included) leaves the file as it was, never some options new and some old.
-    const bool written = qxplatform::IniFile(IniPath.toStdString())
-                             .writeValues({
-                                 qxplatform::IniValue::integer(kStartSection, "DlgStart", startOption),
-                                 qxplatform::IniValue::integer(kStartSection, "NewDocument", NewDocument),
-                                 qxplatform::IniValue::integer(kStartSection, "Compiler select",
-                                                               CompilerSelect),
-                             });
+    const bool written =
+        qxplatform::IniFile(IniPath.toStdString())
+            .writeValues({
+                qxplatform::IniValue::integer(kStartSection, "DlgStart", startOption),
+                qxplatform::IniValue::integer(kStartSection, "NewDocument", NewDocument),
+                qxplatform::IniValue::integer(kStartSection, "Compiler select", CompilerSelect),
+            });
     if (!written) {
         showErrorMessage(fillPlaceholders(T("Cannot write the start-up options to %s"), {IniPath}));
     }

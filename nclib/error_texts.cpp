@@ -64,10 +64,8 @@ const std::vector<std::string>& cardStopTexts() {
 }
 
 constexpr std::array<const char*, 5> kFileFaultTexts = {
-    "NC程序文件无法读取：文件不存在！",
-    "NC程序文件无法读取：没有读取权限！",
-    "NC程序文件无法读取：这是一个目录！",
-    "NC程序文件无法读取：不是普通文件！",
+    "NC程序文件无法读取：文件不存在！",   "NC程序文件无法读取：没有读取权限！",
+    "NC程序文件无法读取：这是一个目录！", "NC程序文件无法读取：不是普通文件！",
     "NC程序文件无法读取：读取出错！",
 };
 
@@ -82,10 +80,10 @@ const char* cardStopText(int tableAxis, int cardAxis, CardStopReason reason) {
         cardAxis > 4) {
         return coordinatedStopText();
     }
-    const auto index = (static_cast<std::size_t>(tableAxis) * 4 +
-                        static_cast<std::size_t>(cardAxis - 1)) *
-                           kStopReasonCount +
-                       static_cast<std::size_t>(reason);
+    const auto index =
+        (static_cast<std::size_t>(tableAxis) * 4 + static_cast<std::size_t>(cardAxis - 1)) *
+            kStopReasonCount +
+        static_cast<std::size_t>(reason);
     return cardStopTexts()[index].c_str();
 }
 

@@ -134,7 +134,7 @@ private:
         inform(message);
         return Step::kFailed;
     }
-    Step afterWait(WaitEnd end, const std::uint16_t& status) {
+    Step afterWait(WaitEnd end, std::uint16_t status) {
         switch (end) {
         case WaitEnd::kDone: return Step::kDone;
         case WaitEnd::kQuit: return Step::kQuit;
@@ -144,6 +144,12 @@ private:
             QX_Update();
             return failed(kHomingAborted);
         }
+    }
+
+    // Waits for the homed axis until done(status); the step that follows from how it ended.
+    template <typename Done> Step awaitAxis(std::uint16_t& status, Done done) {
+        const WaitEnd end = waitForAxis(state_, axis_, status, done);
+        return afterWait(end, status);
     }
 
     // The card stopped the axis on an alarm: no position found, none set. The error of the
@@ -178,9 +184,9 @@ private:
         qxplatform::sleepMilliseconds(kSettleAfterStartMs);
         std::uint16_t status = 0;
         const std::uint16_t limit = limitBitOfSearch();
-        const Step waited = afterWait(waitForAxis(state_, axis_, status, [limit](std::uint16_t s) {
+        const Step waited = awaitAxis(status, [limit](std::uint16_t s) {
             return (s & (stsCaptured | limit)) != 0 || (s & stsInMtn) == 0;
-        }), status);
+        });
         if (waited != Step::kDone) {
             return waited;
         }
@@ -203,8 +209,7 @@ private:
             }
         }
         std::uint16_t status = 0;
-        const Step ended = afterWait(waitForAxis(
-            state_, axis_, status, [](std::uint16_t s) { return (s & stsInMtn) == 0; }), status);
+        const Step ended = awaitAxis(status, [](std::uint16_t s) { return (s & stsInMtn) == 0; });
         if (ended != Step::kDone) {
             return ended;
         }
@@ -226,9 +231,8 @@ private:
                   velocity_ / kBackOffDivisor);
         qxplatform::sleepMilliseconds(kSettleAfterBackOffStartMs);
         std::uint16_t status = 0;
-        Step waited = afterWait(waitForAxis(state_, axis_, status, [](std::uint16_t s) {
-            return (s & stsMtnDone) != 0 || (s & stsInMtn) == 0;
-        }), status);
+        Step waited = awaitAxis(
+            status, [](std::uint16_t s) { return (s & stsMtnDone) != 0 || (s & stsInMtn) == 0; });
         if (waited != Step::kDone) {
             return waited;
         }
@@ -238,9 +242,8 @@ private:
         QX_CaptIndex();
         startMove(actualPosition(axis_) - direction_ * kIndexSearchDistance,
                   velocity_ / kBackOffDivisor);
-        waited = afterWait(waitForAxis(state_, axis_, status, [](std::uint16_t s) {
-            return (s & stsInMtn) == 0 || (s & stsCaptured) != 0;
-        }), status);
+        waited = awaitAxis(
+            status, [](std::uint16_t s) { return (s & stsInMtn) == 0 || (s & stsCaptured) != 0; });
         if (waited != Step::kDone) {
             return waited;
         }
@@ -293,8 +296,8 @@ void homeAxis(NCRunState& state, std::int16_t axisCode) {
 extern "C" {
 
 PALVANE_API void Retract(int16_t Axis) {
-    palvane::guardExport(0, [Axis] { palvane::homeAxis(palvane::runState(), Axis); },
-                         palvane::noCleanup);
+    palvane::guardExport(
+        0, [Axis] { palvane::homeAxis(palvane::runState(), Axis); }, palvane::noCleanup);
 }
 
 } // extern "C"

@@ -223,13 +223,15 @@ void initialize(NCRunState& state) {
 
 PALVANE_API void QXInit(void) {
     NCRunState& state = runState();
-    guardExport(0, [&state] { initialize(state); }, noCleanup);
+    guardExport(
+        0, [&state] { initialize(state); }, noCleanup);
 }
 
 PALVANE_API void QXFinal(int16_t FreeList) {
     NCRunState& state = runState();
     if (state.Initialized == 1) {
-        guardExport(0, [&state] { saveCoordinates(state); }, noCleanup);
+        guardExport(
+            0, [&state] { saveCoordinates(state); }, noCleanup);
         if (FreeList != 0) {
             FreeNodes();
         }

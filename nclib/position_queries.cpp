@@ -1,8 +1,8 @@
 // The host's questions while a program runs: which block the card executes now (matched in
 // "Blocks.txt" by segment number) and where the table axes actually are.
-#include "export_guard.h"
 #include "axis_mapping.h"
 #include "blocks_log.h"
+#include "export_guard.h"
 #include "palvane.h"
 #include "qx820.h"
 #include "run_state.h"

@@ -3,8 +3,8 @@
 #include "program_text.h"
 
 #include <cerrno>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,7 +98,8 @@ std::optional<FileFault> readWholeProgramFile(const char* path, ProgramBytes& co
     std::size_t offset = 0;
     // The file may change size while it is read; take what is there.
     while (offset < contents.size()) {
-        const ssize_t count = ::read(file.get(), contents.data() + offset, contents.size() - offset);
+        const ssize_t count =
+            ::read(file.get(), contents.data() + offset, contents.size() - offset);
         if (count < 0) {
             if (errno == EINTR) {
                 continue;

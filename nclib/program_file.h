@@ -4,7 +4,6 @@
 #include "error_texts.h"
 #include "large_buffer.h"
 
-
 namespace palvane {
 
 // The whole file into contents; false, with the reason, when it cannot be read. Only a

@@ -141,7 +141,8 @@ bool writeReferencePoint(const std::string& path, double x, double y, double z) 
     const double values[] = {x, y, z};
     std::vector<qxplatform::IniValue> point;
     for (std::size_t k = 0; k < 3; ++k) {
-        point.push_back(qxplatform::IniValue::real(ini::kReferencePoint, ini::kAxisKeys[k], values[k]));
+        point.push_back(
+            qxplatform::IniValue::real(ini::kReferencePoint, ini::kAxisKeys[k], values[k]));
     }
     return qxplatform::IniFile(path).writeValues(point);
 }

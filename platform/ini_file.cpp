@@ -75,7 +75,8 @@ int openTemporaryFile(const std::string& temporary) {
 bool writeAll(int descriptor, std::string_view contents) {
     std::size_t offset = 0;
     while (offset < contents.size()) {
-        const ssize_t count = ::write(descriptor, contents.data() + offset, contents.size() - offset);
+        const ssize_t count =
+            ::write(descriptor, contents.data() + offset, contents.size() - offset);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -102,7 +103,8 @@ std::string readWholeFile(const std::string& path) {
         if (offset == contents.size()) {
             contents.resize(contents.size() + contents.size() / 2 + 4096);
         }
-        const ssize_t count = ::read(file.get(), contents.data() + offset, contents.size() - offset);
+        const ssize_t count =
+            ::read(file.get(), contents.data() + offset, contents.size() - offset);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -164,7 +166,9 @@ IniValue IniValue::real(std::string_view section, std::string_view key, double v
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
-IniDocument IniFile::load() const { return IniDocument::parse(readWholeFile(path_)); }
+IniDocument IniFile::load() const {
+    return IniDocument::parse(readWholeFile(path_));
+}
 
 bool IniFile::loadForWrite(IniDocument& document) const {
     // A file that exists but cannot be read must not be replaced by the values changed.
@@ -215,7 +219,9 @@ bool IniFile::valueExists(std::string_view section, std::string_view key) const 
     return load().value(section, key).has_value();
 }
 
-std::vector<std::string> IniFile::sectionNames() const { return load().sectionNames(); }
+std::vector<std::string> IniFile::sectionNames() const {
+    return load().sectionNames();
+}
 
 std::vector<std::string> IniFile::keyNames(std::string_view section) const {
     return load().keyNames(section);

@@ -20,7 +20,7 @@ const char* const kCardTypeWarning = "The cardtype setting in QXCmd.ini is inval
 
 // The program directory pointed at a fresh temporary directory, and the records reset.
 class QxCmdSettingsTest : public ::testing::Test {
-  protected:
+protected:
     QxCmdSettingsTest() {
         ::setenv("KELMOR_HOME", home.path().c_str(), 1);
         ResetParamTables();

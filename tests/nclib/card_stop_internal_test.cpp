@@ -176,8 +176,7 @@ TEST_F(CardStopTest, AFailedProgramIsHeldAndTheNextOneRunsAloneAfterTheStop) {
     log().clear();
     EXPECT_EQ(PreCompile(dir.file("b.nc").c_str(), 1), 0);
     EXPECT_EQ(state().ErrorCode, palvane::kCardStillMoving);
-    EXPECT_EQ(errorText(),
-              "运动控制卡仍在执行上一个程序的运动：请停止运动或等待运动结束后再试！");
+    EXPECT_EQ(errorText(), "运动控制卡仍在执行上一个程序的运动：请停止运动或等待运动结束后再试！");
     EXPECT_EQ(PChain(), nullptr);
     EXPECT_FALSE(nctest::containsInOrder(loggedCodes(), {kStartListCode}));
 
@@ -218,9 +217,9 @@ TEST_F(CardStopTest, ACardCallOfThePreparationThatFailsFailsPreCompile) {
         EXPECT_EQ(state().ErrorLine, 0);
         EXPECT_EQ(PChain(), nullptr);
         if (code == kMapAxisCode) {
-            EXPECT_EQ(boxes, (std::vector<std::string>{"QX_MapAxis 1 failed!",
-                                                       "QX_MapAxis 2 failed!",
-                                                       "QX_MapAxis 3 failed!"}));
+            EXPECT_EQ(boxes,
+                      (std::vector<std::string>{"QX_MapAxis 1 failed!", "QX_MapAxis 2 failed!",
+                                                "QX_MapAxis 3 failed!"}));
         }
         card().faults().refusedCodes.clear();
     }

@@ -60,7 +60,7 @@ TEST(SettingsWritesTest, EachOperationsValuesGoInOneReplacement) {
         const std::string path = dir.file("XYTable.ini");
         EXPECT_TRUE(qxtest::passesInChild([&] {
             std::signal(SIGXFSZ, SIG_IGN);
-            const struct rlimit bounds {limit, limit};
+            const struct rlimit bounds { limit, limit };
             return ::setrlimit(RLIMIT_FSIZE, &bounds) == 0 && !operation.write(path);
         }));
         EXPECT_EQ(dir.read("XYTable.ini"), kOldSettings);

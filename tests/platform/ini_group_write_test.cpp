@@ -54,7 +54,7 @@ TEST(IniGroupWriteTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
     // three values fails part of the way through.
     EXPECT_TRUE(qxtest::passesInChild([&path] {
         std::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit bounds {kFileSizeLimit, kFileSizeLimit};
+        const struct rlimit bounds { kFileSizeLimit, kFileSizeLimit };
         return ::setrlimit(RLIMIT_FSIZE, &bounds) == 0 &&
                !IniFile(path).writeValues(longReferencePoint());
     }));

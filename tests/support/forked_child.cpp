@@ -41,7 +41,7 @@ bool limitAddressSpaceTo(std::size_t extraBytes) {
     }
     const rlim_t limit =
         static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + extraBytes;
-    const struct rlimit bounds {limit, limit};
+    const struct rlimit bounds { limit, limit };
     return ::setrlimit(RLIMIT_AS, &bounds) == 0;
 }
 
