@@ -12,22 +12,28 @@
 
 namespace {
 
-constexpr int kFirstLabel = 1000000;
+// Labels are numbers up to 99999: more calls than that share their subprograms.
+constexpr int kLargestLabel = 99999;
 
-// `calls` lines calling labels kFirstLabel + 1 ..., the end, filler up to `lines` lines that
-// are never run, and one two-line subprogram per call at the end of the text.
+int labelCount(int calls) {
+    return calls < kLargestLabel ? calls : kLargestLabel;
+}
+
+// `calls` lines calling labels 1, 2, ..., the end, filler up to `lines` lines that are never
+// run, and one two-line subprogram per label at the end of the text.
 std::string generateProgram(int calls, int lines) {
+    const int labels = labelCount(calls);
     std::string text;
-    for (int call = 1; call <= calls; ++call) {
-        text += "M98 O" + std::to_string(kFirstLabel + call) + "\r\n";
+    for (int call = 0; call < calls; ++call) {
+        text += "M98 O" + std::to_string(call % labels + 1) + "\r\n";
     }
     text += "M30\r\n";
-    for (int filler = calls + 1 + 2 * calls; filler < lines; ++filler) {
+    for (int filler = calls + 1 + 2 * labels; filler < lines; ++filler) {
         text += "G01 X1.5 Y2.5\r\n";
     }
-    for (int call = 1; call <= calls; ++call) {
-        text += "N" + std::to_string(kFirstLabel + call) + " G01 X" + std::to_string(call % 100) +
-                "\r\nM99\r\n";
+    for (int label = 1; label <= labels; ++label) {
+        text +=
+            "N" + std::to_string(label) + " G01 X" + std::to_string(label % 100) + "\r\nM99\r\n";
     }
     return text;
 }
@@ -47,7 +53,10 @@ void PreCompileFarLabelCalls(benchmark::State& state) {
         contents.assign(text.begin(), text.end());
         state.ResumeTiming();
         if (palvane::CompileProgram(run, std::move(contents)) != palvane::CompileOutcome::kBuilt) {
-            state.SkipWithError("the program did not pre-compile");
+            const std::string error = "the program did not pre-compile: error " +
+                                      std::to_string(run.ErrorCode) + " at line " +
+                                      std::to_string(run.ErrorLine);
+            state.SkipWithError(error.c_str());
             break;
         }
     }
