@@ -51,7 +51,7 @@ bool mapTableAxis(NCRunState& state, int tableAxis) {
     // actual position cannot be read: a map built on a wrong position would move the table.
     AxisPositions positions{};
     if (tableAxisUsable(state, tableAxis) && ReadAxisPositions(positions) == 0) {
-        TAxisMapData data = BuildAxisMap(state, tableAxis, cardAxis);
+        TAxisMapData data = axisMapAt(state, tableAxis, cardAxis, positions);
         double map[5] = {data.x, data.y, data.z, data.a, data.offset};
         mapped = QX_MapAxis(static_cast<std::int16_t>(cardAxis), map) == crOk;
     }
@@ -94,6 +94,11 @@ bool tableAxisUsable(const NCRunState& state, int tableAxis) {
 TAxisMapData BuildAxisMap(NCRunState& state, int tableAxis, int cardAxis) {
     AxisPositions positions{};
     ReadAxisPositions(positions);
+    return axisMapAt(state, tableAxis, cardAxis, positions);
+}
+
+TAxisMapData axisMapAt(NCRunState& state, int tableAxis, int cardAxis,
+                       const AxisPositions& positions) {
     const double coordinate = state.CurrentPos[static_cast<std::size_t>(tableAxis)];
     const auto coefficients = readMapCoefficients(SettingsReader(state.IniFileName), cardAxis);
     const double actual = positions[static_cast<std::size_t>(cardAxis - 1)];

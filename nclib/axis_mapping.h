@@ -26,6 +26,9 @@ void SetAxesIndependent();
 // BuildAxisMap: the map of card axis m that keeps the present coordinate of the table axis
 // at the axis's present actual position. The axis and its equivalent must be valid.
 TAxisMapData BuildAxisMap(NCRunState& state, int tableAxis, int cardAxis);
+// The same from actual positions read already.
+TAxisMapData axisMapAt(NCRunState& state, int tableAxis, int cardAxis,
+                       const AxisPositions& positions);
 // MapTableAxes: maps X, Y (and Z with three table axes) onto their card axes; in mode 3 the
 // coordinated list is run out first and opened again afterwards. False when that drain
 // ended early (the host quit, error 14 or 17; nothing is mapped), or when an axis could not

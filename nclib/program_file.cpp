@@ -2,6 +2,8 @@
 
 #include "program_text.h"
 
+#include "platform/file_descriptor.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -35,42 +37,6 @@ std::optional<FileFault> faultOfStatus(const struct stat& status) {
     return std::nullopt;
 }
 
-std::optional<FileFault> readWholeProgramFile(const char* path, ProgramBytes& contents);
-
-// Closes the descriptor on every path, exceptions included.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
-} // namespace
-
-bool readProgramFile(const char* path, ProgramBytes& contents) {
-    FileFault fault{};
-    return readProgramFile(path, contents, fault);
-}
-
-bool readProgramFile(const char* path, ProgramBytes& contents, FileFault& fault) {
-    const std::optional<FileFault> found = readWholeProgramFile(path, contents);
-    if (found) {
-        fault = *found;
-    }
-    return !found;
-}
-
-namespace {
-
 std::optional<FileFault> readWholeProgramFile(const char* path, ProgramBytes& contents) {
     contents.clear();
     // What the name is, before it is opened: opening a FIFO for reading waits for a writer.
@@ -82,7 +48,8 @@ std::optional<FileFault> readWholeProgramFile(const char* path, ProgramBytes& co
         return fault;
     }
     // Without blocking, in case the name was replaced since; checked again once open.
-    const Descriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const qxplatform::FileDescriptor file(
+        ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.get() < 0) {
         return faultOfErrno(errno);
     }
@@ -104,10 +71,8 @@ std::optional<FileFault> readWholeProgramFile(const char* path, ProgramBytes& co
             if (errno == EINTR) {
                 continue;
             }
-            const int error = errno;
             contents.clear();
-            return faultOfErrno(error) == FileFault::kDirectory ? FileFault::kDirectory
-                                                                : FileFault::kReadFailed;
+            return FileFault::kReadFailed;
         }
         if (count == 0) {
             contents.resize(offset);
@@ -119,5 +84,18 @@ std::optional<FileFault> readWholeProgramFile(const char* path, ProgramBytes& co
 }
 
 } // namespace
+
+bool readProgramFile(const char* path, ProgramBytes& contents) {
+    FileFault fault{};
+    return readProgramFile(path, contents, fault);
+}
+
+bool readProgramFile(const char* path, ProgramBytes& contents, FileFault& fault) {
+    const std::optional<FileFault> found = readWholeProgramFile(path, contents);
+    if (found) {
+        fault = *found;
+    }
+    return !found;
+}
 
 } // namespace palvane

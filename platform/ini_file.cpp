@@ -1,5 +1,6 @@
 #include "ini_file.h"
 
+#include "file_descriptor.h"
 #include "number_format.h"
 
 #include <cerrno>
@@ -20,37 +21,13 @@ constexpr mode_t kAnyWritePermission = S_IWUSR | S_IWGRP | S_IWOTH;
 // Attempts to take the temporary file over when other writers keep renaming it into place.
 constexpr int kTemporaryFileAttempts = 8;
 
-// Closes the descriptor on every path.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { close(); }
-    int get() const { return descriptor_; }
-    // The descriptor, no longer closed here.
-    int release() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        return descriptor;
-    }
-    bool close() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        return descriptor < 0 || ::close(descriptor) == 0;
-    }
-
-private:
-    int descriptor_;
-};
-
 // The temporary file, empty and this writer's alone: created when missing, taken over when a
 // write cut short left it behind. It is held locked while it is written, so that two
 // processes never write it at once; a writer that waited for the lock opens it again when
 // the other one has renamed it into place meanwhile.
 int openTemporaryFile(const std::string& temporary) {
     for (int attempt = 0; attempt < kTemporaryFileAttempts; ++attempt) {
-        Descriptor file(
+        FileDescriptor file(
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kNewFileMode));
         if (file.get() < 0 || ::flock(file.get(), LOCK_EX) != 0) {
             return -1;
@@ -91,7 +68,7 @@ bool writeAll(int descriptor, std::string_view contents) {
 } // namespace
 
 std::string readWholeFile(const std::string& path) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
@@ -138,7 +115,7 @@ bool writeFileAtomically(const std::string& path, std::string_view contents) {
     const mode_t mode =
         ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & kPermissionBits : kNewFileMode;
     const std::string temporary = temporaryFileOf(path);
-    Descriptor file(openTemporaryFile(temporary));
+    FileDescriptor file(openTemporaryFile(temporary));
     if (file.get() < 0) {
         return false;
     }
