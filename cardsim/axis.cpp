@@ -437,7 +437,10 @@ inline void Axis::checkFollowingError() {
     if (!servoCard_ || !axisOn_ || !loopClosed_) {
         return;
     }
-    if (std::fabs(servo_.lastError()) > active_.gains.positionErrorLimit) {
+    // A limit of 0 switches the check off, as on servo cards of this kind: a loop always
+    // follows with some error, so a limit of 0 could only ever trip at once.
+    const std::uint16_t limit = active_.gains.positionErrorLimit;
+    if (limit != 0 && std::fabs(servo_.lastError()) > limit) {
         raise(status_bits::kMtnErr | status_bits::kServoAlm);
         if (autoStop_) {
             axisOn_ = false;

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <string>
 
@@ -145,16 +144,16 @@ void LoadCmdIni() {
 bool SaveStartOptions(std::int32_t startOption, bool createNewFile) {
     session().NewDocument = createNewFile ? 1 : 0;
     session().IniPath = session().IniDir + kSettingsFileName;
-    qxplatform::IniFile file(session().IniPath.toStdString());
-    // Each write replaces the file atomically, so a failure leaves the keys before it written
-    // and the file whole. A read-only file is refused as the operator set it, although the
-    // directory would let a rename replace it.
-    const QFileInfo existing(session().IniPath);
+    // The three options in one replacement of the file: a failure (a read-only file
+    // included) leaves the file as it was, never some options new and some old.
     const bool written =
-        !(existing.exists() && !existing.isWritable()) &&
-        file.writeInteger(kStartSection, "DlgStart", startOption) &&
-        file.writeInteger(kStartSection, "NewDocument", session().NewDocument) &&
-        file.writeInteger(kStartSection, "Compiler select", session().CompilerSelect);
+        qxplatform::IniFile(session().IniPath.toStdString())
+            .writeValues({
+                qxplatform::IniValue::integer(kStartSection, "DlgStart", startOption),
+                qxplatform::IniValue::integer(kStartSection, "NewDocument", session().NewDocument),
+                qxplatform::IniValue::integer(kStartSection, "Compiler select",
+                                              session().CompilerSelect),
+            });
     if (!written) {
         showErrorMessage(
             fillPlaceholders(T("Cannot write the start-up options to %s"), {session().IniPath}));

@@ -1,6 +1,7 @@
 #include "axis_mapping.h"
 
 #include "card_waits.h"
+#include "error_texts.h"
 #include "qx820.h"
 #include "xytable_settings.h"
 
@@ -22,35 +23,43 @@ std::uint16_t selectedAxis(std::uint16_t status) {
 
 // Mode 3: what is buffered runs to its end and the list is closed before the maps change.
 bool drainCoordinatedList(NCRunState& state) {
-    const bool started = pollCoordinated(state, [&state](std::uint16_t status) {
+    bool startFailed = false;
+    const bool started = pollCoordinated(state, [&state, &startFailed](std::uint16_t status) {
         if ((status & CrdListStarted) != 0) {
             return true;
         }
-        if ((status & CrdListEnded) == 0) {
-            startListMotionOnce(state);
+        if ((status & CrdListEnded) == 0 && !startListMotionOnce(state)) {
+            startFailed = true;
+            return true;
         }
         return false;
     });
-    if (!started) {
+    if (!started || startFailed) {
         return false;
     }
-    QX_EndList();
+    if (const TCardResult closed = QX_EndList(); closed != crOk) {
+        return listCommandFailed(state, closed);
+    }
     return waitUntilCoordinated(state, CrdAllDone);
 }
 
-void mapTableAxis(NCRunState& state, int tableAxis) {
+// False when the axis was not mapped (a message box says so).
+bool mapTableAxis(NCRunState& state, int tableAxis) {
     const int cardAxis = mappedCardAxis(state, tableAxis);
     bool mapped = false;
-    if (tableAxisUsable(state, tableAxis)) {
-        TAxisMapData data = BuildAxisMap(state, tableAxis, cardAxis);
+    // An axis without a valid card axis and equivalent cannot be mapped, nor one whose
+    // actual position cannot be read: a map built on a wrong position would move the table.
+    AxisPositions positions{};
+    if (tableAxisUsable(state, tableAxis) && ReadAxisPositions(positions) == 0) {
+        TAxisMapData data = axisMapAt(state, tableAxis, cardAxis, positions);
         double map[5] = {data.x, data.y, data.z, data.a, data.offset};
         mapped = QX_MapAxis(static_cast<std::int16_t>(cardAxis), map) == crOk;
     }
     if (!mapped) {
-        // An axis without a valid card axis and equivalent cannot be mapped either.
         const std::string text = "QX_MapAxis " + std::to_string(tableAxis + 1) + " failed!";
         qxplatform::showMessageBox(text, kLibraryCaption, qxplatform::kMbOk);
     }
+    return mapped;
 }
 
 } // namespace
@@ -85,6 +94,11 @@ bool tableAxisUsable(const NCRunState& state, int tableAxis) {
 TAxisMapData BuildAxisMap(NCRunState& state, int tableAxis, int cardAxis) {
     AxisPositions positions{};
     ReadAxisPositions(positions);
+    return axisMapAt(state, tableAxis, cardAxis, positions);
+}
+
+TAxisMapData axisMapAt(NCRunState& state, int tableAxis, int cardAxis,
+                       const AxisPositions& positions) {
     const double coordinate = state.CurrentPos[static_cast<std::size_t>(tableAxis)];
     const auto coefficients = readMapCoefficients(SettingsReader(state.IniFileName), cardAxis);
     const double actual = positions[static_cast<std::size_t>(cardAxis - 1)];
@@ -98,14 +112,17 @@ bool MapTableAxes(NCRunState& state, std::uint8_t mode) {
     if (mode == kMapInProgram && !drainCoordinatedList(state)) {
         return false;
     }
-    mapTableAxis(state, kAxisX);
-    mapTableAxis(state, kAxisY);
+    bool mapped = mapTableAxis(state, kAxisX);
+    mapped = mapTableAxis(state, kAxisY) && mapped;
     if (state.TableAxes == 3) {
-        mapTableAxis(state, kAxisZ);
+        mapped = mapTableAxis(state, kAxisZ) && mapped;
     }
     if (mode == kMapInProgram) {
-        QX_AddList();
+        const TCardResult reopened = QX_AddList();
         listOpened(state);
+        if (reopened != crOk) {
+            return listCommandFailed(state, reopened);
+        }
     }
     if ((mode == kMapForRun || mode == kMapInProgram) && state.RunMode == kRunSimulation) {
         SetAxesIndependent();
@@ -113,7 +130,10 @@ bool MapTableAxes(NCRunState& state, std::uint8_t mode) {
     state.MotionRequest.targetX = state.CurrentPos[kAxisX];
     state.MotionRequest.targetY = state.CurrentPos[kAxisY];
     state.MotionRequest.targetZ = state.CurrentPos[kAxisZ];
-    return true;
+    if (!mapped && state.ErrorCode == kNoError) {
+        setError(state, kCardCallFailed, state.LineNo);
+    }
+    return mapped;
 }
 
 } // namespace palvane

@@ -26,9 +26,13 @@ void SetAxesIndependent();
 // BuildAxisMap: the map of card axis m that keeps the present coordinate of the table axis
 // at the axis's present actual position. The axis and its equivalent must be valid.
 TAxisMapData BuildAxisMap(NCRunState& state, int tableAxis, int cardAxis);
+// The same from actual positions read already.
+TAxisMapData axisMapAt(NCRunState& state, int tableAxis, int cardAxis,
+                       const AxisPositions& positions);
 // MapTableAxes: maps X, Y (and Z with three table axes) onto their card axes; in mode 3 the
 // coordinated list is run out first and opened again afterwards. False when that drain
-// ended early: the host quit, or the card could not be read (error 14); nothing is mapped.
+// ended early (the host quit, error 14 or 17; nothing is mapped), or when an axis could not
+// be mapped (a box for each, the others mapped all the same; error 14 unless one is set).
 bool MapTableAxes(NCRunState& state, std::uint8_t mode);
 
 // Retract's work: homes card axis |axisCode| towards the sign's side onto its limit switch

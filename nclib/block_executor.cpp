@@ -149,16 +149,15 @@ bool executeMachineWords(NCRunState& state, const TSourceLine& node) {
 // In a simulation nothing starts the motion before the end of the list: it starts here and
 // the list is closed.
 bool finishSimulatedList(NCRunState& state) {
-    if (!waitWhileCoordinated(state, CrdListEnded)) {
+    if (!waitWhileCoordinated(state, CrdListEnded) || !startListMotionOnce(state)) {
         return false;
     }
-    startListMotionOnce(state);
-    QX_EndList();
-    return true;
+    const TCardResult closed = QX_EndList();
+    return closed == crOk || listCommandFailed(state, closed);
 }
 
 // The end of a call that did not complete its block: quitting ends the run quietly, anything
-// else is an error at the block's line (a real code is always set).
+// else is an error at the block's line (a real code is always set) that holds the motion.
 std::int16_t blockFailed(NCRunState& state) {
     flushBlocksLog(state);
     if (state.QuitRequested) {
@@ -167,6 +166,7 @@ std::int16_t blockFailed(NCRunState& state) {
     if (state.ErrorCode == kNoError) {
         setError(state, kCardCallFailed, state.LineNo);
     }
+    holdRunMotion();
     return kRunError;
 }
 
@@ -340,6 +340,7 @@ std::int16_t executeCurrentBlock(NCRunState& state) {
         state.LineNo = line;
     }
     state.ErrorCode = kNoError;
+    state.ErrorText = nullptr;
     applyModeWords(state, node);
     const bool executed = takesCompensationPath(state, node) ? runCompensationPath(state, node)
                                                              : runPlainPath(state, node);

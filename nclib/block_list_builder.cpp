@@ -1,12 +1,12 @@
 #include "block_list_builder.h"
 
 #include "error_texts.h"
+#include "label_index.h"
 #include "node_line.h"
 #include "source_line.h"
 #include "word_parser.h"
 
 #include <cmath>
-#include <unordered_map>
 
 namespace palvane {
 
@@ -76,15 +76,7 @@ private:
         return ParseLine(state_, line, program_.line(index), program_.lineText(index), node);
     }
 
-    std::int32_t findLabelLine(std::int32_t label) {
-        const auto known = labelLines_.find(label);
-        if (known != labelLines_.end()) {
-            return known->second;
-        }
-        const std::int32_t line = program_.findLabelLine(label);
-        labelLines_.emplace(label, line);
-        return line;
-    }
+    std::int32_t findLabelLine(std::int32_t label) { return labels_.lineOf(label); }
 
     bool callSubprogram(const TSourceLine& node) {
         callLine_ = findLabelLine(node.O);
@@ -142,7 +134,7 @@ private:
     std::int32_t contourReturnLine_;
     std::int32_t contourCounter_ = 0;
     bool contourMode_ = false;
-    std::unordered_map<std::int32_t, std::int32_t> labelLines_;
+    LabelIndex labels_{program_};
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "card_waits.h"
 
+#include "card_stop.h"
 #include "error_texts.h"
 #include "message_pump.h"
 #include "qx820.h"
@@ -29,7 +30,7 @@ bool pollCoordinated(NCRunState& state, const std::function<bool(std::uint16_t)>
             return false;
         }
         std::uint16_t status = 0;
-        if (!readCoordinatedStatus(state, status)) {
+        if (!readCoordinatedStatus(state, status) || cardStoppedMotion(state, status)) {
             return false;
         }
         if (done(status)) {
@@ -49,11 +50,25 @@ bool waitUntilCoordinated(NCRunState& state, std::uint16_t mask) {
     return pollCoordinated(state, [mask](std::uint16_t status) { return (status & mask) == mask; });
 }
 
-void startListMotionOnce(NCRunState& state) {
-    if (!state.ListMotionStarted) {
-        QX_StrtMtn();
-        state.ListMotionStarted = true;
+bool startListMotionOnce(NCRunState& state) {
+    if (state.ListMotionStarted) {
+        return true;
     }
+    const TCardResult result = QX_StrtMtn();
+    if (result != crOk) {
+        return listCommandFailed(state, result);
+    }
+    state.ListMotionStarted = true;
+    return true;
+}
+
+bool listCommandFailed(NCRunState& state, TCardResult result) {
+    setError(state, result == crRefused ? kMotionRefused : kCardCallFailed, state.LineNo);
+    return false;
+}
+
+void holdRunMotion() {
+    QX_StpMtn();
 }
 
 void listOpened(NCRunState& state) {

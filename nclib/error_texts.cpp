@@ -5,13 +5,15 @@
 #include "run_state.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace palvane {
 
 namespace {
 
 // Indexed by TNCErrorCode.
-constexpr std::array<const char*, 17> kErrorTexts = {
+constexpr std::array<const char*, 22> kErrorTexts = {
     "无错",
     "缺少段号！",
     "缺少NC程序结束指令M02或M30！",
@@ -29,14 +31,72 @@ constexpr std::array<const char*, 17> kErrorTexts = {
     "运动控制卡调用失败！",
     "运动控制卡拒绝了运动指令！",
     "G71/G72轮廓段号未找到！",
+    "运动控制卡自行停止了运动！",
+    "运动控制卡仍在执行上一个程序的运动：请停止运动或等待运动结束后再试！",
+    "NC程序文件无法读取！",
+    "内存不足！",
+    "NC程序库内部错误！",
 };
 
 constexpr const char* kUnknownErrorText = "未知错误！";
+
+constexpr std::array<const char*, 3> kTableAxisNames = {"X", "Y", "Z"};
+constexpr std::array<const char*, 4> kStopReasonTexts = {"伺服报警", "运动出错", "正限位触发",
+                                                         "负限位触发"};
+constexpr std::size_t kStopReasonCount = kStopReasonTexts.size();
+
+// Every axis and reason spelt out once: the texts stay in place for as long as the library
+// is loaded, as every text GetErrorInfo hands out.
+const std::vector<std::string>& cardStopTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> built;
+        for (const char* axis : kTableAxisNames) {
+            for (int cardAxis = 1; cardAxis <= 4; ++cardAxis) {
+                for (const char* reason : kStopReasonTexts) {
+                    built.push_back(std::string("运动控制卡停止了运动：") + axis + "轴（" +
+                                    std::to_string(cardAxis) + "号轴）" + reason + "！");
+                }
+            }
+        }
+        return built;
+    }();
+    return texts;
+}
+
+constexpr std::array<const char*, 5> kFileFaultTexts = {
+    "NC程序文件无法读取：文件不存在！",   "NC程序文件无法读取：没有读取权限！",
+    "NC程序文件无法读取：这是一个目录！", "NC程序文件无法读取：不是普通文件！",
+    "NC程序文件无法读取：读取出错！",
+};
 
 } // namespace
 
 const char* errorText(std::uint8_t code) {
     return code < kErrorTexts.size() ? kErrorTexts[code] : kUnknownErrorText;
+}
+
+const char* cardStopText(int tableAxis, int cardAxis, CardStopReason reason) {
+    if (tableAxis < 0 || tableAxis >= static_cast<int>(kTableAxisNames.size()) || cardAxis < 1 ||
+        cardAxis > 4) {
+        return coordinatedStopText();
+    }
+    const auto index =
+        (static_cast<std::size_t>(tableAxis) * 4 + static_cast<std::size_t>(cardAxis - 1)) *
+            kStopReasonCount +
+        static_cast<std::size_t>(reason);
+    return cardStopTexts()[index].c_str();
+}
+
+const char* coordinatedStopText() {
+    return "运动控制卡停止了运动：插补运动出错！";
+}
+
+const char* stopReasonText(CardStopReason reason) {
+    return kStopReasonTexts[static_cast<std::size_t>(reason)];
+}
+
+const char* fileFaultText(FileFault fault) {
+    return kFileFaultTexts[static_cast<std::size_t>(fault)];
 }
 
 } // namespace palvane
@@ -50,7 +110,7 @@ PALVANE_API void GetErrorInfo(TErrorInfo* Info) {
         return;
     }
     const NCRunState& state = runState();
-    Info->Msg = errorText(state.ErrorCode);
+    Info->Msg = state.ErrorText != nullptr ? state.ErrorText : errorText(state.ErrorCode);
     Info->Line = state.ErrorLine;
 }
 

@@ -23,9 +23,44 @@ enum TNCErrorCode : std::uint8_t {
     kCardCallFailed = 14,
     kMotionRefused = 15,
     kContourLabelNotFound = 16,
+    // The card stopped the motion itself (servo alarm, motion error, limit switch); the text
+    // names the axis and the reason.
+    kCardStoppedMotion = 17,
+    // PreCompile: the card still runs the motion of a previous program.
+    kCardStillMoving = 18,
+    // PreCompile: the program file cannot be read; the text says why.
+    kProgramFileUnreadable = 19,
+    kOutOfMemory = 20,
+    // An exception the library did not expect reached an export.
+    kInternalError = 21,
 };
 
 // The text of an error code; never null (codes without a text of their own get a general one).
 const char* errorText(std::uint8_t code);
+
+// Why the card stopped the motion, as its status words show it.
+enum class CardStopReason : std::uint8_t {
+    kServoAlarm,
+    kMotionError,
+    kPositiveLimit,
+    kNegativeLimit,
+};
+// The text of error 17 for a table axis (0 X, 1 Y, 2 Z) carried by a card axis (1 to 4).
+const char* cardStopText(int tableAxis, int cardAxis, CardStopReason reason);
+// The text of error 17 when the coordinated status shows the error but no table axis does.
+const char* coordinatedStopText();
+// The reason alone ("伺服报警" and so on).
+const char* stopReasonText(CardStopReason reason);
+
+// Why a program file cannot be read.
+enum class FileFault : std::uint8_t {
+    kMissing,
+    kNoPermission,
+    kDirectory,
+    kNotRegular,
+    kReadFailed,
+};
+// The text of error 19 for a reason.
+const char* fileFaultText(FileFault fault);
 
 } // namespace palvane

@@ -1,5 +1,7 @@
 // ReadCurrent, the export that executes the program block by block.
 #include "block_executor.h"
+#include "card_waits.h"
+#include "export_guard.h"
 #include "palvane.h"
 #include "run_state.h"
 
@@ -10,7 +12,13 @@ PALVANE_API int16_t ReadCurrent(int16_t Stop) {
     if (Stop != 0 || state.CurrentNode == nullptr) {
         return palvane::kRunEnded;
     }
-    return palvane::executeCurrentBlock(state);
+    // Out of memory ends the run as any error does: the motion is held.
+    return palvane::guardExport(
+        palvane::kRunError, state.LineNo, [&state] { return palvane::executeCurrentBlock(state); },
+        [&state] {
+            state.BlocksFileFree = 1;
+            palvane::holdRunMotion();
+        });
 }
 
 } // extern "C"

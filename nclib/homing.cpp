@@ -1,6 +1,8 @@
 // Homing one card axis onto its limit switch and encoder index (the export Retract).
 #include "axis_mapping.h"
+#include "card_stop.h"
 #include "card_waits.h"
+#include "export_guard.h"
 #include "palvane.h"
 #include "qx820.h"
 #include "run_state.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace palvane {
 
@@ -56,16 +59,20 @@ std::int32_t clampedTarget(std::int64_t target) {
     return static_cast<std::int32_t>(std::clamp(target, -kLargestTarget, kLargestTarget));
 }
 
-enum class WaitEnd { kDone, kQuit, kNoAnswer };
+enum class WaitEnd { kDone, kQuit, kNoAnswer, kCardStopped };
 
 // Selects the axis again before every read (a host handler may have selected another one),
-// reads its status and lets the host's messages through, until done(status).
+// reads its status and lets the host's messages through, until done(status). A servo alarm or
+// motion error ends the wait: the card has stopped the axis itself.
 template <typename Done>
 WaitEnd waitForAxis(NCRunState& state, std::uint16_t axis, std::uint16_t& status, Done done) {
     for (;;) {
         QX_Axis(axis);
         if (QX_GetSts(&status) != crOk) {
             return WaitEnd::kNoAnswer;
+        }
+        if ((status & (stsServoAlm | stsMtnErr)) != 0) {
+            return WaitEnd::kCardStopped;
         }
         if (done(status)) {
             return WaitEnd::kDone;
@@ -108,7 +115,10 @@ public:
             }
             success = homed == Step::kDone;
         }
-        zeroTableCoordinate();
+        // An axis the card stopped on an alarm was not homed: its coordinate stays.
+        if (!stoppedByCard_) {
+            zeroTableCoordinate();
+        }
         qxplatform::sleepMilliseconds(kSettleBeforeMappingMs);
         MapTableAxes(state_, kMapAtInit);
         if (success) {
@@ -124,15 +134,36 @@ private:
         inform(message);
         return Step::kFailed;
     }
-    Step afterWait(WaitEnd end) {
+    Step afterWait(WaitEnd end, std::uint16_t status) {
         switch (end) {
         case WaitEnd::kDone: return Step::kDone;
         case WaitEnd::kQuit: return Step::kQuit;
+        case WaitEnd::kCardStopped: return cardStopped(status);
         default:
             QX_SmthStp();
             QX_Update();
             return failed(kHomingAborted);
         }
+    }
+
+    // Waits for the homed axis until done(status); the step that follows from how it ended.
+    template <typename Done> Step awaitAxis(std::uint16_t& status, Done done) {
+        const WaitEnd end = waitForAxis(state_, axis_, status, done);
+        return afterWait(end, status);
+    }
+
+    // The card stopped the axis on an alarm: no position found, none set. The error of the
+    // library says so as well, for a host that reads it.
+    Step cardStopped(std::uint16_t status) {
+        QX_SmthStp();
+        QX_Update();
+        const CardStopReason reason = axisStopReason(status).value_or(CardStopReason::kMotionError);
+        setError(state_, kCardStoppedMotion, 0);
+        const std::string message = std::string(kHomingAborted) + "：" + std::to_string(axis_) +
+                                    "号轴" + stopReasonText(reason) + "！";
+        inform(message.c_str());
+        stoppedByCard_ = true;
+        return Step::kFailed;
     }
 
     std::uint16_t limitBitOfSearch() const {
@@ -153,9 +184,9 @@ private:
         qxplatform::sleepMilliseconds(kSettleAfterStartMs);
         std::uint16_t status = 0;
         const std::uint16_t limit = limitBitOfSearch();
-        const Step waited = afterWait(waitForAxis(state_, axis_, status, [limit](std::uint16_t s) {
+        const Step waited = awaitAxis(status, [limit](std::uint16_t s) {
             return (s & (stsCaptured | limit)) != 0 || (s & stsInMtn) == 0;
-        }));
+        });
         if (waited != Step::kDone) {
             return waited;
         }
@@ -178,8 +209,7 @@ private:
             }
         }
         std::uint16_t status = 0;
-        const Step ended = afterWait(waitForAxis(
-            state_, axis_, status, [](std::uint16_t s) { return (s & stsInMtn) == 0; }));
+        const Step ended = awaitAxis(status, [](std::uint16_t s) { return (s & stsInMtn) == 0; });
         if (ended != Step::kDone) {
             return ended;
         }
@@ -201,9 +231,8 @@ private:
                   velocity_ / kBackOffDivisor);
         qxplatform::sleepMilliseconds(kSettleAfterBackOffStartMs);
         std::uint16_t status = 0;
-        Step waited = afterWait(waitForAxis(state_, axis_, status, [](std::uint16_t s) {
-            return (s & stsMtnDone) != 0 || (s & stsInMtn) == 0;
-        }));
+        Step waited = awaitAxis(
+            status, [](std::uint16_t s) { return (s & stsMtnDone) != 0 || (s & stsInMtn) == 0; });
         if (waited != Step::kDone) {
             return waited;
         }
@@ -213,9 +242,8 @@ private:
         QX_CaptIndex();
         startMove(actualPosition(axis_) - direction_ * kIndexSearchDistance,
                   velocity_ / kBackOffDivisor);
-        waited = afterWait(waitForAxis(state_, axis_, status, [](std::uint16_t s) {
-            return (s & stsInMtn) == 0 || (s & stsCaptured) != 0;
-        }));
+        waited = awaitAxis(
+            status, [](std::uint16_t s) { return (s & stsInMtn) == 0 || (s & stsCaptured) != 0; });
         if (waited != Step::kDone) {
             return waited;
         }
@@ -248,6 +276,7 @@ private:
     std::uint16_t axis_;
     int direction_;
     double velocity_;
+    bool stoppedByCard_ = false;
 };
 
 } // namespace
@@ -267,7 +296,8 @@ void homeAxis(NCRunState& state, std::int16_t axisCode) {
 extern "C" {
 
 PALVANE_API void Retract(int16_t Axis) {
-    palvane::homeAxis(palvane::runState(), Axis);
+    palvane::guardExport(
+        0, [Axis] { palvane::homeAxis(palvane::runState(), Axis); }, palvane::noCleanup);
 }
 
 } // extern "C"

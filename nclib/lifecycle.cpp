@@ -1,6 +1,7 @@
 // The library's start and end: QXInit sets the card up for the table from
 // "XYTable.ini", QXFinal saves the coordinates and closes the card.
 #include "axis_mapping.h"
+#include "export_guard.h"
 #include "node_list.h"
 #include "palvane.h"
 #include "run_state.h"
@@ -203,8 +204,9 @@ using namespace palvane;
 
 extern "C" {
 
-PALVANE_API void QXInit(void) {
-    NCRunState& state = runState();
+namespace {
+
+void initialize(NCRunState& state) {
     state.IniFileName = qxplatform::programFilePath(kIniFileName);
     state.BlocksFileName = qxplatform::programFilePath(kBlocksFileName);
     const SettingsReader settings(state.IniFileName);
@@ -217,10 +219,19 @@ PALVANE_API void QXInit(void) {
     }
 }
 
+} // namespace
+
+PALVANE_API void QXInit(void) {
+    NCRunState& state = runState();
+    guardExport(
+        0, [&state] { initialize(state); }, noCleanup);
+}
+
 PALVANE_API void QXFinal(int16_t FreeList) {
     NCRunState& state = runState();
     if (state.Initialized == 1) {
-        saveCoordinates(state);
+        guardExport(
+            0, [&state] { saveCoordinates(state); }, noCleanup);
         if (FreeList != 0) {
             FreeNodes();
         }

@@ -56,10 +56,9 @@ Refusal examineRefusal(NCRunState& state) {
 // The buffer is full: the buffered motion is started (once per list) and the caller tries
 // again when the card has room.
 bool makeRoom(NCRunState& state) {
-    if (!waitWhileCoordinated(state, CrdListEnded)) {
+    if (!waitWhileCoordinated(state, CrdListEnded) || !startListMotionOnce(state)) {
         return false;
     }
-    startListMotionOnce(state);
     // Room comes only as the card runs: let time pass for it (and the host's messages).
     return !pumpWhileWaiting(state);
 }
@@ -178,11 +177,12 @@ bool EndProgram(NCRunState& state) {
     if (node == nullptr || (node->M != 2 && node->M != 30)) {
         return true;
     }
-    if (!waitWhileCoordinated(state, CrdListEnded)) {
+    if (!waitWhileCoordinated(state, CrdListEnded) || !startListMotionOnce(state)) {
         return false;
     }
-    startListMotionOnce(state);
-    QX_EndList();
+    if (const TCardResult closed = QX_EndList(); closed != crOk) {
+        return listCommandFailed(state, closed);
+    }
     state.ProgramEnd = 1;
     return true;
 }

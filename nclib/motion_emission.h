@@ -35,7 +35,8 @@ void UpdateCurrentPos(NCRunState& state);
 // retry; nothing is sent when the open list holds that velocity already.
 bool setPathSpeed(NCRunState& state, double speed);
 // EndProgram: at an M02/M30 block, starts the motion of what is buffered and closes the list.
-// False when the wait for the card ended early (quit, or error 14).
+// False when the wait for the card ended early (quit, error 14 or 17) or the card did not
+// start the motion or close the list (error 15 when it refused, 14 when it did not answer).
 bool EndProgram(NCRunState& state);
 // The radius the card draws an arc with: the R of the executed block.
 double arcRadiusForCard(const NCRunState& state);

@@ -1,6 +1,8 @@
 // The exports that walk, apply and free the block list.
 #include "node_list.h"
 
+#include "export_guard.h"
+
 #include "blocks_log.h"
 #include "compensation_path.h"
 
@@ -59,7 +61,13 @@ PALVANE_API void FreeNodes(void) {
         // The run ended before its last block: no offset of it may carry into the next run.
         clearCompensation(state);
     }
-    flushBlocksLog(state);
+    // The list goes even when the log cannot be written for want of memory.
+    guardExport(
+        state.LineNo, [&state] { flushBlocksLog(state); },
+        [&state] {
+            state.BlocksLogPending.clear();
+            state.BlocksFileFree = 1;
+        });
     freeBlockList(state);
 }
 

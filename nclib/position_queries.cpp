@@ -2,6 +2,7 @@
 // "Blocks.txt" by segment number) and where the table axes actually are.
 #include "axis_mapping.h"
 #include "blocks_log.h"
+#include "export_guard.h"
 #include "palvane.h"
 #include "qx820.h"
 #include "run_state.h"
@@ -97,7 +98,9 @@ using namespace palvane;
 
 extern "C" {
 
-PALVANE_API void GetBlock(unsigned char* Block, int32_t Capacity, double* X, double* Y, double* Z) {
+namespace {
+
+void getBlock(unsigned char* Block, int32_t Capacity, double* X, double* Y, double* Z) {
     if (Block != nullptr) {
         Block[0] = 0;
     }
@@ -124,6 +127,15 @@ PALVANE_API void GetBlock(unsigned char* Block, int32_t Capacity, double* X, dou
             *outputs[index] = values[index];
         }
     }
+}
+
+} // namespace
+
+PALVANE_API void GetBlock(unsigned char* Block, int32_t Capacity, double* X, double* Y, double* Z) {
+    NCRunState& state = runState();
+    guardExport(
+        state.LineNo, [&] { getBlock(Block, Capacity, X, Y, Z); },
+        [&state] { state.BlocksFileFree = 1; });
 }
 
 PALVANE_API void GetMachCoord(double* Coord) {

@@ -2,11 +2,14 @@
 // run.
 #include "blocks_log.h"
 #include "error_texts.h"
+#include "export_guard.h"
 #include "palvane.h"
 #include "prepare_run.h"
 #include "program_compiler.h"
 #include "program_file.h"
 #include "run_state.h"
+
+#include "qx820.h"
 
 namespace palvane {
 
@@ -25,23 +28,38 @@ std::uint8_t runModeFor(std::uint8_t mode) {
     }
 }
 
-} // namespace
+// PreCompile refuses to prepare a run while the card still moves along a path (a previous
+// program's buffered motion, most often): the new run would be queued behind it, and its
+// re-mapping refused. The host stops the motion or waits for it, and tries again.
+bool cardAtRest(NCRunState& state) {
+    std::uint16_t status = 0;
+    if (QX_GetCrdSts(&status) != crOk) {
+        setError(state, kCardCallFailed, 0);
+        return false;
+    }
+    if ((status & CrdAllDone) == 0) {
+        setError(state, kCardStillMoving, 0);
+        return false;
+    }
+    return true;
+}
 
-} // namespace palvane
-
-using namespace palvane;
-
-extern "C" {
-
-PALVANE_API int16_t PreCompile(const char* FileName, uint8_t Mode) {
-    NCRunState& state = runState();
-    state.RunMode = runModeFor(Mode);
+std::int16_t preCompile(NCRunState& state, const char* fileName, std::uint8_t mode) {
+    state.RunMode = runModeFor(mode);
     setError(state, kNoError, 0);
-    ProgramBytes contents;
-    if (FileName == nullptr || !readProgramFile(FileName, contents)) {
-        // An unreadable file holds no program, so no end instruction either.
+    if (!cardAtRest(state)) {
         freeBlockList(state);
-        setError(state, kProgramEndMissing, 0);
+        return kPreCompileFailed;
+    }
+    ProgramBytes contents;
+    if (fileName == nullptr) {
+        freeBlockList(state);
+        setError(state, kProgramFileUnreadable, 0, fileFaultText(FileFault::kMissing));
+        return kPreCompileFailed;
+    }
+    if (FileFault fault{}; !readProgramFile(fileName, contents, fault)) {
+        freeBlockList(state);
+        setError(state, kProgramFileUnreadable, 0, fileFaultText(fault));
         return kPreCompileFailed;
     }
     const CompileOutcome outcome = CompileProgram(state, std::move(contents));
@@ -53,8 +71,30 @@ PALVANE_API int16_t PreCompile(const char* FileName, uint8_t Mode) {
         return kPreCompileFailed;
     }
     createEmptyBlocksLog(state);
-    PrepareRun(state);
+    if (!PrepareRun(state)) {
+        freeBlockList(state);
+        return kPreCompileFailed;
+    }
     return kPreCompileSucceeded;
+}
+
+} // namespace
+
+} // namespace palvane
+
+using namespace palvane;
+
+extern "C" {
+
+PALVANE_API int16_t PreCompile(const char* FileName, uint8_t Mode) {
+    NCRunState& state = runState();
+    // Out of memory leaves no list behind and the log free for the next operation.
+    return guardExport(
+        kPreCompileFailed, 0, [&] { return preCompile(state, FileName, Mode); },
+        [&state] {
+            freeBlockList(state);
+            state.BlocksFileFree = 1;
+        });
 }
 
 } // extern "C"

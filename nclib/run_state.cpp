@@ -20,8 +20,13 @@ void freeBlockList(NCRunState& state) {
 }
 
 void setError(NCRunState& state, std::uint8_t code, std::int32_t line) {
+    setError(state, code, line, nullptr);
+}
+
+void setError(NCRunState& state, std::uint8_t code, std::int32_t line, const char* text) {
     state.ErrorCode = code;
     state.ErrorLine = line;
+    state.ErrorText = text;
 }
 
 int mappedCardAxis(const NCRunState& state, int tableAxis) {

@@ -60,6 +60,9 @@ struct NCRunState {
 
     std::uint8_t ErrorCode = 0;
     std::int32_t ErrorLine = 0;
+    // The text of the last error when it says more than its code's text (which axis stopped,
+    // why a file cannot be read); a static text of the library, or null.
+    const char* ErrorText = nullptr;
     std::int32_t LineNo = 0;
 
     // The memory of the block list.
@@ -142,8 +145,10 @@ void resetRunState();
 // Frees every node of the block list and its text; no list is left.
 void freeBlockList(NCRunState& state);
 
-// Sets ErrorCode and ErrorLine.
+// Sets ErrorCode and ErrorLine; the error has its code's text.
 void setError(NCRunState& state, std::uint8_t code, std::int32_t line);
+// Sets ErrorCode and ErrorLine with a text of its own (static, owned by the library).
+void setError(NCRunState& state, std::uint8_t code, std::int32_t line, const char* text);
 
 // The card axis (1 to 4) carrying a table axis, or 0 when the map names none or an invalid one.
 int mappedCardAxis(const NCRunState& state, int tableAxis);

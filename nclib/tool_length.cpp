@@ -11,18 +11,10 @@ namespace {
 // The speed of the move back after a tool-length change, in user units per servo cycle.
 constexpr double kMoveBackSpeed = 0.001;
 
-} // namespace
-
-bool ChangeToolLength(NCRunState& state, std::uint16_t offsetNumber) {
-    const SettingsReader settings(state.IniFileName);
-    const int stored = settings.readInteger(ini::kToolLengthCompensate, ini::kCurrentNumber, 0);
-    state.ToolLengthNumber = readToolLengthNumber(settings);
-    if (stored != state.ToolLengthNumber) {
-        writeToolLengthNumber(state.IniFileName, state.ToolLengthNumber);
-    }
-    if (offsetNumber == state.ToolLengthNumber) {
-        return true;
-    }
+// Shifts the coordinates by the difference of the two offsets, re-maps the axes and moves
+// the tool tip back to where it was; false when a step failed (the error is set).
+bool moveToToolLength(NCRunState& state, const SettingsReader& settings,
+                      std::uint16_t offsetNumber) {
     const int oldNumber = state.ToolLengthNumber;
     const double shiftX = readToolLengthOffset(settings, offsetNumber, 'x') -
                           readToolLengthOffset(settings, oldNumber, 'x');
@@ -40,8 +32,24 @@ bool ChangeToolLength(NCRunState& state, std::uint16_t offsetNumber) {
     request.targetX = tipX;
     request.targetY = state.CurrentPos[kAxisY];
     request.targetZ = tipZ;
-    if (!setPathSpeed(state, kMoveBackSpeed) || !IssueMotion(state)) {
-        return false;
+    return setPathSpeed(state, kMoveBackSpeed) && IssueMotion(state);
+}
+
+} // namespace
+
+bool ChangeToolLength(NCRunState& state, std::uint16_t offsetNumber) {
+    const SettingsReader settings(state.IniFileName);
+    const int stored = settings.readInteger(ini::kToolLengthCompensate, ini::kCurrentNumber, 0);
+    state.ToolLengthNumber = readToolLengthNumber(settings);
+    // A stored number that is out of range is written back corrected; when the change goes
+    // through, the one write of the new number does that too.
+    const bool correctStored = stored != state.ToolLengthNumber;
+    if (offsetNumber == state.ToolLengthNumber ||
+        !moveToToolLength(state, settings, offsetNumber)) {
+        if (correctStored) {
+            writeToolLengthNumber(state.IniFileName, state.ToolLengthNumber);
+        }
+        return offsetNumber == state.ToolLengthNumber;
     }
     state.ToolLengthNumber = offsetNumber;
     writeToolLengthNumber(state.IniFileName, offsetNumber);

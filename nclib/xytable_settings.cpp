@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace palvane {
 
@@ -137,13 +138,13 @@ std::int32_t readSpindlePulses(const SettingsReader& settings) {
 }
 
 bool writeReferencePoint(const std::string& path, double x, double y, double z) {
-    qxplatform::IniFile file(path);
     const double values[] = {x, y, z};
-    bool written = true;
+    std::vector<qxplatform::IniValue> point;
     for (std::size_t k = 0; k < 3; ++k) {
-        written = file.writeFloat(ini::kReferencePoint, ini::kAxisKeys[k], values[k]) && written;
+        point.push_back(
+            qxplatform::IniValue::real(ini::kReferencePoint, ini::kAxisKeys[k], values[k]));
     }
-    return written;
+    return qxplatform::IniFile(path).writeValues(point);
 }
 
 bool writeToolLengthNumber(const std::string& path, std::uint16_t number) {
@@ -159,23 +160,21 @@ std::string formatReferenceCoord(double value) {
 }
 
 bool writeSavedCoordinates(const std::string& path, const SavedCoordinates& coordinates) {
-    qxplatform::IniFile file(path);
-    bool written = true;
+    std::vector<qxplatform::IniValue> values;
     for (int axis = 1; axis <= kCardAxisCount; ++axis) {
         const auto index = static_cast<std::size_t>(axis - 1);
-        written = file.writeInteger(axisSection(axis), ini::kMachineCoord,
-                                    coordinates.machineCoord[index]) &&
-                  written;
+        values.push_back(qxplatform::IniValue::integer(axisSection(axis), ini::kMachineCoord,
+                                                       coordinates.machineCoord[index]));
     }
     for (int axis = 1; axis <= kCardAxisCount; ++axis) {
         const auto index = static_cast<std::size_t>(axis - 1);
         if (coordinates.hasReferenceCoord[index]) {
-            written = file.writeString(axisSection(axis), ini::kReferenceCoord,
-                                       formatReferenceCoord(coordinates.referenceCoord[index])) &&
-                      written;
+            values.push_back(qxplatform::IniValue::text(
+                axisSection(axis), ini::kReferenceCoord,
+                formatReferenceCoord(coordinates.referenceCoord[index])));
         }
     }
-    return written;
+    return qxplatform::IniFile(path).writeValues(values);
 }
 
 } // namespace palvane

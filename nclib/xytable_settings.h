@@ -1,7 +1,7 @@
 // "XYTable.ini": the settings of the XY(Z) table as the library reads and writes them. Every
-// reader loads the file once, reads what it needs and lets it go; every value written
-// replaces the file atomically (a file that exists but cannot be read is never overwritten). A
-// missing file or key reads as the default below.
+// reader loads the file once, reads what it needs and lets it go; every writer stores all its
+// values in one atomic replacement of the file (a file that exists but cannot be read, or may
+// not be written, is never replaced). A missing file or key reads as the default below.
 #pragma once
 
 #include "run_state.h"
@@ -123,7 +123,7 @@ double readToolLengthOffset(const SettingsReader& settings, int offsetNumber, ch
 std::uint16_t readToolLengthNumber(const SettingsReader& settings);
 std::int32_t readSpindlePulses(const SettingsReader& settings);
 
-// Writers; false when a value could not be stored.
+// Writers, each in one replacement of the file; false when the values could not be stored.
 bool writeReferencePoint(const std::string& path, double x, double y, double z);
 bool writeToolLengthNumber(const std::string& path, std::uint16_t number);
 // The coordinates QXFinal saves: "Machine Coord" of every card axis, and "Reference Coord"

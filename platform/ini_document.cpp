@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 #include <utility>
 
 namespace qxplatform {
@@ -27,21 +28,42 @@ bool sameName(std::string_view a, std::string_view b) {
 
 } // namespace
 
+namespace {
+
+// Where the trimmed part of text[start, start + length) lies.
+std::pair<std::uint32_t, std::uint32_t> trimmedSpan(std::string_view text, std::size_t start,
+                                                    std::size_t length) {
+    const std::string_view part = text.substr(start, length);
+    const auto first = part.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {static_cast<std::uint32_t>(start), 0};
+    }
+    const auto last = part.find_last_not_of(" \t");
+    return {static_cast<std::uint32_t>(start + first),
+            static_cast<std::uint32_t>(last - first + 1)};
+}
+
+} // namespace
+
 IniDocument::Line IniDocument::classify(std::string text) {
     Line line;
-    const std::string content = trimmed(text);
+    const std::string_view whole(text);
+    const auto [contentStart, contentLength] = trimmedSpan(whole, 0, whole.size());
+    const std::string_view content = whole.substr(contentStart, contentLength);
     if (content.size() >= 2 && content.front() == '[') {
         const auto close = content.find(']');
-        if (close != std::string::npos) {
+        if (close != std::string_view::npos) {
             line.isSection = true;
-            line.name = trimmed(std::string_view(content).substr(1, close - 1));
+            std::tie(line.nameStart, line.nameLength) =
+                trimmedSpan(whole, contentStart + 1, close - 1);
         }
     } else if (!content.empty() && content.front() != ';') {
         const auto equals = content.find('=');
-        if (equals != std::string::npos) {
+        if (equals != std::string_view::npos) {
             line.isKey = true;
-            line.name = trimmed(std::string_view(content).substr(0, equals));
-            line.value = trimmed(std::string_view(content).substr(equals + 1));
+            std::tie(line.nameStart, line.nameLength) = trimmedSpan(whole, contentStart, equals);
+            std::tie(line.valueStart, line.valueLength) =
+                trimmedSpan(whole, contentStart + equals + 1, content.size() - equals - 1);
         }
     }
     line.text = std::move(text);
@@ -54,6 +76,9 @@ IniDocument IniDocument::parse(std::string_view text) {
     if (firstNewline != std::string_view::npos) {
         document.lineEnd_ = firstNewline > 0 && text[firstNewline - 1] == '\r' ? "\r\n" : "\n";
     }
+    // One allocation for the lines of even a large file.
+    document.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                            1);
     std::size_t start = 0;
     while (start < text.size()) {
         auto end = text.find('\n', start);
@@ -72,7 +97,12 @@ IniDocument IniDocument::parse(std::string_view text) {
 }
 
 std::string IniDocument::serialize() const {
+    std::size_t size = 0;
+    for (const Line& line : lines_) {
+        size += line.text.size() + lineEnd_.size();
+    }
     std::string text;
+    text.reserve(size);
     for (const Line& line : lines_) {
         text += line.text;
         text += lineEnd_;
@@ -83,7 +113,7 @@ std::string IniDocument::serialize() const {
 std::size_t IniDocument::findSection(std::string_view section) const {
     const std::string wanted = trimmed(section);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].isSection && sameName(lines_[i].name, wanted)) {
+        if (lines_[i].isSection && sameName(lines_[i].name(), wanted)) {
             return i;
         }
     }
@@ -102,7 +132,7 @@ std::size_t IniDocument::findKey(std::size_t sectionLine, std::string_view key) 
     const std::string wanted = trimmed(key);
     const std::size_t end = sectionEnd(sectionLine);
     for (std::size_t i = sectionLine + 1; i < end; ++i) {
-        if (lines_[i].isKey && sameName(lines_[i].name, wanted)) {
+        if (lines_[i].isKey && sameName(lines_[i].name(), wanted)) {
             return i;
         }
     }
@@ -119,7 +149,7 @@ std::optional<std::string> IniDocument::value(std::string_view section,
     if (keyLine == kNotFound) {
         return std::nullopt;
     }
-    return lines_[keyLine].value;
+    return std::string(lines_[keyLine].value());
 }
 
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
@@ -137,7 +167,7 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     }
     const std::size_t keyLine = findKey(sectionLine, keyName);
     if (keyLine != kNotFound) {
-        lines_[keyLine] = classify(lines_[keyLine].name + "=" + std::string(value));
+        lines_[keyLine] = classify(std::string(lines_[keyLine].name()) + "=" + std::string(value));
         return;
     }
     // After the last key of the section, so blank lines before the next section stay there.
@@ -160,7 +190,7 @@ std::vector<std::string> IniDocument::sectionNames() const {
     std::vector<std::string> names;
     for (const Line& line : lines_) {
         if (line.isSection) {
-            names.push_back(line.name);
+            names.emplace_back(line.name());
         }
     }
     return names;
@@ -175,7 +205,7 @@ std::vector<std::string> IniDocument::keyNames(std::string_view section) const {
     const std::size_t end = sectionEnd(sectionLine);
     for (std::size_t i = sectionLine + 1; i < end; ++i) {
         if (lines_[i].isKey) {
-            names.push_back(lines_[i].name);
+            names.emplace_back(lines_[i].name());
         }
     }
     return names;

@@ -4,6 +4,7 @@
 // key line is kept and ignored.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,12 +30,20 @@ public:
     void deleteKey(std::string_view section, std::string_view key);
 
 private:
+    // One line of the text; its name and value are places in the text, so that a large
+    // file costs one string a line.
     struct Line {
         std::string text;
+        std::uint32_t nameStart = 0, nameLength = 0;   // the section or key name, trimmed
+        std::uint32_t valueStart = 0, valueLength = 0; // the value of a key line, trimmed
         bool isSection = false;
         bool isKey = false;
-        std::string name;  // the section or key name, trimmed
-        std::string value; // the value of a key line, trimmed
+        std::string_view name() const {
+            return std::string_view(text).substr(nameStart, nameLength);
+        }
+        std::string_view value() const {
+            return std::string_view(text).substr(valueStart, valueLength);
+        }
     };
     static Line classify(std::string text);
     // Index of the first section line with this name, or npos.

@@ -1,59 +1,156 @@
 #include "ini_file.h"
 
+#include "file_descriptor.h"
 #include "number_format.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qxplatform {
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return {};
+namespace {
+
+// Permissions of a settings file the writer creates.
+constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kPermissionBits = 07777;
+constexpr mode_t kAnyWritePermission = S_IWUSR | S_IWGRP | S_IWOTH;
+// Attempts to take the temporary file over when other writers keep renaming it into place.
+constexpr int kTemporaryFileAttempts = 8;
+
+// The temporary file, empty and this writer's alone: created when missing, taken over when a
+// write cut short left it behind. It is held locked while it is written, so that two
+// processes never write it at once; a writer that waited for the lock opens it again when
+// the other one has renamed it into place meanwhile.
+int openTemporaryFile(const std::string& temporary) {
+    for (int attempt = 0; attempt < kTemporaryFileAttempts; ++attempt) {
+        FileDescriptor file(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kNewFileMode));
+        if (file.get() < 0 || ::flock(file.get(), LOCK_EX) != 0) {
+            return -1;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(file.get(), &opened) != 0) {
+            return -1;
+        }
+        if (::lstat(temporary.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+            named.st_dev == opened.st_dev) {
+            if (!S_ISREG(opened.st_mode) || ::ftruncate(file.get(), 0) != 0) {
+                return -1;
+            }
+            // Handed over to the caller, still locked.
+            return file.release();
+        }
     }
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
+    return -1;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view contents) {
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return false;
-    }
-    bool written = true;
+bool writeAll(int descriptor, std::string_view contents) {
     std::size_t offset = 0;
     while (offset < contents.size()) {
-        const ssize_t count = ::write(descriptor, contents.data() + offset, contents.size() - offset);
+        const ssize_t count =
+            ::write(descriptor, contents.data() + offset, contents.size() - offset);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
         if (count <= 0) {
-            written = false;
-            break;
+            return false;
         }
         offset += static_cast<std::size_t>(count);
-    }
-    // mkstemp creates the file private to its owner; a settings file is readable as usual.
-    written = written && ::fchmod(descriptor, 0644) == 0 && ::fsync(descriptor) == 0;
-    written = (::close(descriptor) == 0) && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
     }
     return true;
 }
 
+} // namespace
+
+std::string readWholeFile(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    // One buffer of the file's size, grown only when the file grows while it is read.
+    std::string contents(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t offset = 0;
+    for (;;) {
+        if (offset == contents.size()) {
+            contents.resize(contents.size() + contents.size() / 2 + 4096);
+        }
+        const ssize_t count =
+            ::read(file.get(), contents.data() + offset, contents.size() - offset);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        offset += static_cast<std::size_t>(count);
+    }
+    contents.resize(offset);
+    return contents;
+}
+
+bool mayReplaceFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return errno == ENOENT;
+    }
+    return S_ISREG(status.st_mode) && (status.st_mode & kAnyWritePermission) != 0 &&
+           ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string temporaryFileOf(const std::string& path) {
+    return path + ".tmp";
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view contents) {
+    if (!mayReplaceFile(path)) {
+        return false;
+    }
+    struct stat existing {};
+    const mode_t mode =
+        ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & kPermissionBits : kNewFileMode;
+    const std::string temporary = temporaryFileOf(path);
+    FileDescriptor file(openTemporaryFile(temporary));
+    if (file.get() < 0) {
+        return false;
+    }
+    bool written = writeAll(file.get(), contents) && ::fchmod(file.get(), mode) == 0 &&
+                   ::fsync(file.get()) == 0;
+    // Renamed while still locked, so that no other writer takes the file over before.
+    written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!written) {
+        ::unlink(temporary.c_str());
+    }
+    return file.close() && written;
+}
+
+IniValue IniValue::text(std::string_view section, std::string_view key, std::string_view value) {
+    return {std::string(section), std::string(key), std::string(value)};
+}
+
+IniValue IniValue::integer(std::string_view section, std::string_view key, int value) {
+    return text(section, key, std::to_string(value));
+}
+
+IniValue IniValue::real(std::string_view section, std::string_view key, double value) {
+    return text(section, key, formatGeneralReal(value));
+}
+
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
-IniDocument IniFile::load() const { return IniDocument::parse(readWholeFile(path_)); }
+IniDocument IniFile::load() const {
+    return IniDocument::parse(readWholeFile(path_));
+}
 
 bool IniFile::loadForWrite(IniDocument& document) const {
-    // A file that exists but cannot be read must not be replaced by the one changed value.
-    if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), R_OK) != 0) {
+    // A file that exists but cannot be read must not be replaced by the values changed.
+    if (!mayReplaceFile(path_) ||
+        (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), R_OK) != 0)) {
         return false;
     }
     document = load();
@@ -99,19 +196,27 @@ bool IniFile::valueExists(std::string_view section, std::string_view key) const 
     return load().value(section, key).has_value();
 }
 
-std::vector<std::string> IniFile::sectionNames() const { return load().sectionNames(); }
+std::vector<std::string> IniFile::sectionNames() const {
+    return load().sectionNames();
+}
 
 std::vector<std::string> IniFile::keyNames(std::string_view section) const {
     return load().keyNames(section);
 }
 
-bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+bool IniFile::writeValues(const std::vector<IniValue>& values) {
     IniDocument document;
     if (!loadForWrite(document)) {
         return false;
     }
-    document.setValue(section, key, value);
+    for (const IniValue& value : values) {
+        document.setValue(value.section, value.key, value.value);
+    }
     return store(document);
+}
+
+bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    return writeValues({IniValue::text(section, key, value)});
 }
 
 bool IniFile::writeInteger(std::string_view section, std::string_view key, int value) {

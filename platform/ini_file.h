@@ -1,6 +1,9 @@
 // An initialisation file on disk with the Windows profile behaviour: every read sees the
-// file as it is now (a missing file reads as empty), every write changes one value and
-// replaces the whole file atomically, so a crash never leaves half a file behind.
+// file as it is now (a missing file reads as empty), every write replaces the whole file
+// atomically, so a crash never leaves half a file behind. The values that one operation
+// changes go in one write (writeValues), so that no crash leaves some of them old and some
+// new. An existing file that may not be written (no write permission in its mode, or not a
+// regular file) is refused, never replaced.
 #pragma once
 
 #include "ini_document.h"
@@ -9,6 +12,18 @@
 #include <vector>
 
 namespace qxplatform {
+
+// One value of a group write.
+struct IniValue {
+    std::string section;
+    std::string key;
+    std::string value;
+
+    static IniValue text(std::string_view section, std::string_view key, std::string_view value);
+    static IniValue integer(std::string_view section, std::string_view key, int value);
+    // A real in the general form (formatGeneralReal).
+    static IniValue real(std::string_view section, std::string_view key, double value);
+};
 
 class IniFile {
 public:
@@ -29,6 +44,8 @@ public:
     std::vector<std::string> keyNames(std::string_view section) const;
 
     // Each write returns false, leaving the file as it was, when it cannot be stored.
+    // Several values in one replacement of the file: all of them are stored, or none.
+    bool writeValues(const std::vector<IniValue>& values);
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
     bool writeInteger(std::string_view section, std::string_view key, int value);
     // Reals in the general form (formatGeneralReal).
@@ -49,7 +66,16 @@ private:
 
 // Reads a whole file; an empty string when it cannot be read.
 std::string readWholeFile(const std::string& path);
-// Writes a whole file through a temporary file in the same directory and a rename.
+// Whether an existing file may be replaced: a regular file with a write permission in its
+// mode that the process may write (checked on the mode too, since access() lets root write
+// anything). A missing file may be created.
+bool mayReplaceFile(const std::string& path);
+// The temporary file a write of this file goes through: one fixed name beside it, so that
+// the next write takes over (and removes) what a write cut short left behind.
+std::string temporaryFileOf(const std::string& path);
+// Writes a whole file through its temporary file and a rename; an existing file keeps its
+// permissions (a new one is readable by everyone, writable by its owner). False, leaving
+// the file as it was, when it may not be replaced or cannot be written.
 bool writeFileAtomically(const std::string& path, std::string_view contents);
 
 } // namespace qxplatform

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,7 +20,7 @@ const char* const kCardTypeWarning = "The cardtype setting in QXCmd.ini is inval
 
 // The program directory pointed at a fresh temporary directory, and the records reset.
 class QxCmdSettingsTest : public ::testing::Test {
-  protected:
+protected:
     QxCmdSettingsTest() {
         ::setenv("KELMOR_HOME", home.path().c_str(), 1);
         ResetParamTables();
@@ -216,6 +218,20 @@ TEST_F(QxCmdSettingsTest, AFailedSaveSaysSoAndLeavesNoHalfFile) {
     EXPECT_EQ(dialogs.boxes.front().flags, qxplatform::kMbOk | qxplatform::kMbIconError);
     EXPECT_TRUE(std::filesystem::is_directory(home.file("QXCmd.ini")));
     EXPECT_EQ(home.entries(), std::vector<std::string>{"QXCmd.ini"}); // no temporary left
+}
+
+TEST_F(QxCmdSettingsTest, AReadOnlyFileIsRefusedAndStaysReadOnly) {
+    const std::string original = "[START OPTION]\r\nDlgStart=1\r\nNewDocument=0\r\n";
+    writeSettings(original);
+    ASSERT_EQ(::chmod(home.file("QXCmd.ini").c_str(), 0444), 0);
+    LoadCmdIni();
+    EXPECT_FALSE(SaveStartOptions(kIoControlWindow, true));
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(home.read("QXCmd.ini"), original);
+    struct stat status {};
+    ASSERT_EQ(::stat(home.file("QXCmd.ini").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
+    EXPECT_EQ(home.entries(), std::vector<std::string>{"QXCmd.ini"});
 }
 
 } // namespace

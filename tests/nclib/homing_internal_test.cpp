@@ -4,6 +4,7 @@
 // messages, and a host that quits ends the homing at once.
 #include "qx820.h"
 
+#include "error_texts.h"
 #include "table_run_fixture.h"
 
 #include "cardsim/simulator.h"
@@ -58,6 +59,29 @@ protected:
         return std::nullopt;
     }
 };
+
+TEST_F(Homing, AServoTripDuringTheSearchAbortsTheHomingWithTheReason) {
+    // Axis 2 trips at a following error of more than one pulse: at once, on the search.
+    QX_Axis(2);
+    ASSERT_EQ(QX_SetPosErr(1), crOk);
+    ASSERT_EQ(QX_Update(), crOk);
+    state().CurrentPos = {7, 8, 9, 10};
+    int pumps = 0;
+    qxplatform::installMessagePumpHook([&] {
+        clock().advance(kServoCycleMicroseconds);
+        return ++pumps > 1000000; // a wait that never ends makes the host quit
+    });
+    Retract(-2);
+    EXPECT_LT(pumps, 1000000);
+    EXPECT_EQ(boxes, std::vector<std::string>{"回零中止：2号轴伺服报警！"});
+    EXPECT_EQ(state().ErrorCode, palvane::kCardStoppedMotion);
+    // Not homed: the table coordinate stays, and the axis stands.
+    EXPECT_EQ(state().CurrentPos[1], 8.0);
+    QX_Axis(2);
+    std::uint16_t status = 0;
+    ASSERT_EQ(QX_GetSts(&status), crOk);
+    EXPECT_EQ(status & stsInMtn, 0);
+}
 
 TEST_F(Homing, EachAxisFindsItsSwitchAndIndexInEitherDirection) {
     for (std::int16_t code : {1, -2, 3, -4}) {

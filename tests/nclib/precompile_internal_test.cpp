@@ -2,17 +2,26 @@
 // on the card, and the failures with their codes and lines.
 #include "nc_card_fixture.h"
 
+#include "error_texts.h"
+
 #include "palvane.h"
 #include "run_state.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 using namespace nctest;
 using palvane::runState;
+
+// The card is asked whether it is at rest, and nothing is sent to it.
+constexpr std::uint16_t kGetCrdSts = 144;
+const std::vector<std::uint16_t> kOnlyTheRestCheck = {kGetCrdSts};
 
 class PreCompileTest : public nctest::NcCardTest {
 protected:
@@ -81,7 +90,7 @@ TEST_F(PreCompileTest, AProgramWithoutItsEndInstructionLeavesTheLogAlone) {
     EXPECT_EQ(info.Line, 3);
     EXPECT_EQ(dir.read("Blocks.txt"), "old log\r\n");
     EXPECT_EQ(PChain(), nullptr);
-    EXPECT_TRUE(loggedCodes().empty());
+    EXPECT_EQ(loggedCodes(), kOnlyTheRestCheck);
 }
 
 TEST_F(PreCompileTest, AParseErrorDeletesTheLogAndFreesTheList) {
@@ -94,18 +103,42 @@ TEST_F(PreCompileTest, AParseErrorDeletesTheLogAndFreesTheList) {
     EXPECT_FALSE(blocksLogExists());
     EXPECT_EQ(PChain(), nullptr);
     EXPECT_EQ(runState().CurrentNode, nullptr);
-    EXPECT_TRUE(loggedCodes().empty());
+    EXPECT_EQ(loggedCodes(), kOnlyTheRestCheck);
 }
 
-TEST_F(PreCompileTest, AFileThatCannotBeReadFailsWithoutAList) {
-    for (const std::string& path : {dir.file("missing.nc"), dir.path()}) {
-        EXPECT_EQ(PreCompile(path.c_str(), 1), 0) << path;
+TEST_F(PreCompileTest, AFileThatCannotBeReadHasItsOwnErrorSayingWhy) {
+    const std::string fifo = dir.file("pipe.nc");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string locked = writeProgram("locked.nc", "X1\nM30\n");
+    ::chmod(locked.c_str(), 0);
+    const struct {
+        std::string path;
+        const char* text;
+    } cases[] = {
+        {dir.file("missing.nc"), "NC程序文件无法读取：文件不存在！"},
+        {dir.file("missing/part.nc"), "NC程序文件无法读取：文件不存在！"},
+        {dir.path(), "NC程序文件无法读取：这是一个目录！"},
+        // A FIFO without a writer: opening it for reading would wait for ever.
+        {fifo, "NC程序文件无法读取：不是普通文件！"},
+        {"/dev/null", "NC程序文件无法读取：不是普通文件！"},
+        {locked, "NC程序文件无法读取：没有读取权限！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.path == locked && ::access(locked.c_str(), R_OK) == 0) {
+            continue; // run as root: the mode does not keep the file from being read
+        }
+        dir.write("Blocks.txt", "old log\r\n");
+        EXPECT_EQ(PreCompile(c.path.c_str(), 1), 0);
         const TErrorInfo info = errorInfo();
-        EXPECT_STREQ(info.Msg, "缺少NC程序结束指令M02或M30！");
+        EXPECT_EQ(runState().ErrorCode, palvane::kProgramFileUnreadable);
+        EXPECT_STREQ(info.Msg, c.text);
         EXPECT_EQ(info.Line, 0);
         EXPECT_EQ(PChain(), nullptr);
+        EXPECT_EQ(dir.read("Blocks.txt"), "old log\r\n");
     }
     EXPECT_EQ(PreCompile(nullptr, 1), 0);
+    EXPECT_EQ(runState().ErrorCode, palvane::kProgramFileUnreadable);
 }
 
 TEST_F(PreCompileTest, ANewPreCompileReplacesAListStillHeld) {

@@ -1,0 +1,24 @@
+// The card stopping the motion by itself: a servo alarm, a motion error or a limit switch on
+// a table axis shows in the coordinated status's error bits. Every wait of the library on the
+// card looks for it, so that a run on a card that stopped ends with an error instead of
+// waiting for a list that will never drain.
+#pragma once
+
+#include "error_texts.h"
+#include "run_state.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace palvane {
+
+// Why an axis status word says the card stopped the axis: an alarm before a motion error
+// before a limit switch; none when it shows none of them.
+std::optional<CardStopReason> axisStopReason(std::uint16_t axisStatus);
+
+// Whether the coordinated status says the card stopped the path on an error. When it does,
+// error 17 is set at the running block's line, with the first table axis (X, Y, Z) whose
+// status word says why; the selected axis is restored afterwards.
+bool cardStoppedMotion(NCRunState& state, std::uint16_t coordinatedStatus);
+
+} // namespace palvane
