@@ -158,6 +158,8 @@ constexpr CommandEntry kCommandTable[] = {
     cardRow<QX_SetMtrCmd>("QX_SetMtrCmd", "i"),
     cardRow<QX_SetMtrLmt>("QX_SetMtrLmt", "i"),
     cardRow<QX_SetPosErr>("QX_SetPosErr", "i"),
+    // The base window records a card switch under this name; a recorded document replays it.
+    cardRow<QX_SwitchtoCardNo>("QX_SwitchtoCardNo", "i"),
     {"QX_Delay", "i", 0, CommandAction::Delay, nullptr},
 };
 

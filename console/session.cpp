@@ -20,6 +20,9 @@ void followAcceptedCommand(const CommandEntry& row, const CommandValues& values)
         installedSession->OutputImage = static_cast<std::uint16_t>(values[0].integer);
     } else if (row.name == "QX_Reset" || row.name == "QX_HardRst") {
         installedSession->OutputImage = kOutputsAllHigh;
+    } else if (row.name == "QX_SwitchtoCardNo") {
+        // The windows address the program's current card: a replayed switch moves it too.
+        installedSession->CurrentCardNo = static_cast<std::uint8_t>(values[0].integer);
     }
 }
 } // namespace

@@ -3,6 +3,7 @@
 // card, and the resets that reload the settings and make the control windows anew.
 #include "base_form.h"
 #include "card_type_layout.h"
+#include "exec_cmd_line.h"
 #include "main_form_fixture.h"
 #include "main_status_bar.h"
 #include "mdi_child.h"
@@ -282,6 +283,19 @@ TEST_F(BaseFormTest, ASwitchToAPresentCardSetsItUpAndArrangesTheWindowsForItsTyp
     typeAndLeave(control("Ed_LmtSns"), "6");
     EXPECT_EQ(records().CardConfig[1].LimitSense, 6);
     EXPECT_EQ(records().CardConfig[0].LimitSense, 0);
+}
+
+TEST_F(BaseFormTest, ARecordedSwitchReplaysAndMovesTheProgramsCurrentCard) {
+    choose("Cb_CardNoSelect", 1);
+    const QString recorded = document().last();
+    choose("Cb_CardNoSelect", 0);
+    ASSERT_EQ(records().CurrentCardNo, 0);
+
+    std::int32_t status = 99;
+    ExecCmdLine(recorded.toStdString(), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(QX_GetCurrentCardNo(), 1);
+    EXPECT_EQ(records().CurrentCardNo, 1) << "the windows address the card the line switched to";
 }
 
 TEST_F(BaseFormTest, ASwitchToACardOfType3SendsTheEncoderSense) {

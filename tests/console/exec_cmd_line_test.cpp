@@ -19,7 +19,7 @@ constexpr std::int64_t kMicrosecondsPerMs = 1000;
 
 TEST(CommandTableTest, HoldsTheCommandsWithTheirArgumentCounts) {
     const auto table = CommandTable();
-    ASSERT_EQ(table.size(), 125u);
+    ASSERT_EQ(table.size(), 126u);
     std::set<std::string_view> names;
     std::map<std::size_t, int> byCount;
     for (const CommandEntry& row : table) {
@@ -29,7 +29,7 @@ TEST(CommandTableTest, HoldsTheCommandsWithTheirArgumentCounts) {
     }
     EXPECT_EQ(names.size(), table.size());
     EXPECT_EQ(byCount, (std::map<std::size_t, int>{
-                           {0, 77}, {1, 35}, {2, 1}, {3, 4}, {4, 5}, {5, 1}, {6, 2}}));
+                           {0, 77}, {1, 36}, {2, 1}, {3, 4}, {4, 5}, {5, 1}, {6, 2}}));
     EXPECT_EQ(table.front().name, "QX_AbptStp");
     EXPECT_EQ(table.back().name, "QX_Delay");
     EXPECT_EQ(table.back().action, CommandAction::Delay);
@@ -47,7 +47,7 @@ TEST(CommandTableTest, HoldsTheCommandsWithTheirArgumentCounts) {
 }
 
 class ExecCmdLineTest : public qxtest::SimCardTest {
-  protected:
+protected:
     // Runs a line that must fail and returns the error's kind and text.
     static std::pair<std::string, std::string> failureOf(const std::string& line) {
         std::int32_t status = 12345;
