@@ -12,6 +12,7 @@ constexpr TranslatedText kCommonTexts[] = {
 
 extern const TextTable kCoreChineseTexts;
 extern const TextTable kMainWindowChineseTexts;
+extern const TextTable kPidWindowChineseTexts;
 extern const TextTable kChineseTextTables[];
 extern const std::size_t kChineseTextTableCount;
 
@@ -19,6 +20,7 @@ const TextTable kChineseTextTables[] = {
     {kCommonTexts, sizeof kCommonTexts / sizeof kCommonTexts[0]},
     kCoreChineseTexts,
     kMainWindowChineseTexts,
+    kPidWindowChineseTexts,
 };
 const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
 
