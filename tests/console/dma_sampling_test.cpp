@@ -41,7 +41,10 @@ std::int32_t wordPair(const std::uint16_t* words) {
 
 class DmaSamplingTest : public qxtest::SimCardTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { freshCard(); }
+    // A card just powered on, its axis 1 at rest and selected.
+    void freshCard() {
+        configureCards(cardsim::defaultSimSettings());
         ASSERT_EQ(QX_Open(), crOk);
         ASSERT_EQ(QX_Axis(1), crOk);
     }
@@ -153,7 +156,7 @@ TEST_F(DmaSamplingTest, AReadNeverWritesBeyondTheGivenCapacity) {
 
 TEST_F(DmaSamplingTest, AHigherKpFollowsARampWithASmallerError) {
     const auto soft = runMove({10, 60}, 20000, 5.0, 0.05, 400000);
-    SetUp();
+    freshCard();
     const auto stiff = runMove({80, 60}, 20000, 5.0, 0.05, 400000);
     const std::int32_t softError = largestError(soft);
     const std::int32_t stiffError = largestError(stiff);
@@ -164,7 +167,7 @@ TEST_F(DmaSamplingTest, AHigherKpFollowsARampWithASmallerError) {
 TEST_F(DmaSamplingTest, KdDampsTheOvershootOfAStep) {
     constexpr std::int32_t kTarget = 500;
     const auto undamped = runMove({20, 0}, kTarget, 100.0, 100.0, 400000);
-    SetUp();
+    freshCard();
     const auto damped = runMove({20, 60}, kTarget, 100.0, 100.0, 400000);
     const std::int32_t loose = overshoot(undamped, kTarget);
     const std::int32_t tight = overshoot(damped, kTarget);
