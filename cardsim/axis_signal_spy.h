@@ -4,7 +4,7 @@
 //
 // Command 70 (spy items) carries the channel base in its low half and the signal mask in its
 // high half. The channel base names the axis: 0x500 axis 1, 0x600 axis 2, 0x700 axis 3, 0x800
-// axis 4; another base is refused and leaves nothing chosen. Mask bits, in the order the
+// axis 4; another base leaves nothing chosen (the card still takes the command). Mask bits, in the order the
 // signals follow one another in a sample: 0 actual position, 1 actual velocity, 2 following
 // error, 3 profile position, 4 profile velocity, 5 profile acceleration. Each signal takes two
 // words, low word first: positions and the error as signed pulses, velocities and the
@@ -29,7 +29,7 @@ public:
     static constexpr std::size_t kMaxSampleWords = 2 * kSignalCount;
     using Sample = std::array<std::uint16_t, kMaxSampleWords>;
 
-    // Command 70: false refuses an unknown channel base (and clears the choice).
+    // Command 70: false for a base that names no axis (nothing is chosen then).
     bool chooseItems(std::int32_t argument);
     // Command 71: true when the spy was switched on (the log is to start afresh).
     bool switchOn(std::int32_t argument);

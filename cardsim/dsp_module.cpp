@@ -19,9 +19,8 @@ std::optional<bool> DspModule::execute(std::uint16_t code, std::int32_t argument
     }
     // The spy's two codes are axis settings too: the axis keeps their arguments as well.
     const bool spyWasOn = spy_.isOn();
-    std::optional<bool> result;
-    if (code == axis_codes::kSetSpyItem && !spy_.chooseItems(argument)) {
-        result = false;
+    if (code == axis_codes::kSetSpyItem) {
+        spy_.chooseItems(argument);
     }
     if (code == axis_codes::kSetTime && spy_.switchOn(argument)) {
         dataLog_.restart();
@@ -29,7 +28,7 @@ std::optional<bool> DspModule::execute(std::uint16_t code, std::int32_t argument
     if (spyWasOn && !spy_.isOn()) {
         dataLog_.stop(); // no cycle counts after the samples
     }
-    return result;
+    return std::nullopt;
 }
 
 std::optional<std::int32_t> DspModule::query(std::uint16_t, std::int32_t) {

@@ -4,8 +4,8 @@
 //
 //   DmaSetup(channel base, signal mask) chooses what the next DmaStart samples: the base names
 //       the axis (0x500 axis 1 .. 0x800 axis 4), the mask its signals. It switches off what was
-//       sampled before. A set-up the card refuses leaves no source: DmaStart then starts
-//       nothing and DmaRead reports 0 words.
+//       sampled before. A set-up the card refuses, or one that names no axis, leaves no
+//       source: DmaStart then starts nothing and DmaRead reports 0 words.
 //   DmaStart(1) starts sampling every servo cycle, with an empty log.
 //   DmaRead(buffer, capacity) hands over the words sampled since the last call, whole samples
 //       only, never more than capacity; returns their number.
