@@ -31,8 +31,7 @@ bool AxisSignalSpy::chooseItems(std::int32_t argument) {
     const auto base = static_cast<std::uint16_t>(argument & 0xFFFF);
     const auto mask = static_cast<std::uint16_t>((static_cast<std::uint32_t>(argument) >> 16));
     const int axis = (base - kFirstChannelBase) / kChannelStride;
-    if (base < kFirstChannelBase || (base - kFirstChannelBase) % kChannelStride != 0 ||
-        axis >= 4) {
+    if (base < kFirstChannelBase || (base - kFirstChannelBase) % kChannelStride != 0 || axis >= 4) {
         axis_ = -1;
         mask_ = 0;
         on_ = false;

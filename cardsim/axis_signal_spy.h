@@ -4,10 +4,10 @@
 //
 // Command 70 (spy items) carries the channel base in its low half and the signal mask in its
 // high half. The channel base names the axis: 0x500 axis 1, 0x600 axis 2, 0x700 axis 3, 0x800
-// axis 4; another base leaves nothing chosen (the card still takes the command). Mask bits, in the order the
-// signals follow one another in a sample: 0 actual position, 1 actual velocity, 2 following
-// error, 3 profile position, 4 profile velocity, 5 profile acceleration. Each signal takes two
-// words, low word first: positions and the error as signed pulses, velocities and the
+// axis 4; another base leaves nothing chosen (the card still takes the command). Mask bits, in the
+// order the signals follow one another in a sample: 0 actual position, 1 actual velocity, 2
+// following error, 3 profile position, 4 profile velocity, 5 profile acceleration. Each signal
+// takes two words, low word first: positions and the error as signed pulses, velocities and the
 // acceleration as signed 16.16 fixed point (pulses per cycle, per cycle²).
 //
 // Command 71 with a positive value switches the spy on, one sample every that many cycles,

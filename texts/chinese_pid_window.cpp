@@ -22,7 +22,8 @@ constexpr TranslatedText kTexts[] = {
     {"Not all DMA buffer are disposed", "DMA缓存没有完全清空"},
     {"Not all DMA buffer are saved to file", "DMA缓存没有完全写入文件"},
     {"All DMA buffer are saved to file", "DMA缓存完全写入文件"},
-    {"The card refused the jerk; the test is not started", "控制卡拒绝了加加速度，测试运动没有开始"},
+    {"The card refused the jerk; the test is not started",
+     "控制卡拒绝了加加速度，测试运动没有开始"},
     {"Oldest samples dropped", "最早的采样数据已丢弃"},
 };
 } // namespace

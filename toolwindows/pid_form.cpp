@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,9 +54,9 @@ struct GainDefault {
 };
 // The gain fields in the order the transfer reads them, with their defaults.
 constexpr GainDefault kGainDefaults[] = {
-    {"Ed_Kp", "20"},      {"Ed_Ki", "10"},    {"Ed_Kd", "20"},
-    {"Ed_Kaff", "0"},     {"Ed_Kvff", "0"},   {"Ed_ILmt", "32767"},
-    {"Ed_ELmt", "32767"}, {"Ed_Bias", "0"},   {"Ed_OutLmt", "32767"},
+    {"Ed_Kp", "20"},      {"Ed_Ki", "10"},  {"Ed_Kd", "20"},
+    {"Ed_Kaff", "0"},     {"Ed_Kvff", "0"}, {"Ed_ILmt", "32767"},
+    {"Ed_ELmt", "32767"}, {"Ed_Bias", "0"}, {"Ed_OutLmt", "32767"},
 };
 
 // Trace colours as the colour boxes list them.
@@ -63,9 +65,9 @@ struct NamedColour {
     QRgb rgb;
 };
 constexpr NamedColour kColours[] = {
-    {"Red", 0xFF0000},    {"Lime", 0x00FF00},   {"Yellow", 0xFFFF00}, {"Blue", 0x0000FF},
-    {"Aqua", 0x00FFFF},   {"White", 0xFFFFFF},  {"Fuchsia", 0xFF00FF}, {"Green", 0x008000},
-    {"Olive", 0x808000},  {"Gray", 0x808080},   {"Silver", 0xC0C0C0}, {"Maroon", 0x800000},
+    {"Red", 0xFF0000},   {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},  {"Blue", 0x0000FF},
+    {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF}, {"Fuchsia", 0xFF00FF}, {"Green", 0x008000},
+    {"Olive", 0x808000}, {"Gray", 0x808080},  {"Silver", 0xC0C0C0},  {"Maroon", 0x800000},
 };
 // The colour each trace starts with, by signal (actual position, actual velocity, actual
 // error, profile position, profile velocity, profile acceleration).
@@ -75,8 +77,8 @@ constexpr const char* kSignalBoxNames[kPidSignalCount] = {"Cb_APos", "Cb_AVel", 
                                                           "Cb_PPos", "Cb_PVel", "Cb_PAcc"};
 constexpr const char* kColourBoxNames[kPidSignalCount] = {"Ccb_APos", "Ccb_AVel", "Ccb_AErr",
                                                           "Ccb_PPos", "Ccb_PVel", "Ccb_PAcc"};
-constexpr const char* kSignalCaptions[kPidSignalCount] = {
-    "实际位置", "实际速度", "实际误差", "规划位置", "规划速度", "规划加速度"};
+constexpr const char* kSignalCaptions[kPidSignalCount] = {"实际位置", "实际速度", "实际误差",
+                                                          "规划位置", "规划速度", "规划加速度"};
 constexpr bool kSignalChecked[kPidSignalCount] = {true, true, false, true, true, false};
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
@@ -168,9 +170,18 @@ void TPIDForm::buildControls() {
     connect(Bt_XDec, &QPushButton::released, this, &TPIDForm::Bt_XIncMouseUp);
     bottom->addWidget(jog);
     bottom->addWidget(buildSignalArea());
-    auto* layout = new QVBoxLayout(this);
+    // The controls scroll when the screen is smaller than the window's designed size.
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     layout->addLayout(top, 1);
     layout->addLayout(bottom);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 }
 
 QWidget* TPIDForm::buildPlotArea() {
@@ -267,8 +278,8 @@ QWidget* TPIDForm::buildGainArea() {
         const char* name;
     };
     constexpr Term kTerms[] = {
-        {"Kp", "Ed_Kp"},     {"Ki", "Ed_Ki"},       {"Kd", "Ed_Kd"},
-        {"Kaff", "Ed_Kaff"}, {"Kvff", "Ed_Kvff"},   {"ILmt", "Ed_ILmt"},
+        {"Kp", "Ed_Kp"},     {"Ki", "Ed_Ki"},         {"Kd", "Ed_Kd"},
+        {"Kaff", "Ed_Kaff"}, {"Kvff", "Ed_Kvff"},     {"ILmt", "Ed_ILmt"},
         {"ELmt", "Ed_ELmt"}, {"OutLmt", "Ed_OutLmt"}, {"Bias", "Ed_Bias"},
     };
     std::array<QLineEdit*, 9> edits{};
@@ -474,6 +485,10 @@ int TPIDForm::testAxis() const {
 // ---- opening and closing ----
 
 void TPIDForm::FormShow() {
+    // Maximised: the whole work area of its screen, also where no window manager places it.
+    if (QScreen* shownOn = screen()) {
+        setGeometry(shownOn->availableGeometry());
+    }
     const QLineEdit* edits[] = {Ed_Kp,   Ed_Ki,   Ed_Kd,   Ed_Kaff,  Ed_Kvff,
                                 Ed_ILmt, Ed_ELmt, Ed_Bias, Ed_OutLmt};
     for (std::size_t i = 0; i < std::size(kGainDefaults); ++i) {
@@ -577,9 +592,9 @@ void TPIDForm::Bt_ReadPIDClick() {
     QX_Axis(static_cast<std::uint16_t>(testAxis()));
     using Getter = TCardResult (*)(std::uint16_t*);
     const std::pair<Getter, QLineEdit*> reads[] = {
-        {QX_GetKp, Ed_Kp},         {QX_GetKi, Ed_Ki},         {QX_GetKd, Ed_Kd},
-        {QX_GetKaff, Ed_Kaff},     {QX_GetKvff, Ed_Kvff},     {QX_GetILmt, Ed_ILmt},
-        {QX_GetMtrBias, Ed_Bias},  {QX_GetMtrLmt, Ed_OutLmt}, {QX_GetPosErr, Ed_ELmt},
+        {QX_GetKp, Ed_Kp},        {QX_GetKi, Ed_Ki},         {QX_GetKd, Ed_Kd},
+        {QX_GetKaff, Ed_Kaff},    {QX_GetKvff, Ed_Kvff},     {QX_GetILmt, Ed_ILmt},
+        {QX_GetMtrBias, Ed_Bias}, {QX_GetMtrLmt, Ed_OutLmt}, {QX_GetPosErr, Ed_ELmt},
     };
     for (const auto& [getter, edit] : reads) {
         std::uint16_t word = 0;

@@ -54,8 +54,8 @@ constexpr double kRecorderArc = 7654321.0;
 constexpr std::uint32_t kResetPauseMs = 500;
 
 // The order the traces are drawn in.
-constexpr int kDrawOrder[] = {kActualPos, kActualVel, kProfilePos, kProfileVel, kProfileAcc,
-                              kActualErr};
+constexpr int kDrawOrder[] = {kActualPos,  kActualVel,  kProfilePos,
+                              kProfileVel, kProfileAcc, kActualErr};
 
 // The cursor readout's lines, top to bottom.
 struct ReadoutLine {
@@ -63,8 +63,8 @@ struct ReadoutLine {
     int signal;
 };
 constexpr ReadoutLine kReadout[] = {
-    {"Actl Pos: ", kActualPos}, {"Prof Pos: ", kProfilePos}, {"Actl Vel: ", kActualVel},
-    {"Prof Vel: ", kProfileVel}, {"Actl Err: ", kActualErr}, {"Prof Acc: ", kProfileAcc},
+    {"Actl Pos: ", kActualPos},  {"Prof Pos: ", kProfilePos}, {"Actl Vel: ", kActualVel},
+    {"Prof Vel: ", kProfileVel}, {"Actl Err: ", kActualErr},  {"Prof Acc: ", kProfileAcc},
 };
 
 void warnOk(const char* english) {
@@ -110,16 +110,15 @@ int TPIDForm::traceY(int signal, double value) const {
         const std::int64_t span = static_cast<std::int64_t>(TravelPulses) - TravelMinPulses;
         const std::int64_t above = static_cast<std::int64_t>(value) - TravelMinPulses;
         // A scale whose two bounds are equal draws its trace on the baseline.
-        share = span != 0 ? static_cast<double>(above) * DisplayRange / static_cast<double>(span)
-                          : 0.0;
+        share =
+            span != 0 ? static_cast<double>(above) * DisplayRange / static_cast<double>(span) : 0.0;
     } else {
         const bool acceleration = signal == kProfileAcc;
         const double lower = acceleration ? ScaleAccMin : ScaleVelMin;
         const double upper = acceleration ? ScaleAccMax : ScaleVelMax;
         share = upper != lower ? (value - lower) * DisplayRange / (upper - lower) : 0.0;
     }
-    const double y =
-        std::clamp(std::trunc((kBaseline - share) * PB1->height()), -kFarOff, kFarOff);
+    const double y = std::clamp(std::trunc((kBaseline - share) * PB1->height()), -kFarOff, kFarOff);
     return static_cast<int>(y) + PlotOffset;
 }
 
@@ -291,8 +290,8 @@ void TPIDForm::Button1Click() {
     // axis; it runs only when that stays inside the travel limits of axes 1 and 2 (the map
     // takes one pulse per unit).
     const TMachineParams& machine = session().MachineParams;
-    const double reach = std::min(machine.TravelLimit1 * machine.K1,
-                                  machine.TravelLimit2 * machine.K2);
+    const double reach =
+        std::min(machine.TravelLimit1 * machine.K1, machine.TravelLimit2 * machine.K2);
     if (2.0 * kRecorderArc <= reach) {
         QX_ArcXYP(kRecorderArc, kRecorderArc, kRecorderArc, 1);
     } else {
@@ -338,8 +337,7 @@ void TPIDForm::Button2Click() {
             text += number;
         }
         QSaveFile file(QDir::current().filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() ||
-            !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
             showErrorMessage(file.errorString());
             return;
         }

@@ -61,8 +61,7 @@ void warnOk(const char* english) {
 TPIDForm::AxisLimits TPIDForm::limitsOf(int axis) const {
     const TMachineParams& m = session().MachineParams;
     const double ks[] = {m.K1, m.K2, m.K3, m.K4};
-    const double vls[] = {m.VelocityLimit1, m.VelocityLimit2, m.VelocityLimit3,
-                          m.VelocityLimit4};
+    const double vls[] = {m.VelocityLimit1, m.VelocityLimit2, m.VelocityLimit3, m.VelocityLimit4};
     const double als[] = {m.AccelerationLimit1, m.AccelerationLimit2, m.AccelerationLimit3,
                           m.AccelerationLimit4};
     const double tls[] = {m.TravelLimit1, m.TravelLimit2, m.TravelLimit3, m.TravelLimit4};
@@ -309,7 +308,8 @@ static bool convertSCurve(double& velocity, double& maxAcc, double& jerk, double
         return false;
     }
     if (maxAcc > kLargestConverted) {
-        showPlainMessage(T("After unit converiton, MAcc can not be more than 0.5pulse/servo cycle"));
+        showPlainMessage(
+            T("After unit converiton, MAcc can not be more than 0.5pulse/servo cycle"));
         return false;
     }
     return true;
@@ -504,9 +504,8 @@ void TPIDForm::Bt_SingleTest1Click() {
         ShowZeroParamMessage();
         return;
     }
-    const double travel = TestVel / TestAcc <= TestPeriod
-                              ? 0.5 * TestVel * TestPeriod
-                              : 0.5 * TestAcc * TestPeriod * TestPeriod;
+    const double travel = TestVel / TestAcc <= TestPeriod ? 0.5 * TestVel * TestPeriod
+                                                          : 0.5 * TestAcc * TestPeriod * TestPeriod;
     if (!travelWithinLimit(travel, kTravelShare, limits)) {
         return;
     }

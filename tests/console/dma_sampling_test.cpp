@@ -65,8 +65,8 @@ protected:
             const std::int16_t words = kelmor::DmaRead(buffer.data(), buffer.size());
             EXPECT_EQ(words % 6, 0) << "a read ends inside a sample";
             for (std::int16_t at = 0; at + 6 <= words; at += 6) {
-                samples.push_back({wordPair(&buffer[at]), wordPair(&buffer[at + 2]),
-                                   wordPair(&buffer[at + 4])});
+                samples.push_back(
+                    {wordPair(&buffer[at]), wordPair(&buffer[at + 2]), wordPair(&buffer[at + 4])});
             }
         }
         return samples;

@@ -100,13 +100,13 @@ TEST_F(PidFormTest, OpeningResetsAndSetsUpTheCardThenSendsTheDefaultGains) {
     pid->show();
     EXPECT_FALSE(form->statusFrame()->timer()->isActive());
     const std::vector<std::uint16_t> expected = {
-        fc::kReset,    fc::kEncSns,      fc::kLmtSns,    fc::kAxis1 + 1, ac::kDrvRst,
-        ac::kSetIntrMsk, ac::kClrSts,    fc::kAxis1 + 2, ac::kDrvRst,    ac::kSetIntrMsk,
-        ac::kClrSts,   fc::kAxis1 + 3,   ac::kDrvRst,    ac::kSetIntrMsk, ac::kClrSts,
-        fc::kAxis1,    ac::kDrvRst,      ac::kSetIntrMsk, ac::kClrSts,   ac::kAuStpOn,
-        ac::kLmtsOn,   fc::kAxis1,       fc::kGetSts,    fc::kAxis1,     ac::kSetKp,
-        ac::kSetKi,    ac::kSetKd,       ac::kSetKaff,   ac::kSetKvff,   ac::kSetMtrBias,
-        ac::kSetILmt,  ac::kSetMtrLmt,   ac::kSetPosErr, ac::kUpdate,    ac::kAxisOn};
+        fc::kReset,      fc::kEncSns,    fc::kLmtSns,     fc::kAxis1 + 1,  ac::kDrvRst,
+        ac::kSetIntrMsk, ac::kClrSts,    fc::kAxis1 + 2,  ac::kDrvRst,     ac::kSetIntrMsk,
+        ac::kClrSts,     fc::kAxis1 + 3, ac::kDrvRst,     ac::kSetIntrMsk, ac::kClrSts,
+        fc::kAxis1,      ac::kDrvRst,    ac::kSetIntrMsk, ac::kClrSts,     ac::kAuStpOn,
+        ac::kLmtsOn,     fc::kAxis1,     fc::kGetSts,     fc::kAxis1,      ac::kSetKp,
+        ac::kSetKi,      ac::kSetKd,     ac::kSetKaff,    ac::kSetKvff,    ac::kSetMtrBias,
+        ac::kSetILmt,    ac::kSetMtrLmt, ac::kSetPosErr,  ac::kUpdate,     ac::kAxisOn};
     std::vector<std::uint16_t> codes;
     for (const auto& request : log().commands()) {
         if (request.code != fc::kReset || codes.empty()) {
