@@ -32,32 +32,7 @@ bool DspDataLog::takesWords() const {
 }
 
 void DspDataLog::record(std::uint16_t word) {
-    std::uint16_t flag = memory_.programUpper(kFlagAddress);
-    if ((flag & kLogOn) == 0) {
-        return;
-    }
-    const bool fillingA = (flag & kFillingA) != 0;
-    if (!fillingA && (flag & kFillingB) == 0) {
-        return;
-    }
-    const BufferBits& filling = fillingA ? kBufferA : kBufferB;
-    const BufferBits& other = fillingA ? kBufferB : kBufferA;
-    std::uint16_t count = memory_.programUpper(filling.countAddress);
-    if (count >= kBufferCapacity) {
-        // Full: hand it over and go on in the other buffer, unless that is still waiting to
-        // be taken.
-        if ((flag & other.ready) != 0) {
-            return;
-        }
-        flag =
-            static_cast<std::uint16_t>((flag & ~filling.filling) | filling.ready | other.filling);
-        memory_.setProgramUpper(kFlagAddress, flag);
-        memory_.setProgramUpper(other.countAddress, 0);
-        record(word);
-        return;
-    }
-    memory_.setProgramUpper(static_cast<std::uint16_t>(filling.countAddress + 1 + count), word);
-    memory_.setProgramUpper(filling.countAddress, static_cast<std::uint16_t>(count + 1));
+    recordSample(&word, 1);
 }
 
 void DspDataLog::recordSample(const std::uint16_t* words, std::uint16_t count) {

@@ -48,15 +48,18 @@ constexpr std::int32_t kLargestGain = 32767;
 constexpr std::int32_t kJogTarget = 99999999;
 constexpr double kMicro = 1e-6;
 
-struct GainDefault {
+// The gain fields as the structure diagram shows them, with their captions and defaults.
+struct GainField {
+    const char* caption;
     const char* name;
     const char* text;
 };
-// The gain fields in the order the transfer reads them, with their defaults.
-constexpr GainDefault kGainDefaults[] = {
-    {"Ed_Kp", "20"},      {"Ed_Ki", "10"},  {"Ed_Kd", "20"},
-    {"Ed_Kaff", "0"},     {"Ed_Kvff", "0"}, {"Ed_ILmt", "32767"},
-    {"Ed_ELmt", "32767"}, {"Ed_Bias", "0"}, {"Ed_OutLmt", "32767"},
+constexpr GainField kGainFields[] = {
+    {"Kp", "Ed_Kp", "20"},        {"Ki", "Ed_Ki", "10"},
+    {"Kd", "Ed_Kd", "20"},        {"Kaff", "Ed_Kaff", "0"},
+    {"Kvff", "Ed_Kvff", "0"},     {"ILmt", "Ed_ILmt", "32767"},
+    {"ELmt", "Ed_ELmt", "32767"}, {"OutLmt", "Ed_OutLmt", "32767"},
+    {"Bias", "Ed_Bias", "0"},
 };
 
 // Trace colours as the colour boxes list them.
@@ -104,6 +107,11 @@ QPixmap loadPicture(bool strong) {
 }
 
 } // namespace
+
+void showPidWarning(const char* english) {
+    operatorDialogs().messageBox(T(english), QApplication::applicationDisplayName(),
+                                 qxplatform::kMbOk | qxplatform::kMbIconWarning);
+}
 
 ToolWindowUnit* createPIDForm(const ToolWindowContext& context) {
     return new TPIDForm(context);
@@ -273,28 +281,13 @@ QWidget* TPIDForm::buildGainArea() {
     image->setFrameShape(QFrame::Box);
     image->setStyleSheet("QFrame#Image1 { background: #f4f4ec; }");
     auto* grid = new QGridLayout(image);
-    struct Term {
-        const char* caption;
-        const char* name;
-    };
-    constexpr Term kTerms[] = {
-        {"Kp", "Ed_Kp"},     {"Ki", "Ed_Ki"},         {"Kd", "Ed_Kd"},
-        {"Kaff", "Ed_Kaff"}, {"Kvff", "Ed_Kvff"},     {"ILmt", "Ed_ILmt"},
-        {"ELmt", "Ed_ELmt"}, {"OutLmt", "Ed_OutLmt"}, {"Bias", "Ed_Bias"},
-    };
-    std::array<QLineEdit*, 9> edits{};
+    std::array<QLineEdit*, std::size(kGainFields)> edits{};
     int row = 0;
-    for (const Term& term : kTerms) {
-        const char* text = "0";
-        for (const GainDefault& gain : kGainDefaults) {
-            if (std::string_view(gain.name) == term.name) {
-                text = gain.text;
-            }
-        }
-        QLineEdit* edit = addEdit(term.name, text);
+    for (const GainField& gain : kGainFields) {
+        QLineEdit* edit = addEdit(gain.name, gain.text);
         edit->setFixedWidth(64);
         edits[static_cast<std::size_t>(row)] = edit;
-        grid->addWidget(makeLabel(image, term.caption), row / 3, (row % 3) * 2);
+        grid->addWidget(makeLabel(image, gain.caption), row / 3, (row % 3) * 2);
         grid->addWidget(edit, row / 3, (row % 3) * 2 + 1);
         ++row;
     }
@@ -489,10 +482,8 @@ void TPIDForm::FormShow() {
     if (QScreen* shownOn = screen()) {
         setGeometry(shownOn->availableGeometry());
     }
-    const QLineEdit* edits[] = {Ed_Kp,   Ed_Ki,   Ed_Kd,   Ed_Kaff,  Ed_Kvff,
-                                Ed_ILmt, Ed_ELmt, Ed_Bias, Ed_OutLmt};
-    for (std::size_t i = 0; i < std::size(kGainDefaults); ++i) {
-        const_cast<QLineEdit*>(edits[i])->setText(kGainDefaults[i].text);
+    for (const GainField& gain : kGainFields) {
+        findChild<QLineEdit*>(gain.name)->setText(gain.text);
     }
     if (auto* status = parentWidget() ? parentWidget()->findChild<TStatusFrm*>() : nullptr) {
         status->timer()->stop();

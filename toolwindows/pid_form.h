@@ -29,6 +29,9 @@ namespace kelmor {
 
 class TPIDPlotBox;
 
+// The assistant's warning box with an OK button, in the edition's text.
+void showPidWarning(const char* english);
+
 class TPIDForm : public TToolForm {
     Q_OBJECT
 public:
@@ -154,6 +157,13 @@ private:
     bool travelWithinLimit(double travel, double share, const AxisLimits& limits);
     bool askWarning(bool firstFigure);
     void convertScales(const AxisLimits& limits);
+    // mm/s and mm/s² into pulses per servo cycle and per cycle².
+    static double cardVelocity(double millimetresPerSecond, const AxisLimits& limits);
+    static double cardAcceleration(double millimetresPerSecond2, const AxisLimits& limits);
+    // The first tick of a continuous test's MtnTimer, then the running state.
+    void startContinuousTimer();
+    // A single test's first tick and end, then the running state.
+    void startSingleTimers(int stopAfterMs);
     void startTrapezoid(const AxisLimits& limits);
     void startTrapezoidCrd(const AxisLimits& limits);
     void startTriangle(const AxisLimits& limits);

@@ -67,11 +67,6 @@ constexpr ReadoutLine kReadout[] = {
     {"Prof Vel: ", kProfileVel}, {"Actl Err: ", kActualErr},  {"Prof Acc: ", kProfileAcc},
 };
 
-void warnOk(const char* english) {
-    operatorDialogs().messageBox(T(english), QApplication::applicationDisplayName(),
-                                 qxplatform::kMbOk | qxplatform::kMbIconWarning);
-}
-
 std::int32_t wordPair(const std::uint16_t* words) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(words[0]) |
                                      (static_cast<std::uint32_t>(words[1]) << 16));
@@ -262,7 +257,7 @@ void TPIDForm::FlatButton1Click() {
         return;
     }
     Store.releaseAfterDump(DrawingTimer->isActive());
-    warnOk("All DMA buffer are saved to file");
+    showPidWarning("All DMA buffer are saved to file");
 }
 
 // ---- recorder ----
@@ -295,7 +290,7 @@ void TPIDForm::Button1Click() {
     if (2.0 * kRecorderArc <= reach) {
         QX_ArcXYP(kRecorderArc, kRecorderArc, kRecorderArc, 1);
     } else {
-        warnOk("According to the current motion parameters, S will exceed the limit");
+        showPidWarning("According to the current motion parameters, S will exceed the limit");
     }
     DmaStart(1);
     RecordCount = 0;

@@ -51,11 +51,6 @@ int millisecondsOf(double milliseconds) {
     return static_cast<int>(std::trunc(milliseconds));
 }
 
-void warnOk(const char* english) {
-    operatorDialogs().messageBox(T(english), QApplication::applicationDisplayName(),
-                                 qxplatform::kMbOk | qxplatform::kMbIconWarning);
-}
-
 } // namespace
 
 TPIDForm::AxisLimits TPIDForm::limitsOf(int axis) const {
@@ -92,7 +87,7 @@ bool TPIDForm::readInRange(QLineEdit* edit, double lo, double hi, double& value)
 
 bool TPIDForm::travelWithinLimit(double travel, double share, const AxisLimits& limits) {
     if (share * limits.TL < travel) {
-        warnOk(kTravelMessage);
+        showPidWarning(kTravelMessage);
         return false;
     }
     return true;
@@ -114,7 +109,7 @@ bool TPIDForm::commonStart(bool singleTest) {
     }
     WordsPerSample = static_cast<std::int16_t>(2 * selected);
     if (selected == 0) {
-        warnOk("Need to select signal first");
+        showPidWarning("Need to select signal first");
         return false;
     }
     QX_Axis(static_cast<std::uint16_t>(testAxis()));
@@ -126,14 +121,34 @@ bool TPIDForm::commonStart(bool singleTest) {
     return true;
 }
 
+double TPIDForm::cardVelocity(double millimetresPerSecond, const AxisLimits& limits) {
+    return millimetresPerSecond * limits.K * limits.Ts * kMicro;
+}
+
+double TPIDForm::cardAcceleration(double millimetresPerSecond2, const AxisLimits& limits) {
+    return millimetresPerSecond2 * limits.K * limits.Ts * limits.Ts * kMicro * kMicro;
+}
+
+void TPIDForm::startContinuousTimer() {
+    MtnTimer->setInterval(kFirstTickMs);
+    MtnTimer->start();
+    setRunningState(false);
+}
+
+void TPIDForm::startSingleTimers(int stopAfterMs) {
+    MtnTimer->setInterval(kFirstTickMs);
+    MtnTimer->start();
+    StopTimer->setInterval(stopAfterMs);
+    StopTimer->start();
+    setRunningState(true);
+}
+
 // Converts the plot's scale values and travel bounds with the axis's pulses per millimetre.
 void TPIDForm::convertScales(const AxisLimits& limits) {
-    const double velocity = limits.K * limits.Ts * kMicro;
-    const double acceleration = limits.K * limits.Ts * limits.Ts * kMicro * kMicro;
-    ScaleVelMax *= velocity;
-    ScaleVelMin *= velocity;
-    ScaleAccMax *= acceleration;
-    ScaleAccMin *= acceleration;
+    ScaleVelMax = cardVelocity(ScaleVelMax, limits);
+    ScaleVelMin = cardVelocity(ScaleVelMin, limits);
+    ScaleAccMax = cardAcceleration(ScaleAccMax, limits);
+    ScaleAccMin = cardAcceleration(ScaleAccMin, limits);
     TravelPulses = static_cast<std::int32_t>(std::trunc(TestTravel * limits.K));
     TravelMinPulses = static_cast<std::int32_t>(std::trunc(TestTravelMin * limits.K));
 }
@@ -206,17 +221,15 @@ void TPIDForm::startTrapezoid(const AxisLimits& limits) {
     ScaleAccMax = TestAcc;
     ScaleAccMin = -TestAcc;
     TestTravelMin = 0.0;
-    TestAcc *= limits.K * limits.Ts * limits.Ts * kMicro * kMicro;
-    TestVel *= limits.K * limits.Ts * kMicro;
+    TestAcc = cardAcceleration(TestAcc, limits);
+    TestVel = cardVelocity(TestVel, limits);
     convertScales(limits);
     StopDeceleration = TestAcc / kTrapezoidStopShare;
     QX_Axis(static_cast<std::uint16_t>(testAxis()));
     QX_ZeroPos();
     QX_PrflV();
     QX_SetAcc(TestAcc);
-    MtnTimer->setInterval(kFirstTickMs);
-    MtnTimer->start();
-    setRunningState(false);
+    startContinuousTimer();
 }
 
 void TPIDForm::startTrapezoidCrd(const AxisLimits& limits) {
@@ -270,8 +283,9 @@ void TPIDForm::startTriangle(const AxisLimits& limits) {
         return;
     }
     if (0.5 * TestPeriod * TestAcc > limits.VL) {
-        warnOk("With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of "
-               "this axis, change the Acc/CycleTime");
+        showPidWarning(
+            "With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of "
+            "this axis, change the Acc/CycleTime");
         return;
     }
     ScaleVelMax = 0.5 * TestPeriod * TestAcc;
@@ -283,17 +297,15 @@ void TPIDForm::startTriangle(const AxisLimits& limits) {
     if (!travelWithinLimit(TestTravel, kTravelShare, limits)) {
         return;
     }
-    TestAcc *= limits.K * limits.Ts * limits.Ts * kMicro * kMicro;
+    TestAcc = cardAcceleration(TestAcc, limits);
     convertScales(limits);
     StopDeceleration = TestAcc / kOtherStopShare;
     QX_Axis(static_cast<std::uint16_t>(testAxis()));
     QX_ZeroPos();
     QX_PrflV();
     QX_SetAcc(TestAcc);
-    MtnTimer->setInterval(kFirstTickMs);
     TriangleFirstHalf = true;
-    MtnTimer->start();
-    setRunningState(false);
+    startContinuousTimer();
 }
 
 // Converts the S-curve values and checks the two bounds of the card's units; false ends the
@@ -365,9 +377,7 @@ void TPIDForm::startSCurve(const AxisLimits& limits) {
         return;
     }
     QX_SetVel(TestVel);
-    MtnTimer->setInterval(kFirstTickMs);
-    MtnTimer->start();
-    setRunningState(false);
+    startContinuousTimer();
 }
 
 void TPIDForm::startSine(const AxisLimits& limits) {
@@ -515,8 +525,8 @@ void TPIDForm::Bt_SingleTest1Click() {
     ScaleAccMax = TestAcc;
     ScaleAccMin = -TestAcc;
     TestTravelMin = 0.0;
-    TestAcc *= limits.K * limits.Ts * limits.Ts * kMicro * kMicro;
-    TestVel *= limits.K * limits.Ts * kMicro;
+    TestAcc = cardAcceleration(TestAcc, limits);
+    TestVel = cardVelocity(TestVel, limits);
     convertScales(limits);
     StopDeceleration = TestAcc / kTrapezoidStopShare;
     QX_Axis(static_cast<std::uint16_t>(testAxis()));
@@ -525,11 +535,7 @@ void TPIDForm::Bt_SingleTest1Click() {
     QX_SetAcc(TestAcc);
     QX_SetVel(TestVel);
     QX_SetPos(TravelPulses);
-    MtnTimer->setInterval(kFirstTickMs);
-    MtnTimer->start();
-    StopTimer->setInterval(millisecondsOf(TestPeriod * 500.0 + 300.0));
-    StopTimer->start();
-    setRunningState(true);
+    startSingleTimers(millisecondsOf(TestPeriod * 500.0 + 300.0));
 }
 
 void TPIDForm::Bt_SingleTest2Click() {
@@ -548,8 +554,9 @@ void TPIDForm::Bt_SingleTest2Click() {
         return;
     }
     if (TestPeriod * TestAcc > limits.VL) {
-        warnOk("With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of "
-               "this axis, change the Acc/CycleTime");
+        showPidWarning(
+            "With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of "
+            "this axis, change the Acc/CycleTime");
         return;
     }
     ScaleVelMax = 2.0 * TestPeriod * TestAcc;
@@ -561,7 +568,7 @@ void TPIDForm::Bt_SingleTest2Click() {
     if (!travelWithinLimit(TestTravel, kSingleVelocityTravelShare, limits)) {
         return;
     }
-    TestAcc *= limits.K * limits.Ts * limits.Ts * kMicro * kMicro;
+    TestAcc = cardAcceleration(TestAcc, limits);
     convertScales(limits);
     StopDeceleration = TestAcc / kOtherStopShare;
     QX_Axis(static_cast<std::uint16_t>(testAxis()));
@@ -569,11 +576,7 @@ void TPIDForm::Bt_SingleTest2Click() {
     QX_PrflV();
     QX_SetAcc(TestAcc);
     QX_SetVel(kUnreachedVelocity);
-    MtnTimer->setInterval(kFirstTickMs);
-    MtnTimer->start();
-    StopTimer->setInterval(millisecondsOf(TestPeriod * 1000.0 + 200.0));
-    StopTimer->start();
-    setRunningState(true);
+    startSingleTimers(millisecondsOf(TestPeriod * 1000.0 + 200.0));
 }
 
 void TPIDForm::Bt_SingleTest3Click() {
@@ -615,11 +618,7 @@ void TPIDForm::Bt_SingleTest3Click() {
     }
     QX_SetVel(TestVel);
     QX_SetPos(kUnreachedPosition);
-    MtnTimer->setInterval(kFirstTickMs);
-    MtnTimer->start();
-    StopTimer->setInterval(millisecondsOf(TestPeriod * 500.0 + 300.0));
-    StopTimer->start();
-    setRunningState(true);
+    startSingleTimers(millisecondsOf(TestPeriod * 500.0 + 300.0));
 }
 
 void TPIDForm::Bt_Singletest4Click() {
@@ -644,8 +643,8 @@ void TPIDForm::Bt_Singletest4Click() {
     ScaleAccMax = TestAcc;
     ScaleAccMin = -TestAcc;
     TestTravelMin = 0.0;
-    TestAcc *= limits.K * limits.Ts * limits.Ts * kMicro * kMicro;
-    TestVel *= limits.K * limits.Ts * kMicro;
+    TestAcc = cardAcceleration(TestAcc, limits);
+    TestVel = cardVelocity(TestVel, limits);
     convertScales(limits);
     StopDeceleration = TestAcc;
     QX_Axis(static_cast<std::uint16_t>(testAxis()));
@@ -654,11 +653,7 @@ void TPIDForm::Bt_Singletest4Click() {
     QX_SetAcc(TestAcc);
     QX_SetVel(TestVel);
     QX_SetPos(TravelPulses);
-    MtnTimer->setInterval(kFirstTickMs);
-    MtnTimer->start();
-    StopTimer->setInterval(500);
-    StopTimer->start();
-    setRunningState(true);
+    startSingleTimers(500);
 }
 
 void TPIDForm::StopTimerTimer() {
