@@ -154,9 +154,17 @@ private:
     bool commonStart(bool singleTest);
     bool readField(QLineEdit* edit, double& value);
     bool readInRange(QLineEdit* edit, double lo, double hi, double& value);
+    // Reads a cycle time within the machine's bounds; TestPeriod takes half of it.
+    bool readHalfPeriod(QLineEdit* edit, const AxisLimits& limits);
     bool travelWithinLimit(double travel, double share, const AxisLimits& limits);
     bool askWarning(bool firstFigure);
+    // The plot's bounds of the velocities, the acceleration and the lower travel, in mm/s,
+    // mm/s² and mm (convertScales() takes them into card units).
+    void setPlotScales(double velMin, double velMax, double accMin, double accMax,
+                       double travelMin);
     void convertScales(const AxisLimits& limits);
+    // QX_Axis of the axis under test, then QX_ZeroPos.
+    void selectAndZeroAxis();
     // mm/s and mm/s² into pulses per servo cycle and per cycle².
     static double cardVelocity(double millimetresPerSecond, const AxisLimits& limits);
     static double cardAcceleration(double millimetresPerSecond2, const AxisLimits& limits);

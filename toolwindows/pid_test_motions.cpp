@@ -85,6 +85,15 @@ bool TPIDForm::readInRange(QLineEdit* edit, double lo, double hi, double& value)
     return true;
 }
 
+bool TPIDForm::readHalfPeriod(QLineEdit* edit, const AxisLimits& limits) {
+    double cycle = 0.0;
+    if (!readInRange(edit, limits.cycleMin, limits.cycleMax, cycle)) {
+        return false;
+    }
+    TestPeriod = cycle / 2.0;
+    return true;
+}
+
 bool TPIDForm::travelWithinLimit(double travel, double share, const AxisLimits& limits) {
     if (share * limits.TL < travel) {
         showPidWarning(kTravelMessage);
@@ -143,6 +152,20 @@ void TPIDForm::startSingleTimers(int stopAfterMs) {
     setRunningState(true);
 }
 
+void TPIDForm::setPlotScales(double velMin, double velMax, double accMin, double accMax,
+                             double travelMin) {
+    ScaleVelMin = velMin;
+    ScaleVelMax = velMax;
+    ScaleAccMin = accMin;
+    ScaleAccMax = accMax;
+    TestTravelMin = travelMin;
+}
+
+void TPIDForm::selectAndZeroAxis() {
+    QX_Axis(static_cast<std::uint16_t>(testAxis()));
+    QX_ZeroPos();
+}
+
 // Converts the plot's scale values and travel bounds with the axis's pulses per millimetre.
 void TPIDForm::convertScales(const AxisLimits& limits) {
     ScaleVelMax = cardVelocity(ScaleVelMax, limits);
@@ -197,13 +220,10 @@ TravelEstimate continuousTravel(double v, double a, double T) {
 } // namespace
 
 void TPIDForm::startTrapezoid(const AxisLimits& limits) {
-    double cycle = 0.0;
     if (!readInRange(Ed_Vel1, 0.0, limits.VL, TestVel) ||
-        !readInRange(Ed_Acc1, 0.0, limits.AL, TestAcc) ||
-        !readInRange(Ed_CycleTime1, limits.cycleMin, limits.cycleMax, cycle)) {
+        !readInRange(Ed_Acc1, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime1, limits)) {
         return;
     }
-    TestPeriod = cycle / 2.0;
     if (TestVel == 0.0 || TestAcc == 0.0 || TestPeriod == 0.0) {
         ShowZeroParamMessage();
         return;
@@ -216,17 +236,12 @@ void TPIDForm::startTrapezoid(const AxisLimits& limits) {
         return;
     }
     TestTravel = estimate.tripled ? 3.0 * estimate.travel : estimate.travel;
-    ScaleVelMax = TestVel;
-    ScaleVelMin = -TestVel;
-    ScaleAccMax = TestAcc;
-    ScaleAccMin = -TestAcc;
-    TestTravelMin = 0.0;
+    setPlotScales(-TestVel, TestVel, -TestAcc, TestAcc, 0.0);
     TestAcc = cardAcceleration(TestAcc, limits);
     TestVel = cardVelocity(TestVel, limits);
     convertScales(limits);
     StopDeceleration = TestAcc / kTrapezoidStopShare;
-    QX_Axis(static_cast<std::uint16_t>(testAxis()));
-    QX_ZeroPos();
+    selectAndZeroAxis();
     QX_PrflV();
     QX_SetAcc(TestAcc);
     startContinuousTimer();
@@ -243,11 +258,7 @@ void TPIDForm::startTrapezoidCrd(const AxisLimits& limits) {
         return;
     }
     TestTravel = TestDistance;
-    TestTravelMin = -TestDistance;
-    ScaleVelMax = TestVel;
-    ScaleVelMin = -TestVel;
-    ScaleAccMax = TestAcc;
-    ScaleAccMin = -TestAcc;
+    setPlotScales(-TestVel, TestVel, -TestAcc, TestAcc, -TestDistance);
     TestAcc *= limits.Ts * limits.Ts * kMicro * kMicro;
     TestVel *= limits.Ts * kMicro;
     convertScales(limits);
@@ -272,12 +283,9 @@ void TPIDForm::startTrapezoidCrd(const AxisLimits& limits) {
 }
 
 void TPIDForm::startTriangle(const AxisLimits& limits) {
-    double cycle = 0.0;
-    if (!readInRange(Ed_Acc2, 0.0, limits.AL, TestAcc) ||
-        !readInRange(Ed_CycleTime2, limits.cycleMin, limits.cycleMax, cycle)) {
+    if (!readInRange(Ed_Acc2, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime2, limits)) {
         return;
     }
-    TestPeriod = cycle / 2.0;
     if (TestAcc == 0.0 || TestPeriod == 0.0) {
         ShowZeroParamMessage();
         return;
@@ -288,20 +296,16 @@ void TPIDForm::startTriangle(const AxisLimits& limits) {
             "this axis, change the Acc/CycleTime");
         return;
     }
-    ScaleVelMax = 0.5 * TestPeriod * TestAcc;
-    ScaleVelMin = -ScaleVelMax;
-    ScaleAccMax = TestAcc;
-    ScaleAccMin = -TestAcc;
     TestTravel = 0.25 * TestAcc * TestPeriod * TestPeriod;
-    TestTravelMin = 0.0;
+    const double peakVelocity = 0.5 * TestPeriod * TestAcc;
+    setPlotScales(-peakVelocity, peakVelocity, -TestAcc, TestAcc, 0.0);
     if (!travelWithinLimit(TestTravel, kTravelShare, limits)) {
         return;
     }
     TestAcc = cardAcceleration(TestAcc, limits);
     convertScales(limits);
     StopDeceleration = TestAcc / kOtherStopShare;
-    QX_Axis(static_cast<std::uint16_t>(testAxis()));
-    QX_ZeroPos();
+    selectAndZeroAxis();
     QX_PrflV();
     QX_SetAcc(TestAcc);
     TriangleFirstHalf = true;
@@ -330,8 +334,7 @@ static bool convertSCurve(double& velocity, double& maxAcc, double& jerk, double
 // The S curve's set-up on the card up to the jerk; a jerk the card refuses is reported and
 // nothing is started with the jerk it held before.
 bool TPIDForm::sendSCurveSetUp() {
-    QX_Axis(static_cast<std::uint16_t>(testAxis()));
-    QX_ZeroPos();
+    selectAndZeroAxis();
     QX_PrflS();
     QX_SetMAcc(TestMaxAcc);
     if (QX_SetJerk(TestJerk) != crOk) {
@@ -342,12 +345,9 @@ bool TPIDForm::sendSCurveSetUp() {
 }
 
 void TPIDForm::startSCurve(const AxisLimits& limits) {
-    double cycle = 0.0;
-    if (!readInRange(Ed_Vel3, 0.0, limits.VL, TestVel) ||
-        !readInRange(Ed_CycleTime3, limits.cycleMin, limits.cycleMax, cycle)) {
+    if (!readInRange(Ed_Vel3, 0.0, limits.VL, TestVel) || !readHalfPeriod(Ed_CycleTime3, limits)) {
         return;
     }
-    TestPeriod = cycle / 2.0;
     if (!readField(Ed_MAcc, TestMaxAcc) || !readField(Ed_Jerk, TestJerk)) {
         return;
     }
@@ -363,11 +363,7 @@ void TPIDForm::startSCurve(const AxisLimits& limits) {
         return;
     }
     TestTravel = estimate.tripled ? 3.0 * estimate.travel : estimate.travel;
-    ScaleVelMax = TestVel;
-    ScaleVelMin = -TestVel;
-    ScaleAccMax = TestMaxAcc;
-    ScaleAccMin = -TestMaxAcc;
-    TestTravelMin = 0.0;
+    setPlotScales(-TestVel, TestVel, -TestMaxAcc, TestMaxAcc, 0.0);
     convertScales(limits);
     if (!convertSCurve(TestVel, TestMaxAcc, TestJerk, limits.K, limits.Ts)) {
         return;
@@ -381,22 +377,16 @@ void TPIDForm::startSCurve(const AxisLimits& limits) {
 }
 
 void TPIDForm::startSine(const AxisLimits& limits) {
-    double cycle = 0.0;
     if (!readInRange(Ed_Vel4, 0.0, limits.VL, TestVel) ||
-        !readInRange(Ed_CycleTime4, limits.cycleMin, limits.cycleMax, cycle)) {
-        return;
+        !readInRange(Ed_CycleTime4, limits.cycleMin, limits.cycleMax, TestPeriod)) {
+        return; // the sine's period is the whole cycle time
     }
-    TestPeriod = cycle;
     if (TestVel == 0.0 || TestPeriod == 0.0) {
         ShowZeroParamMessage();
         return;
     }
-    ScaleVelMax = TestVel;
-    ScaleVelMin = -TestVel;
-    ScaleAccMax = TestVel;
-    ScaleAccMin = -TestVel;
     TestTravel = (1.0 - std::cos(TestPeriod / 2.0)) * TestVel * TestPeriod / std::numbers::pi;
-    TestTravelMin = 0.0;
+    setPlotScales(-TestVel, TestVel, -TestVel, TestVel, 0.0);
     if (!travelWithinLimit(TestTravel, kTravelShare, limits) || TestTravel == 0.0) {
         return;
     }
@@ -503,13 +493,10 @@ void TPIDForm::Bt_SingleTest1Click() {
         return;
     }
     const AxisLimits limits = limitsOf(testAxis());
-    double cycle = 0.0;
     if (!readInRange(Ed_Vel1, 0.0, limits.VL, TestVel) ||
-        !readInRange(Ed_Acc1, 0.0, limits.AL, TestAcc) ||
-        !readInRange(Ed_CycleTime1, limits.cycleMin, limits.cycleMax, cycle)) {
+        !readInRange(Ed_Acc1, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime1, limits)) {
         return;
     }
-    TestPeriod = cycle / 2.0;
     if (TestVel == 0.0 || TestAcc == 0.0 || (TestPeriod == 0.0 && !Cb_CrdMtn->isChecked())) {
         ShowZeroParamMessage();
         return;
@@ -520,17 +507,12 @@ void TPIDForm::Bt_SingleTest1Click() {
         return;
     }
     TestTravel = 2.0 * travel;
-    ScaleVelMax = TestVel;
-    ScaleVelMin = 0.0;
-    ScaleAccMax = TestAcc;
-    ScaleAccMin = -TestAcc;
-    TestTravelMin = 0.0;
+    setPlotScales(0.0, TestVel, -TestAcc, TestAcc, 0.0);
     TestAcc = cardAcceleration(TestAcc, limits);
     TestVel = cardVelocity(TestVel, limits);
     convertScales(limits);
     StopDeceleration = TestAcc / kTrapezoidStopShare;
-    QX_Axis(static_cast<std::uint16_t>(testAxis()));
-    QX_ZeroPos();
+    selectAndZeroAxis();
     QX_PrflV();
     QX_SetAcc(TestAcc);
     QX_SetVel(TestVel);
@@ -543,12 +525,9 @@ void TPIDForm::Bt_SingleTest2Click() {
         return;
     }
     const AxisLimits limits = limitsOf(testAxis());
-    double cycle = 0.0;
-    if (!readInRange(Ed_Acc2, 0.0, limits.AL, TestAcc) ||
-        !readInRange(Ed_CycleTime2, limits.cycleMin, limits.cycleMax, cycle)) {
+    if (!readInRange(Ed_Acc2, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime2, limits)) {
         return;
     }
-    TestPeriod = cycle / 2.0;
     if (TestAcc == 0.0 || TestPeriod == 0.0) {
         ShowZeroParamMessage();
         return;
@@ -559,20 +538,15 @@ void TPIDForm::Bt_SingleTest2Click() {
             "this axis, change the Acc/CycleTime");
         return;
     }
-    ScaleVelMax = 2.0 * TestPeriod * TestAcc;
-    ScaleVelMin = 0.0;
-    ScaleAccMax = TestAcc;
-    ScaleAccMin = 0.0;
     TestTravel = TestAcc * TestPeriod * TestPeriod;
-    TestTravelMin = 0.0;
+    setPlotScales(0.0, 2.0 * TestPeriod * TestAcc, 0.0, TestAcc, 0.0);
     if (!travelWithinLimit(TestTravel, kSingleVelocityTravelShare, limits)) {
         return;
     }
     TestAcc = cardAcceleration(TestAcc, limits);
     convertScales(limits);
     StopDeceleration = TestAcc / kOtherStopShare;
-    QX_Axis(static_cast<std::uint16_t>(testAxis()));
-    QX_ZeroPos();
+    selectAndZeroAxis();
     QX_PrflV();
     QX_SetAcc(TestAcc);
     QX_SetVel(kUnreachedVelocity);
@@ -584,12 +558,9 @@ void TPIDForm::Bt_SingleTest3Click() {
         return;
     }
     const AxisLimits limits = limitsOf(testAxis());
-    double cycle = 0.0;
-    if (!readInRange(Ed_Vel3, 0.0, limits.VL, TestVel) ||
-        !readInRange(Ed_CycleTime3, limits.cycleMin, limits.cycleMax, cycle)) {
+    if (!readInRange(Ed_Vel3, 0.0, limits.VL, TestVel) || !readHalfPeriod(Ed_CycleTime3, limits)) {
         return;
     }
-    TestPeriod = cycle / 2.0;
     if (!readField(Ed_MAcc, TestMaxAcc) || !readField(Ed_Jerk, TestJerk)) {
         return;
     }
@@ -603,11 +574,7 @@ void TPIDForm::Bt_SingleTest3Click() {
         return;
     }
     TestTravel = 2.0 * travel;
-    ScaleVelMax = TestVel;
-    ScaleVelMin = 0.0;
-    ScaleAccMax = TestMaxAcc;
-    ScaleAccMin = -TestMaxAcc;
-    TestTravelMin = 0.0;
+    setPlotScales(0.0, TestVel, -TestMaxAcc, TestMaxAcc, 0.0);
     convertScales(limits);
     if (!convertSCurve(TestVel, TestMaxAcc, TestJerk, limits.K, limits.Ts)) {
         return;
@@ -638,17 +605,12 @@ void TPIDForm::Bt_Singletest4Click() {
     if (!travelWithinLimit(TestTravel, kTravelShare, limits)) {
         return;
     }
-    ScaleVelMax = TestVel;
-    ScaleVelMin = 0.0;
-    ScaleAccMax = TestAcc;
-    ScaleAccMin = -TestAcc;
-    TestTravelMin = 0.0;
+    setPlotScales(0.0, TestVel, -TestAcc, TestAcc, 0.0);
     TestAcc = cardAcceleration(TestAcc, limits);
     TestVel = cardVelocity(TestVel, limits);
     convertScales(limits);
     StopDeceleration = TestAcc;
-    QX_Axis(static_cast<std::uint16_t>(testAxis()));
-    QX_ZeroPos();
+    selectAndZeroAxis();
     QX_PrflT();
     QX_SetAcc(TestAcc);
     QX_SetVel(TestVel);

@@ -273,6 +273,9 @@ TEST_F(PidFormTest, TheTriangleSwingsSymmetricallyFromAHalfLengthFirstStretch) {
     page(1);
     pid->btnRunClick();
     EXPECT_DOUBLE_EQ(pid->TestTravel, 12.5);
+    // Peak velocity 50 mm/s either way, in pulses per cycle.
+    EXPECT_NEAR(pid->ScaleVelMax, 0.81, 1e-12);
+    EXPECT_NEAR(pid->ScaleVelMin, -0.81, 1e-12);
     firstTick();
     EXPECT_EQ(argumentsOf(ac::kSetVel), std::vector<std::int32_t>{fixedPoint(9999.0)});
     EXPECT_EQ(pid->mtnTimer()->interval(), 250);
