@@ -536,8 +536,15 @@ void TPIDForm::FormClose() {
 }
 
 void TPIDForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        PIDKeysActive = true; // FormActivate
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            PIDKeysActive = true; // FormActivate
+        } else if (PIDLeftKeyHeld || PIDRightKeyHeld) {
+            // The key's release goes to another program now: the jog stops here instead of
+            // running on until the axis meets its limit.
+            Bt_XIncMouseUp();
+            PIDLeftKeyHeld = PIDRightKeyHeld = false;
+        }
     }
     TToolForm::changeEvent(event);
 }

@@ -195,6 +195,34 @@ TEST_F(PidFormTest, TheRightArrowJogsWhileHeldAndALeftPressMeanwhileIsIgnored) {
     EXPECT_TRUE(child<QPushButton>("Bt_TestMtnStop")->isEnabled());
 }
 
+TEST_F(PidFormTest, AnArrowJogStopsWhenTheWindowLosesTheKeyboard) {
+    open();
+    pid->PIDKeysActive = true;
+    QKeyEvent leftDown(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(pid, &leftDown);
+    ASSERT_TRUE(pid->PIDLeftKeyHeld);
+    ASSERT_FALSE(pid->isActiveWindow());
+    QEvent deactivated(QEvent::ActivationChange);
+    QApplication::sendEvent(pid, &deactivated);
+    EXPECT_FALSE(pid->PIDLeftKeyHeld);
+    EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
+}
+
+TEST_F(PidFormTest, TheToolbarItemShowsTheAssistantModally) {
+    start();
+    pid = qobject_cast<TPIDForm*>(form->toolWindow(ToolWindow::PID));
+    bool shownModally = false;
+    QTimer::singleShot(0, pid, [this, &shownModally] {
+        shownModally = pid->isVisible() && QApplication::activeModalWidget() == pid;
+        pid->close();
+    });
+    action("Tb_PID")->trigger();
+    EXPECT_TRUE(shownModally);
+    EXPECT_FALSE(pid->isVisible());
+    form->statusFrame()->timer()->stop();
+    form->startupTimer()->stop();
+}
+
 TEST_F(PidFormTest, ClosingResetsAndClosesTheCardAndRunsTheFirstShowSequenceAgain) {
     open();
     pid->btnRunClick();
