@@ -458,8 +458,8 @@ QWidget* TPIDForm::buildSignalArea() {
     Bt_DisplayClr = makeButton(group, "Bt_DisplayClr", "清除显示");
     FlatButton1 = makeButton(group, "FlatButton1", "Dump to File");
     // The recorder's two buttons.
-    Button1 = makeButton(group, "Button1", "Record");
-    Button2 = makeButton(group, "Button2", "Record End");
+    Button1 = makeButton(group, "Button1", "开始记录");
+    Button2 = makeButton(group, "Button2", "结束记录");
     connect(Bt_DisplayClr, &QPushButton::clicked, this, &TPIDForm::Bt_DisplayClrClick);
     connect(FlatButton1, &QPushButton::clicked, this, &TPIDForm::FlatButton1Click);
     connect(Button1, &QPushButton::clicked, this, &TPIDForm::Button1Click);

@@ -280,7 +280,8 @@ TEST_F(PidFormTest, TheWarningWindowContinuesOrEndsTheStartAndItsTitleBarCancels
     EXPECT_TRUE(pid->mtnTimer()->isActive());
     pid->Bt_TestMtnStopClick();
 
-    for (const bool byTitleBar : {false, true}) {
+    // The title bar first, straight after a "continue": the earlier answer must not count.
+    for (const bool byTitleBar : {true, false}) {
         log().clear();
         answerWith([warning, byTitleBar] {
             if (byTitleBar) {
