@@ -525,9 +525,9 @@ void TPIDForm::FormClose() {
     if (main != nullptr) {
         QMetaObject::invokeMethod(main, "FormShow", Qt::DirectConnection);
     }
-    btnRun->setEnabled(true);
-    Bt_TestMtnStop->setEnabled(false);
-    PC_TestMotionSelect->setEnabled(true);
+    // The whole idle state, so that a window closed during a test opens again with its
+    // signal boxes usable.
+    setIdleState();
     if (auto* status = main ? main->findChild<TStatusFrm*>() : nullptr) {
         status->timer()->start();
     }

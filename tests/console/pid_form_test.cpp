@@ -238,6 +238,9 @@ TEST_F(PidFormTest, ClosingResetsAndClosesTheCardAndRunsTheFirstShowSequenceAgai
     EXPECT_EQ(commands.front().code, fc::kReset);
     EXPECT_GE(log().countCommands(fc::kReset), 2u); // and the re-opening's reset
     EXPECT_FALSE(pid->PIDKeysActive);
+    EXPECT_TRUE(child<QPushButton>("btnRun")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("Bt_TestMtnStop")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>("Cb_APos")->isEnabled());
     form->statusFrame()->timer()->stop();
     form->startupTimer()->stop();
 }
