@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -105,6 +106,70 @@ QPixmap loadPicture(bool strong) {
     picture.fill(strong ? QColor(0, 160, 0) : QColor(200, 0, 0));
     return picture;
 }
+
+// The servo control structure under the gain fields: the position error through the PID
+// terms, the feed-forward terms and the bias added, the output limited and sent to the motor,
+// the encoder closing the loop.
+class ServoStructureDiagram : public QWidget {
+public:
+    explicit ServoStructureDiagram(QWidget* parent) : QWidget(parent) { setMinimumSize(330, 170); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double w = width();
+        const double h = height();
+        const double row = h * 0.35;
+        const auto box = [&](double x, double width, const QString& text) {
+            const QRectF rect(x * w, row - 16, width * w, 32);
+            painter.setBrush(QColor(0xDD, 0xE8, 0xF4));
+            painter.drawRect(rect);
+            painter.drawText(rect, Qt::AlignCenter, text);
+            return rect;
+        };
+        const auto circle = [&](double x) {
+            const QRectF rect(x * w - 9, row - 9, 18, 18);
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(rect);
+            painter.drawText(rect, Qt::AlignCenter, "Σ");
+            return rect;
+        };
+        const auto arrow = [&](QPointF from, QPointF to) {
+            painter.drawLine(from, to);
+            const QLineF back(to, from);
+            QLineF wing = back;
+            wing.setLength(6);
+            wing.setAngle(back.angle() + 25);
+            painter.drawLine(wing);
+            wing.setAngle(back.angle() - 25);
+            painter.drawLine(wing);
+        };
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(0, row - 20), "Profile");
+        const QRectF error = circle(0.12);
+        const QRectF pid = box(0.22, 0.2, "Kp, Ki, Kd");
+        const QRectF sum = circle(0.52);
+        const QRectF limit = box(0.6, 0.14, "OutLmt");
+        const QRectF motor = box(0.8, 0.18, "Motor");
+        arrow(QPointF(0, row), QPointF(error.left(), row));
+        arrow(QPointF(error.right(), row), QPointF(pid.left(), row));
+        arrow(QPointF(pid.right(), row), QPointF(sum.left(), row));
+        arrow(QPointF(sum.right(), row), QPointF(limit.left(), row));
+        arrow(QPointF(limit.right(), row), QPointF(motor.left(), row));
+        // Feed-forward and bias into the sum.
+        painter.drawText(QPointF(0.36 * w, 14), "Kvff·v  Kaff·a  Bias");
+        arrow(QPointF(0.52 * w, 18), QPointF(0.52 * w, sum.top()));
+        // The encoder's feedback.
+        const double feedback = h * 0.8;
+        painter.drawLine(QPointF(motor.center().x(), motor.bottom()),
+                         QPointF(motor.center().x(), feedback));
+        painter.drawLine(QPointF(motor.center().x(), feedback), QPointF(0.12 * w, feedback));
+        arrow(QPointF(0.12 * w, feedback), QPointF(0.12 * w, error.bottom()));
+        painter.drawText(QPointF(0.45 * w, feedback - 4), "Encoder");
+        painter.drawText(QPointF(0.14 * w, error.bottom() + 14), "ILmt, ELmt");
+    }
+};
 
 } // namespace
 
@@ -300,6 +365,7 @@ QWidget* TPIDForm::buildGainArea() {
     Ed_ELmt = edits[6];
     Ed_OutLmt = edits[7];
     Ed_Bias = edits[8];
+    grid->addWidget(new ServoStructureDiagram(image), 3, 0, 1, 6);
     layout->addWidget(image);
     auto* buttons = new QHBoxLayout;
     Bt_ReadPID = makeButton(area, "Bt_ReadPID", "读取控制卡参数");
