@@ -112,7 +112,7 @@ QPixmap loadPicture(bool strong) {
 // the encoder closing the loop.
 class ServoStructureDiagram : public QWidget {
 public:
-    explicit ServoStructureDiagram(QWidget* parent) : QWidget(parent) { setMinimumSize(330, 170); }
+    explicit ServoStructureDiagram(QWidget* parent) : QWidget(parent) { setMinimumSize(300, 110); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
