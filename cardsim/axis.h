@@ -91,6 +91,10 @@ public:
     bool isHeld() const { return stopped_; }
     double commandedPosition() const { return profile_.position(); }
     double commandedVelocity() const { return profile_.velocity(); }
+    double commandedAcceleration() const { return profile_.acceleration(); }
+    // The axis's own velocity, pulses per cycle: the motor's on the servo card, the pulse
+    // output's on the others.
+    double actualVelocity() const { return servoCard_ ? motor_.velocity() : commandedDelta_; }
     std::int64_t actualPosition() const { return actualPosition_; }
     bool isMoving() const { return profile_.isMoving(); }
     bool isOn() const { return axisOn_; }

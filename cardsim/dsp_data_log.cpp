@@ -32,8 +32,12 @@ bool DspDataLog::takesWords() const {
 }
 
 void DspDataLog::record(std::uint16_t word) {
+    recordSample(&word, 1);
+}
+
+void DspDataLog::recordSample(const std::uint16_t* words, std::uint16_t count) {
     std::uint16_t flag = memory_.programUpper(kFlagAddress);
-    if ((flag & kLogOn) == 0) {
+    if ((flag & kLogOn) == 0 || count == 0 || count > kBufferCapacity) {
         return;
     }
     const bool fillingA = (flag & kFillingA) != 0;
@@ -42,22 +46,35 @@ void DspDataLog::record(std::uint16_t word) {
     }
     const BufferBits& filling = fillingA ? kBufferA : kBufferB;
     const BufferBits& other = fillingA ? kBufferB : kBufferA;
-    std::uint16_t count = memory_.programUpper(filling.countAddress);
-    if (count >= kBufferCapacity) {
-        // Full: hand it over and go on in the other buffer, unless that is still waiting to
-        // be taken.
+    std::uint16_t used = memory_.programUpper(filling.countAddress);
+    const BufferBits* target = &filling;
+    if (used + count > kBufferCapacity) {
         if ((flag & other.ready) != 0) {
-            return;
+            return; // both buffers wait for the host: the sample is dropped whole
         }
         flag =
             static_cast<std::uint16_t>((flag & ~filling.filling) | filling.ready | other.filling);
         memory_.setProgramUpper(kFlagAddress, flag);
         memory_.setProgramUpper(other.countAddress, 0);
-        record(word);
-        return;
+        target = &other;
+        used = 0;
     }
-    memory_.setProgramUpper(static_cast<std::uint16_t>(filling.countAddress + 1 + count), word);
-    memory_.setProgramUpper(filling.countAddress, static_cast<std::uint16_t>(count + 1));
+    for (std::uint16_t index = 0; index < count; ++index) {
+        memory_.setProgramUpper(static_cast<std::uint16_t>(target->countAddress + 1 + used + index),
+                                words[index]);
+    }
+    memory_.setProgramUpper(target->countAddress, static_cast<std::uint16_t>(used + count));
+}
+
+void DspDataLog::restart() {
+    memory_.setProgramUpper(kBufferACount, 0);
+    memory_.setProgramUpper(kBufferBCount, 0);
+    memory_.setProgramUpper(kFlagAddress, kLogOn | kFillingA);
+}
+
+void DspDataLog::stop() {
+    const std::uint16_t flag = memory_.programUpper(kFlagAddress);
+    memory_.setProgramUpper(kFlagAddress, static_cast<std::uint16_t>(flag & ~kLogOn));
 }
 
 } // namespace cardsim

@@ -33,6 +33,14 @@ class DspDataLog {
     // Whether the next record() would store anything: the log is on, a buffer is being
     // filled and it has room or the other buffer has been taken.
     bool takesWords() const;
+    // Adds a sample of several words to one buffer, all of them or none: a sample that does
+    // not fit into the buffer being filled starts the other one (once the host has taken it),
+    // so every buffer the host takes holds whole samples.
+    void recordSample(const std::uint16_t* words, std::uint16_t count);
+    // Starts the log afresh: on, filling buffer A, both buffers empty.
+    void restart();
+    // Switches the log off; what it holds stays for the host.
+    void stop();
 
   private:
     DspMemory& memory_;

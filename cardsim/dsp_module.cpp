@@ -1,5 +1,8 @@
 #include "dsp_module.h"
 
+#include "axis_command_codes.h"
+#include "firmware.h"
+
 namespace cardsim {
 namespace {
 
@@ -7,9 +10,23 @@ constexpr std::uint16_t kProgramStartAddress = 0;
 
 } // namespace
 
-std::optional<bool> DspModule::execute(std::uint16_t, std::int32_t) {
+std::optional<bool> DspModule::execute(std::uint16_t code, std::int32_t argument) {
     if (loaderWaiting_) {
         return false;
+    }
+    if (firmware_ == nullptr) {
+        return std::nullopt;
+    }
+    // The spy's two codes are axis settings too: the axis keeps their arguments as well.
+    const bool spyWasOn = spy_.isOn();
+    if (code == axis_codes::kSetSpyItem) {
+        spy_.chooseItems(argument);
+    }
+    if (code == axis_codes::kSetTime && spy_.switchOn(argument)) {
+        dataLog_.restart();
+    }
+    if (spyWasOn && !spy_.isOn()) {
+        dataLog_.stop(); // no cycle counts after the samples
     }
     return std::nullopt;
 }
@@ -50,9 +67,18 @@ bool DspModule::writeRegister(std::uint16_t number, std::uint16_t value) {
 }
 
 void DspModule::servoCycle() {
-    if (!loaderWaiting_) {
-        dataLog_.record(nextSample_++);
+    if (loaderWaiting_) {
+        return;
     }
+    if (spy_.isOn()) {
+        if (spy_.sampleDue()) {
+            AxisSignalSpy::Sample words{};
+            const std::size_t count = spy_.takeSample(firmware_->axis(spy_.axis()), words);
+            dataLog_.recordSample(words.data(), static_cast<std::uint16_t>(count));
+        }
+        return;
+    }
+    dataLog_.record(nextSample_++);
 }
 
 bool DspModule::quiescent() const { return loaderWaiting_ || !dataLog_.takesWords(); }
@@ -62,6 +88,7 @@ void DspModule::reset() {
     loaderWaiting_ = false;
     interruptControl_ = 0;
     nextSample_ = 0;
+    spy_.reset();
 }
 
 } // namespace cardsim

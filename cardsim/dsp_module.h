@@ -1,6 +1,7 @@
 // The firmware module of the DSP's memories and loader: program and data memory behind
 // registers 8 and 10, the loader handshake on register 6, the interrupt-control register 12
-// and the data log the firmware records into every servo cycle.
+// and the data log the firmware records into every servo cycle: a running count of cycles, or,
+// while the signal spy is on, samples of the spied axis (axis_signal_spy.h).
 //
 // Writing 0 to register 6 stops the firmware and starts its loader: commands are refused and
 // the reset command gets no identity word until the lower part of program word 0 is written,
@@ -8,6 +9,7 @@
 // loaded image stays until the next load.
 #pragma once
 
+#include "axis_signal_spy.h"
 #include "dsp_data_log.h"
 #include "dsp_memory.h"
 #include "firmware_module.h"
@@ -25,9 +27,12 @@ inline constexpr std::uint16_t kRegisterInterruptControl = 12;
 inline constexpr std::uint16_t kLoaderWaiting = 0x0001;
 inline constexpr std::uint16_t kFirmwareRunning = 0x0000;
 
+class Firmware;
+
 class DspModule final : public FirmwareModule {
   public:
-    DspModule() : dataLog_(memory_) {}
+    // firmware: the card whose axes the spy samples (nullptr: no spy).
+    explicit DspModule(Firmware* firmware = nullptr) : firmware_(firmware), dataLog_(memory_) {}
 
     std::optional<bool> execute(std::uint16_t code, std::int32_t argument) override;
     std::optional<std::int32_t> query(std::uint16_t code, std::int32_t argument) override;
@@ -39,6 +44,8 @@ class DspModule final : public FirmwareModule {
     void reset() override;
 
   private:
+    Firmware* firmware_;
+    AxisSignalSpy spy_;
     DspMemory memory_;
     DspDataLog dataLog_;
     bool loaderWaiting_ = false;

@@ -51,7 +51,7 @@ Firmware::Firmware(int cardType) : Firmware(settingsOfType(cardType)) {}
 
 Firmware::Firmware(const SimCardSettings& settings)
     : cardType_(settings.cardType), axes_(makeAxes(settings)), io_(settings.digitalInputs) {
-    addModule(std::make_unique<DspModule>());
+    addModule(std::make_unique<DspModule>(this));
     addModule(std::make_unique<CoordinatedMotion>(std::make_unique<CardAxes>(*this)));
     reset();
 }

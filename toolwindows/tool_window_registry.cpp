@@ -51,9 +51,9 @@ constexpr ToolWindowRow kToolWindowRows[] = {
     // XY-table control
     {ToolWindow::StageControl, "Tb_StageControl", kTableControlWindow, nullptr},
     // PID assistant
-    {ToolWindow::PID, nullptr, kNoStartOption, nullptr},
+    {ToolWindow::PID, nullptr, kNoStartOption, createPIDForm},
     // PID warning window
-    {ToolWindow::PIDWarning, nullptr, kNoStartOption, nullptr},
+    {ToolWindow::PIDWarning, nullptr, kNoStartOption, createPIDWarningForm},
 };
 
 constexpr bool everyWindowHasOneRow() {

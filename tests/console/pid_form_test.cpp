@@ -1,0 +1,549 @@
+// The PID tuning assistant against the simulated card on the virtual clock: its opening,
+// the gain transfer and read-back, the test motions with their conversions, checks and
+// stops, the plot tick, cursor and dump, the recorder, and the warning window.
+#include "main_form_fixture.h"
+#include "pid_form.h"
+#include "pid_plot_box.h"
+#include "qx820.h"
+
+#include "cardsim/axis_command_codes.h"
+#include "cardsim/firmware_codes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cmath>
+
+namespace kelmor::test {
+namespace {
+
+namespace ac = cardsim::axis_codes;
+namespace fc = cardsim::codes;
+
+constexpr double kFixedPointOne = 65536.0;
+
+std::int32_t fixedPoint(double value) {
+    return static_cast<std::int32_t>(std::trunc(value * kFixedPointOne));
+}
+
+class PidFormTest : public MainFormTest {
+protected:
+    ~PidFormTest() override {
+        if (pid != nullptr && pid->isVisible()) {
+            pid->close();
+        }
+        QDir::setCurrent(savedDirectory);
+    }
+
+    TPIDForm& open() {
+        start();
+        pid = qobject_cast<TPIDForm*>(form->toolWindow(ToolWindow::PID));
+        EXPECT_NE(pid, nullptr);
+        log().clear();
+        pid->show();
+        return *pid;
+    }
+    template <typename T = QWidget> T* child(const char* name) const {
+        T* found = pid->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QLineEdit* edit(const char* name) const { return child<QLineEdit>(name); }
+    void setText(const char* name, const char* text) { edit(name)->setText(text); }
+    void page(int index) { child<QTabWidget>("PC_TestMotionSelect")->setCurrentIndex(index); }
+    // Arguments the card took for a command code since the log was cleared.
+    std::vector<std::int32_t> argumentsOf(std::uint16_t code) {
+        std::vector<std::int32_t> arguments;
+        for (const auto& request : log().commands()) {
+            if (request.code == code) {
+                arguments.push_back(request.argument);
+            }
+        }
+        return arguments;
+    }
+    std::int64_t cycle() { return card().firmware().sampleTimeMicroseconds(); }
+    void runCycles(std::int64_t cycles) { clock().advance(cycles * cycle()); }
+    // Runs the test's first timer tick, as MtnTimer would.
+    void firstTick() { pid->MtnTimerTimer(); }
+    void useTemporaryDirectory() {
+        savedDirectory = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(home.path()));
+    }
+    QByteArray fileBytes(const char* name) const {
+        QFile file(QDir::current().filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool cpuIsRed() const {
+        return child<QLabel>("Lb_Cpu")->styleSheet().contains("FF0000") &&
+               !child<QLabel>("Img_CPUStrong")->isVisibleTo(pid);
+    }
+
+    TPIDForm* pid = nullptr;
+    QString savedDirectory = QDir::currentPath();
+};
+
+// ---- opening, gains, jog ----
+
+TEST_F(PidFormTest, OpeningResetsAndSetsUpTheCardThenSendsTheDefaultGains) {
+    start();
+    form->statusFrame()->timer()->start();
+    pid = qobject_cast<TPIDForm*>(form->toolWindow(ToolWindow::PID));
+    setText("Ed_Kp", "999");
+    log().clear();
+    pid->show();
+    EXPECT_FALSE(form->statusFrame()->timer()->isActive());
+    const std::vector<std::uint16_t> expected = {
+        fc::kReset,      fc::kEncSns,    fc::kLmtSns,     fc::kAxis1 + 1,  ac::kDrvRst,
+        ac::kSetIntrMsk, ac::kClrSts,    fc::kAxis1 + 2,  ac::kDrvRst,     ac::kSetIntrMsk,
+        ac::kClrSts,     fc::kAxis1 + 3, ac::kDrvRst,     ac::kSetIntrMsk, ac::kClrSts,
+        fc::kAxis1,      ac::kDrvRst,    ac::kSetIntrMsk, ac::kClrSts,     ac::kAuStpOn,
+        ac::kLmtsOn,     fc::kAxis1,     fc::kGetSts,     fc::kAxis1,      ac::kSetKp,
+        ac::kSetKi,      ac::kSetKd,     ac::kSetKaff,    ac::kSetKvff,    ac::kSetMtrBias,
+        ac::kSetILmt,    ac::kSetMtrLmt, ac::kSetPosErr,  ac::kUpdate,     ac::kAxisOn};
+    std::vector<std::uint16_t> codes;
+    for (const auto& request : log().commands()) {
+        if (request.code != fc::kReset || codes.empty()) {
+            codes.push_back(request.code);
+        }
+    }
+    EXPECT_EQ(codes, expected);
+    EXPECT_EQ(edit("Ed_Kp")->text(), "20");
+    EXPECT_EQ(argumentsOf(ac::kSetKp), std::vector<std::int32_t>{20});
+    EXPECT_TRUE(pid->PIDWrittenOk);
+}
+
+TEST_F(PidFormTest, GainsAreWrittenToTheChosenAxisAndReadBackAsUnsignedWords) {
+    open();
+    child<QComboBox>("Cb_CurrentAxis")->setCurrentIndex(2);
+    pid->Cb_CurrentAxisChange(2);
+    EXPECT_EQ(form->session().currentCardConfig().CurrentAxis, 3);
+    setText("Ed_Kp", "150");
+    setText("Ed_Kd", "32767");
+    setText("Ed_Bias", "7");
+    child<QPushButton>("Bt_WritePID")->click();
+    EXPECT_EQ(card().firmware().storedValue(2, ac::kSetKp), 150);
+    EXPECT_EQ(card().firmware().storedValue(2, ac::kSetKd), 32767);
+    EXPECT_EQ(card().firmware().storedValue(2, ac::kSetMtrBias), 7);
+
+    ASSERT_EQ(QX_Axis(3), crOk);
+    ASSERT_EQ(QX_SetMtrBias(-5), crOk);
+    ASSERT_EQ(QX_SetKi(65535), crOk);
+    setText("Ed_Kp", "1");
+    child<QPushButton>("Bt_ReadPID")->click();
+    EXPECT_EQ(edit("Ed_Kp")->text(), "150");
+    EXPECT_EQ(edit("Ed_Bias")->text(), "65531");
+    EXPECT_EQ(edit("Ed_Ki")->text(), "65535");
+}
+
+TEST_F(PidFormTest, AGainOutsideWhatAWordHoldsIsRefusedAndNothingIsSent) {
+    open();
+    for (const char* text : {"32768", "-1", "70000"}) {
+        dialogs.boxes.clear();
+        log().clear();
+        setText("Ed_Kp", "20");
+        setText("Ed_Bias", text);
+        pid->Bt_WritePIDClick();
+        ASSERT_EQ(dialogs.boxTexts(), QStringList{"Please input value between 0 and 32767"})
+            << text;
+        EXPECT_TRUE(log().commands().empty()) << text;
+        EXPECT_FALSE(pid->PIDWrittenOk);
+    }
+    setText("Ed_Bias", "x");
+    dialogs.boxes.clear();
+    pid->Bt_WritePIDClick();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{"Please input correct number"});
+}
+
+TEST_F(PidFormTest, ARefusedAxisOnIsReportedAndAJogThenDoesNotMove) {
+    open();
+    card().faults().refusedCodes.insert(ac::kAxisOn);
+    dialogs.boxes.clear();
+    pid->Bt_WritePIDClick();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{"Axis on failed"});
+    EXPECT_FALSE(pid->PIDWrittenOk);
+
+    dialogs.boxes.clear();
+    log().clear();
+    pid->Bt_XIncMouseDown();
+    EXPECT_EQ(dialogs.boxTexts(),
+              (QStringList{"Axis on failed", "Error in writing PID parameters"}));
+    EXPECT_TRUE(argumentsOf(ac::kSetPos).empty());
+    EXPECT_FALSE(child<QPushButton>("btnRun")->isEnabled());
+}
+
+TEST_F(PidFormTest, TheRightArrowJogsWhileHeldAndALeftPressMeanwhileIsIgnored) {
+    open();
+    pid->PIDKeysActive = true;
+    QKeyEvent rightDown(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(pid, &rightDown);
+    EXPECT_TRUE(pid->PIDRightKeyHeld);
+    EXPECT_EQ(argumentsOf(ac::kSetPos), std::vector<std::int32_t>{99999999});
+    QKeyEvent leftDown(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(pid, &leftDown);
+    EXPECT_EQ(argumentsOf(ac::kSetPos).size(), 1u);
+    QKeyEvent rightUp(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(pid, &rightUp);
+    EXPECT_FALSE(pid->PIDRightKeyHeld);
+    EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
+    EXPECT_TRUE(child<QPushButton>("Bt_TestMtnStop")->isEnabled());
+}
+
+TEST_F(PidFormTest, AnArrowJogStopsWhenTheWindowLosesTheKeyboard) {
+    open();
+    pid->PIDKeysActive = true;
+    QKeyEvent leftDown(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(pid, &leftDown);
+    ASSERT_TRUE(pid->PIDLeftKeyHeld);
+    ASSERT_FALSE(pid->isActiveWindow());
+    QEvent deactivated(QEvent::ActivationChange);
+    QApplication::sendEvent(pid, &deactivated);
+    EXPECT_FALSE(pid->PIDLeftKeyHeld);
+    EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
+}
+
+TEST_F(PidFormTest, TheToolbarItemShowsTheAssistantModally) {
+    start();
+    pid = qobject_cast<TPIDForm*>(form->toolWindow(ToolWindow::PID));
+    bool shownModally = false;
+    QTimer::singleShot(0, pid, [this, &shownModally] {
+        shownModally = pid->isVisible() && QApplication::activeModalWidget() == pid;
+        pid->close();
+    });
+    action("Tb_PID")->trigger();
+    EXPECT_TRUE(shownModally);
+    EXPECT_FALSE(pid->isVisible());
+    form->statusFrame()->timer()->stop();
+    form->startupTimer()->stop();
+}
+
+TEST_F(PidFormTest, ClosingResetsAndClosesTheCardAndRunsTheFirstShowSequenceAgain) {
+    open();
+    pid->btnRunClick();
+    ASSERT_TRUE(pid->mtnTimer()->isActive());
+    log().clear();
+    pid->close();
+    EXPECT_FALSE(pid->mtnTimer()->isActive());
+    EXPECT_FALSE(pid->drawingTimer()->isActive());
+    EXPECT_TRUE(form->statusFrame()->timer()->isActive());
+    EXPECT_TRUE(form->startupTimer()->isActive()); // the first-show sequence's timer
+    const auto commands = log().commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front().code, fc::kReset);
+    EXPECT_GE(log().countCommands(fc::kReset), 2u); // and the re-opening's reset
+    EXPECT_FALSE(pid->PIDKeysActive);
+    EXPECT_TRUE(child<QPushButton>("btnRun")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("Bt_TestMtnStop")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>("Cb_APos")->isEnabled());
+    form->statusFrame()->timer()->stop();
+    form->startupTimer()->stop();
+}
+
+// ---- test motions ----
+
+TEST_F(PidFormTest, TheDefaultTrapezoidSendsTheConvertedAccelerationThenVelocityEveryHalfCycle) {
+    open();
+    pid->btnRunClick();
+    EXPECT_DOUBLE_EQ(pid->TestTravel, 12.5);
+    EXPECT_EQ(pid->TravelPulses, 1250);
+    EXPECT_EQ(argumentsOf(ac::kSetAcc), std::vector<std::int32_t>{fixedPoint(0.0052488)});
+    EXPECT_TRUE(argumentsOf(ac::kSetVel).empty());
+    EXPECT_EQ(pid->mtnTimer()->interval(), 50);
+    EXPECT_TRUE(pid->drawingTimer()->isActive());
+    firstTick();
+    EXPECT_EQ(argumentsOf(ac::kSetVel), std::vector<std::int32_t>{fixedPoint(0.81)});
+    EXPECT_EQ(pid->mtnTimer()->interval(), 250);
+    firstTick();
+    EXPECT_EQ(argumentsOf(ac::kSetVel).back(), fixedPoint(-0.81));
+    EXPECT_FALSE(child<QPushButton>("btnRun")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>("Cb_APos")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("Bt_ShowUp")->isEnabled());
+}
+
+TEST_F(PidFormTest, TheWarningWindowContinuesOrEndsTheStartAndItsTitleBarCancels) {
+    open();
+    setText("Ed_Acc1", "100");
+    auto* warning = qobject_cast<TPIDWarningForm*>(form->toolWindow(ToolWindow::PIDWarning));
+    ASSERT_NE(warning, nullptr);
+    const auto answerWith = [warning](std::function<void()> answer) {
+        QTimer::singleShot(0, warning, [warning, answer] {
+            EXPECT_TRUE(warning->isVisible());
+            EXPECT_TRUE(warning->findChild<QLabel*>("Warn1")->isVisibleTo(warning));
+            answer();
+        });
+    };
+    answerWith([warning] { warning->findChild<QPushButton*>("FlatButton1")->click(); });
+    pid->btnRunClick();
+    EXPECT_TRUE(pid->mtnTimer()->isActive());
+    pid->Bt_TestMtnStopClick();
+
+    // The title bar first, straight after a "continue": the earlier answer must not count.
+    for (const bool byTitleBar : {true, false}) {
+        log().clear();
+        answerWith([warning, byTitleBar] {
+            if (byTitleBar) {
+                warning->close();
+            } else {
+                warning->findChild<QPushButton*>("FlatButton2")->click();
+            }
+        });
+        pid->btnRunClick();
+        EXPECT_FALSE(pid->mtnTimer()->isActive()) << byTitleBar;
+        EXPECT_TRUE(argumentsOf(fc::kPrflV).empty()) << byTitleBar;
+        EXPECT_EQ(argumentsOf(ac::kLmtsOn).size(), 1u); // the common start only
+    }
+}
+
+TEST_F(PidFormTest, TheTriangleSwingsSymmetricallyFromAHalfLengthFirstStretch) {
+    open();
+    page(1);
+    pid->btnRunClick();
+    EXPECT_DOUBLE_EQ(pid->TestTravel, 12.5);
+    // Peak velocity 50 mm/s either way, in pulses per cycle.
+    EXPECT_NEAR(pid->ScaleVelMax, 0.81, 1e-12);
+    EXPECT_NEAR(pid->ScaleVelMin, -0.81, 1e-12);
+    firstTick();
+    EXPECT_EQ(argumentsOf(ac::kSetVel), std::vector<std::int32_t>{fixedPoint(9999.0)});
+    EXPECT_EQ(pid->mtnTimer()->interval(), 250);
+    firstTick();
+    EXPECT_EQ(argumentsOf(ac::kSetVel).back(), fixedPoint(-9999.0));
+    EXPECT_EQ(pid->mtnTimer()->interval(), 500);
+}
+
+TEST_F(PidFormTest, AnSCurveWhoseConvertedMaximumAccelerationIsTooLargeIsRefused) {
+    open();
+    page(2);
+    setText("Ed_MAcc", "200000");
+    log().clear();
+    pid->btnRunClick();
+    EXPECT_EQ(dialogs.boxTexts().last(),
+              "After unit converiton, MAcc can not be more than 0.5pulse/servo cycle");
+    EXPECT_TRUE(argumentsOf(fc::kPrflS).empty());
+    EXPECT_FALSE(pid->mtnTimer()->isActive());
+}
+
+TEST_F(PidFormTest, TheSineRunsCirclesOfItsTravelInCoordinateMode) {
+    open();
+    page(3);
+    pid->btnRunClick();
+    EXPECT_NEAR(pid->TestTravel, (1.0 - std::cos(2.0)) * 60.0 * 4.0 / M_PI, 1e-9);
+    EXPECT_NEAR(pid->TestTravel, 108.2, 0.05);
+    EXPECT_EQ(pid->TravelPulses, static_cast<std::int32_t>(pid->TestTravel * 100.0));
+    EXPECT_FALSE(pid->mtnTimer()->isActive());
+    EXPECT_TRUE(pid->drawingTimer()->isActive());
+    // The axis really goes round: it leaves the origin and stays within the travel.
+    runCycles(5000);
+    std::int32_t position = 0;
+    ASSERT_EQ(QX_Axis(1), crOk);
+    ASSERT_EQ(QX_GetAtlPos(&position), crOk);
+    EXPECT_GT(position, 0);
+    EXPECT_LE(position, pid->TravelPulses + 20);
+}
+
+TEST_F(PidFormTest, TheContinuousButtonOnTheStepPageDoesNothing) {
+    open();
+    page(4);
+    log().clear();
+    pid->btnRunClick();
+    EXPECT_TRUE(log().commands().empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(PidFormTest, StoppingAnSCurveDeceleratesWithItsOwnAcceleration) {
+    open();
+    page(2);
+    pid->btnRunClick();
+    firstTick();
+    log().clear();
+    pid->Bt_TestMtnStopClick();
+    const double ownAcceleration = 2000.0 * 100.0 * 162.0 * 162.0 * 1e-12;
+    EXPECT_EQ(argumentsOf(ac::kSetAcc), std::vector<std::int32_t>{fixedPoint(ownAcceleration / 5)});
+    EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
+    EXPECT_TRUE(child<QPushButton>("btnRun")->isEnabled());
+}
+
+TEST_F(PidFormTest, TheStopButtonStopsTheSingleStepTestAlsoInCoordinateMode) {
+    open();
+    child<QCheckBox>("Cb_CrdMtn")->click();
+    pid->Bt_SingleTest1Click();
+    ASSERT_TRUE(pid->stopTimer()->isActive());
+    firstTick(); // starts the step
+    runCycles(200);
+    log().clear();
+    child<QPushButton>("Bt_TestMtnStop")->click();
+    EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
+    runCycles(3000);
+    std::uint16_t status = 0;
+    ASSERT_EQ(QX_GetSts(&status), crOk);
+    EXPECT_EQ(status & stsInMtn, 0);
+}
+
+TEST_F(PidFormTest, AJerkTheCardRefusesIsReportedAndNothingStarts) {
+    open();
+    page(2);
+    card().faults().refusedCodes.insert(ac::kSetJerk);
+    log().clear();
+    pid->btnRunClick();
+    EXPECT_EQ(dialogs.boxTexts().last(), "The card refused the jerk; the test is not started");
+    EXPECT_TRUE(argumentsOf(ac::kSetVel).empty());
+    EXPECT_FALSE(pid->mtnTimer()->isActive());
+    EXPECT_TRUE(child<QPushButton>("btnRun")->isEnabled());
+}
+
+TEST_F(PidFormTest, WithoutASignalNoTestStarts) {
+    open();
+    for (const char* name : {"Cb_APos", "Cb_AVel", "Cb_PPos", "Cb_PVel"}) {
+        child<QCheckBox>(name)->setChecked(false);
+    }
+    log().clear();
+    pid->Bt_Singletest4Click();
+    EXPECT_EQ(dialogs.boxTexts().last(), "Need to select signal first");
+    EXPECT_TRUE(log().commands().empty());
+}
+
+// ---- plot, cursor, dump, recorder ----
+
+TEST_F(PidFormTest, ATickStoresEverySampleDrawsEveryFourthAndTurnsRedAbove80) {
+    open();
+    pid->Bt_Singletest4Click();
+    ASSERT_TRUE(pid->drawingTimer()->isActive());
+    runCycles(30);
+    pid->DrawingTimerTimer();
+    EXPECT_EQ(pid->Store.heldSamples(), 30);
+    EXPECT_EQ(pid->PlotColumn, 7);
+    EXPECT_FALSE(cpuIsRed());
+
+    runCycles(81);
+    pid->DrawingTimerTimer();
+    EXPECT_TRUE(cpuIsRed());
+    EXPECT_EQ(pid->Store.heldSamples(), 30);
+    EXPECT_EQ(pid->PlotColumn, 7);
+
+    runCycles(80);
+    pid->DrawingTimerTimer();
+    EXPECT_FALSE(cpuIsRed());
+    EXPECT_EQ(pid->Store.heldSamples(), 110);
+
+    // A read of less than one sample changes nothing.
+    pid->DrawingTimerTimer();
+    EXPECT_EQ(pid->Store.filledBlocks(), 2);
+}
+
+TEST_F(PidFormTest, ADumpWritesTheSampledColumnsWithCrLfAndEmptiesTheStore) {
+    useTemporaryDirectory();
+    open();
+    pid->Store.start(0x01 | 0x10); // actual position, profile velocity
+    TSampleBlock& block = pid->Store.current();
+    block.Count = 2;
+    block.ActualPos = {100, -7};
+    block.ProfileVel = {0.5, -1.25};
+    pid->Store.closeCurrent();
+    // The boxes as they are now do not matter: the dump follows what was sampled.
+    child<QCheckBox>("Cb_APos")->setChecked(false);
+    child<QCheckBox>("Cb_AErr")->setChecked(true);
+    pid->FlatButton1Click();
+    const QByteArray expected("     Actual Pos     Profile Vel \r\n"
+                              "     100     0.5000 \r\n"
+                              "     -7     -1.2500 \r\n");
+    EXPECT_EQ(fileBytes("DumpData.txt"), expected);
+    EXPECT_EQ(dialogs.boxTexts().last(), "All DMA buffer are saved to file");
+    dialogs.boxes.clear();
+    pid->FlatButton1Click();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(fileBytes("DumpData.txt"), expected); // the second dump wrote nothing
+}
+
+TEST_F(PidFormTest, ADumpWhileSamplingKeepsTheStoreUsable) {
+    useTemporaryDirectory();
+    open();
+    pid->Bt_Singletest4Click();
+    runCycles(40);
+    pid->DrawingTimerTimer();
+    pid->FlatButton1Click();
+    EXPECT_EQ(fileBytes("DumpData.txt").count("\r\n"), 41);
+    runCycles(40);
+    pid->DrawingTimerTimer();
+    EXPECT_EQ(pid->Store.heldSamples(), 40);
+    runCycles(40);
+    pid->DrawingTimerTimer();
+    EXPECT_EQ(pid->Store.heldSamples(), 80);
+}
+
+TEST_F(PidFormTest, TheCursorReadsTheSampleAtItsColumnAndShowsOnlyCaptionsBeyond) {
+    open();
+    pid->Bt_Singletest4Click();
+    firstTick();
+    for (int tick = 0; tick < 5; ++tick) {
+        runCycles(40);
+        pid->DrawingTimerTimer();
+    }
+    // While the test runs a click shows nothing.
+    const QImage before = pid->plotBox()->canvas();
+    pid->PB1MouseDown(10);
+    EXPECT_EQ(pid->plotBox()->canvas(), before);
+    pid->StopTimerTimer();
+    pid->PB1MouseDown(10);
+    EXPECT_EQ(pid->plotBox()->canvas().pixelColor(10, 2), QColor(Qt::yellow));
+    // Sample 40 lies in the store; column 3000 lies far beyond it.
+    int index = 0;
+    EXPECT_NE(pid->Store.find(40, index), nullptr);
+    pid->PB1MouseDown(pid->plotBox()->width() - 1);
+    EXPECT_EQ(pid->Store.find(4 * (pid->plotBox()->width() - 1), index), nullptr);
+}
+
+TEST_F(PidFormTest, APositionTraceWithEqualBoundsIsDrawnOnTheBaseline) {
+    open();
+    setText("Ed_Pos5", "0.001"); // a travel below one pulse
+    pid->Bt_Singletest4Click();
+    ASSERT_EQ(pid->TravelPulses, pid->TravelMinPulses);
+    runCycles(40);
+    pid->DrawingTimerTimer();
+    const int baseline = static_cast<int>(pid->plotBox()->height() * 0.85);
+    EXPECT_EQ(pid->TraceLastY[kActualPos], baseline);
+    EXPECT_EQ(pid->TraceLastY[kProfilePos], baseline);
+}
+
+TEST_F(PidFormTest, TheStoreDropsItsOldestBlocksBeyondItsBoundWithANote) {
+    open();
+    pid->Bt_Singletest4Click();
+    pid->Store.setLimitForTest(100);
+    for (int tick = 0; tick < 6; ++tick) {
+        runCycles(40);
+        pid->DrawingTimerTimer();
+    }
+    EXPECT_LE(pid->Store.heldSamples(), 100);
+    EXPECT_EQ(pid->Store.droppedSamples() + pid->Store.heldSamples(), 240);
+    EXPECT_EQ(child<QLabel>("Lb_StoreNote")->text(), "Oldest samples dropped");
+    int index = 0;
+    EXPECT_EQ(pid->Store.find(1, index), nullptr);
+    EXPECT_NE(pid->Store.find(240, index), nullptr);
+}
+
+TEST_F(PidFormTest, TheRecorderNeverStartsAMotionBeyondTheTravelLimits) {
+    open();
+    pid->Button1Click();
+    EXPECT_EQ(dialogs.boxTexts().last(),
+              "According to the current motion parameters, S will exceed the limit");
+    EXPECT_TRUE(pid->recorderTimer()->isActive());
+    runCycles(20000);
+    for (std::uint16_t axis : {1, 2}) {
+        std::int32_t position = 0;
+        ASSERT_EQ(QX_Axis(axis), crOk);
+        ASSERT_EQ(QX_GetAtlPos(&position), crOk);
+        EXPECT_EQ(position, 0) << axis;
+    }
+    pid->Timer1Timer();
+    dialogs.boxes.clear();
+    pid->Button2Click();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{"no data catched, no data saved"});
+    EXPECT_FALSE(pid->recorderTimer()->isActive());
+}
+
+} // namespace
+} // namespace kelmor::test

@@ -1,0 +1,633 @@
+// The PID assistant's test motions: five continuous tests (trapezoid in velocity or
+// coordinate mode, triangle, S curve, sine) and four single tests, each read in millimetres
+// and seconds, checked against the axis's machine parameters, converted into card units and
+// started; MtnTimer reverses the continuous tests and starts the single ones, StopTimer ends
+// a single test.
+#include "number_entry.h"
+#include "operator_dialogs.h"
+#include "pid_form.h"
+#include "qx820.h"
+#include "session.h"
+#include "text_set.h"
+#include "tool_window.h"
+
+#include "platform/message_hooks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cmath>
+#include <numbers>
+
+namespace kelmor {
+namespace {
+
+enum TestPage : int { kTrapezoidPage = 0, kTrianglePage, kSCurvePage, kSinePage, kStepPage };
+
+constexpr int kFirstTickMs = 50;
+constexpr int kSegmentPairs = 200;
+constexpr int kCircles = 200;
+constexpr double kFullCircle = 360.0;
+constexpr double kTravelShare = 0.85;
+constexpr double kSingleVelocityTravelShare = 0.8;
+constexpr double kLargestConverted = 0.5;
+constexpr double kUnreachedVelocity = 9999.0;
+constexpr std::int32_t kUnreachedPosition = 99999999;
+constexpr double kCrdAccelerationLimit = 0.00001;
+constexpr double kSineStartAcceleration = 0.01;
+constexpr double kTrapezoidStopShare = 3.0;
+constexpr double kOtherStopShare = 5.0;
+constexpr double kSingleEndFactor = 5.0;
+constexpr std::uint16_t kLimitBits = 0x20 | 0x40;
+constexpr double kMicro = 1e-6;
+
+constexpr const char* kTravelMessage =
+    "According to the current motion parameters, S will exceed the limit";
+
+int millisecondsOf(double milliseconds) {
+    return static_cast<int>(std::trunc(milliseconds));
+}
+
+} // namespace
+
+TPIDForm::AxisLimits TPIDForm::limitsOf(int axis) const {
+    const TMachineParams& m = session().MachineParams;
+    const double ks[] = {m.K1, m.K2, m.K3, m.K4};
+    const double vls[] = {m.VelocityLimit1, m.VelocityLimit2, m.VelocityLimit3, m.VelocityLimit4};
+    const double als[] = {m.AccelerationLimit1, m.AccelerationLimit2, m.AccelerationLimit3,
+                          m.AccelerationLimit4};
+    const double tls[] = {m.TravelLimit1, m.TravelLimit2, m.TravelLimit3, m.TravelLimit4};
+    const auto i = static_cast<std::size_t>(axis - 1);
+    return {ks[i],
+            vls[i],
+            als[i],
+            tls[i],
+            m.PIDTuningTestCycleTimeMin,
+            m.PIDTuningTestCycleTimeLimit,
+            session().currentCardConfig().SampleTime};
+}
+
+bool TPIDForm::readField(QLineEdit* edit, double& value) {
+    return ReadFloatEdit(edit, value);
+}
+
+bool TPIDForm::readInRange(QLineEdit* edit, double lo, double hi, double& value) {
+    if (!ReadFloatEdit(edit, value)) {
+        return false;
+    }
+    if (!CheckFloatRange(lo, hi, value)) {
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TPIDForm::readHalfPeriod(QLineEdit* edit, const AxisLimits& limits) {
+    double cycle = 0.0;
+    if (!readInRange(edit, limits.cycleMin, limits.cycleMax, cycle)) {
+        return false;
+    }
+    TestPeriod = cycle / 2.0;
+    return true;
+}
+
+bool TPIDForm::travelWithinLimit(double travel, double share, const AxisLimits& limits) {
+    if (share * limits.TL < travel) {
+        showPidWarning(kTravelMessage);
+        return false;
+    }
+    return true;
+}
+
+bool TPIDForm::askWarning(bool firstFigure) {
+    auto* warning = qobject_cast<TPIDWarningForm*>(host().toolWindow(ToolWindow::PIDWarning));
+    return warning != nullptr && warning->ask(firstFigure);
+}
+
+bool TPIDForm::commonStart(bool singleTest) {
+    SignalMask = 0;
+    int selected = 0;
+    for (int signal = 0; signal < kPidSignalCount; ++signal) {
+        if (signalBoxes_[static_cast<std::size_t>(signal)]->isChecked()) {
+            SignalMask = static_cast<std::uint16_t>(SignalMask | (1u << signal));
+            ++selected;
+        }
+    }
+    WordsPerSample = static_cast<std::int16_t>(2 * selected);
+    if (selected == 0) {
+        showPidWarning("Need to select signal first");
+        return false;
+    }
+    QX_Axis(static_cast<std::uint16_t>(testAxis()));
+    QX_AxisOff();
+    QX_DrvRst();
+    QX_AxisOn();
+    QX_LmtsOn();
+    SingleTestMode = singleTest;
+    return true;
+}
+
+double TPIDForm::cardVelocity(double millimetresPerSecond, const AxisLimits& limits) {
+    return millimetresPerSecond * limits.K * limits.Ts * kMicro;
+}
+
+double TPIDForm::cardAcceleration(double millimetresPerSecond2, const AxisLimits& limits) {
+    return millimetresPerSecond2 * limits.K * limits.Ts * limits.Ts * kMicro * kMicro;
+}
+
+void TPIDForm::startContinuousTimer() {
+    MtnTimer->setInterval(kFirstTickMs);
+    MtnTimer->start();
+    setRunningState(false);
+}
+
+void TPIDForm::startSingleTimers(int stopAfterMs) {
+    MtnTimer->setInterval(kFirstTickMs);
+    MtnTimer->start();
+    StopTimer->setInterval(stopAfterMs);
+    StopTimer->start();
+    setRunningState(true);
+}
+
+void TPIDForm::setPlotScales(double velMin, double velMax, double accMin, double accMax,
+                             double travelMin) {
+    ScaleVelMin = velMin;
+    ScaleVelMax = velMax;
+    ScaleAccMin = accMin;
+    ScaleAccMax = accMax;
+    TestTravelMin = travelMin;
+}
+
+void TPIDForm::selectAndZeroAxis() {
+    QX_Axis(static_cast<std::uint16_t>(testAxis()));
+    QX_ZeroPos();
+}
+
+// Converts the plot's scale values and travel bounds with the axis's pulses per millimetre.
+void TPIDForm::convertScales(const AxisLimits& limits) {
+    ScaleVelMax = cardVelocity(ScaleVelMax, limits);
+    ScaleVelMin = cardVelocity(ScaleVelMin, limits);
+    ScaleAccMax = cardAcceleration(ScaleAccMax, limits);
+    ScaleAccMin = cardAcceleration(ScaleAccMin, limits);
+    TravelPulses = static_cast<std::int32_t>(std::trunc(TestTravel * limits.K));
+    TravelMinPulses = static_cast<std::int32_t>(std::trunc(TestTravelMin * limits.K));
+}
+
+// ---- continuous tests ----
+
+void TPIDForm::btnRunClick() {
+    const int page = PC_TestMotionSelect->currentIndex();
+    if (page == kStepPage || !commonStart(false)) {
+        return;
+    }
+    const AxisLimits limits = limitsOf(testAxis());
+    switch (page) {
+    case kTrapezoidPage:
+        if (Cb_CrdMtn->isChecked()) {
+            startTrapezoidCrd(limits);
+        } else {
+            startTrapezoid(limits);
+        }
+        break;
+    case kTrianglePage: startTriangle(limits); break;
+    case kSCurvePage: startSCurve(limits); break;
+    case kSinePage: startSine(limits); break;
+    default: break;
+    }
+}
+
+namespace {
+
+// The travel of the continuous trapezoid and S-curve tests: v × T or a × T², and whether it
+// is to be tripled after the check.
+struct TravelEstimate {
+    double travel;
+    bool tripled;
+};
+TravelEstimate continuousTravel(double v, double a, double T) {
+    if (2.0 * v / a <= T) {
+        return {v * T, false};
+    }
+    if (v / a <= T) {
+        return {v * T, true};
+    }
+    return {a * T * T, true};
+}
+
+} // namespace
+
+void TPIDForm::startTrapezoid(const AxisLimits& limits) {
+    if (!readInRange(Ed_Vel1, 0.0, limits.VL, TestVel) ||
+        !readInRange(Ed_Acc1, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime1, limits)) {
+        return;
+    }
+    if (TestVel == 0.0 || TestAcc == 0.0 || TestPeriod == 0.0) {
+        ShowZeroParamMessage();
+        return;
+    }
+    if (TestAcc < 2.0 * TestVel / TestPeriod && !askWarning(true)) {
+        return;
+    }
+    const TravelEstimate estimate = continuousTravel(TestVel, TestAcc, TestPeriod);
+    if (!travelWithinLimit(estimate.travel, kTravelShare, limits)) {
+        return;
+    }
+    TestTravel = estimate.tripled ? 3.0 * estimate.travel : estimate.travel;
+    setPlotScales(-TestVel, TestVel, -TestAcc, TestAcc, 0.0);
+    TestAcc = cardAcceleration(TestAcc, limits);
+    TestVel = cardVelocity(TestVel, limits);
+    convertScales(limits);
+    StopDeceleration = TestAcc / kTrapezoidStopShare;
+    selectAndZeroAxis();
+    QX_PrflV();
+    QX_SetAcc(TestAcc);
+    startContinuousTimer();
+}
+
+void TPIDForm::startTrapezoidCrd(const AxisLimits& limits) {
+    if (!readInRange(Ed_Vel1, 0.0, limits.VL, TestVel) ||
+        !readInRange(Ed_Acc1, 0.0, limits.AL, TestAcc) ||
+        !readInRange(Ed_S1, 0.0, limits.TL, TestDistance)) {
+        return;
+    }
+    if (TestVel == 0.0 || TestAcc == 0.0 || TestDistance == 0.0) {
+        ShowZeroParamMessage();
+        return;
+    }
+    TestTravel = TestDistance;
+    setPlotScales(-TestVel, TestVel, -TestAcc, TestAcc, -TestDistance);
+    TestAcc *= limits.Ts * limits.Ts * kMicro * kMicro;
+    TestVel *= limits.Ts * kMicro;
+    convertScales(limits);
+    StopDeceleration = TestAcc / kTrapezoidStopShare;
+    const int axis = testAxis();
+    double map[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    map[axis - 1] = limits.K;
+    QX_Axis(static_cast<std::uint16_t>(axis));
+    QX_ZeroPos();
+    QX_SetAccLmt(kCrdAccelerationLimit);
+    QX_MapAxis(static_cast<std::int16_t>(axis), map);
+    QX_EndList();
+    QX_StrtList();
+    QX_MvXYZA(0.0, 0.0, 0.0, 0.0, TestVel, TestAcc);
+    for (int pair = 0; pair < kSegmentPairs; ++pair) {
+        QX_LnXY(TestDistance, 0.0);
+        QX_LnXY(0.0, 0.0);
+    }
+    QX_EndList();
+    QX_StrtMtn();
+    setRunningState(false);
+}
+
+void TPIDForm::startTriangle(const AxisLimits& limits) {
+    if (!readInRange(Ed_Acc2, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime2, limits)) {
+        return;
+    }
+    if (TestAcc == 0.0 || TestPeriod == 0.0) {
+        ShowZeroParamMessage();
+        return;
+    }
+    if (0.5 * TestPeriod * TestAcc > limits.VL) {
+        showPidWarning(
+            "With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of "
+            "this axis, change the Acc/CycleTime");
+        return;
+    }
+    TestTravel = 0.25 * TestAcc * TestPeriod * TestPeriod;
+    const double peakVelocity = 0.5 * TestPeriod * TestAcc;
+    setPlotScales(-peakVelocity, peakVelocity, -TestAcc, TestAcc, 0.0);
+    if (!travelWithinLimit(TestTravel, kTravelShare, limits)) {
+        return;
+    }
+    TestAcc = cardAcceleration(TestAcc, limits);
+    convertScales(limits);
+    StopDeceleration = TestAcc / kOtherStopShare;
+    selectAndZeroAxis();
+    QX_PrflV();
+    QX_SetAcc(TestAcc);
+    TriangleFirstHalf = true;
+    startContinuousTimer();
+}
+
+// Converts the S-curve values and checks the two bounds of the card's units; false ends the
+// start (the message has been shown).
+static bool convertSCurve(double& velocity, double& maxAcc, double& jerk, double K, double Ts) {
+    velocity *= K * Ts * kMicro;
+    maxAcc *= K * Ts * Ts * kMicro * kMicro;
+    jerk *= K * Ts * Ts * Ts * kMicro * kMicro * kMicro;
+    if (jerk > kLargestConverted) {
+        showPlainMessage(T("After unit converiton, Jerk can not be more than 0.5pulse/servo "
+                           "cycle/servo cycle"));
+        return false;
+    }
+    if (maxAcc > kLargestConverted) {
+        showPlainMessage(
+            T("After unit converiton, MAcc can not be more than 0.5pulse/servo cycle"));
+        return false;
+    }
+    return true;
+}
+
+// The S curve's set-up on the card up to the jerk; a jerk the card refuses is reported and
+// nothing is started with the jerk it held before.
+bool TPIDForm::sendSCurveSetUp() {
+    selectAndZeroAxis();
+    QX_PrflS();
+    QX_SetMAcc(TestMaxAcc);
+    if (QX_SetJerk(TestJerk) != crOk) {
+        showErrorMessage(T("The card refused the jerk; the test is not started"));
+        return false;
+    }
+    return true;
+}
+
+void TPIDForm::startSCurve(const AxisLimits& limits) {
+    if (!readInRange(Ed_Vel3, 0.0, limits.VL, TestVel) || !readHalfPeriod(Ed_CycleTime3, limits)) {
+        return;
+    }
+    if (!readField(Ed_MAcc, TestMaxAcc) || !readField(Ed_Jerk, TestJerk)) {
+        return;
+    }
+    if (TestVel == 0.0 || TestMaxAcc == 0.0 || TestJerk == 0.0 || TestPeriod == 0.0) {
+        ShowZeroParamMessage();
+        return;
+    }
+    if (TestMaxAcc < 2.0 * TestVel / TestPeriod && !askWarning(false)) {
+        return;
+    }
+    const TravelEstimate estimate = continuousTravel(TestVel, TestMaxAcc, TestPeriod);
+    if (!travelWithinLimit(estimate.travel, kTravelShare, limits)) {
+        return;
+    }
+    TestTravel = estimate.tripled ? 3.0 * estimate.travel : estimate.travel;
+    setPlotScales(-TestVel, TestVel, -TestMaxAcc, TestMaxAcc, 0.0);
+    convertScales(limits);
+    if (!convertSCurve(TestVel, TestMaxAcc, TestJerk, limits.K, limits.Ts)) {
+        return;
+    }
+    StopDeceleration = TestMaxAcc / kOtherStopShare;
+    if (!sendSCurveSetUp()) {
+        return;
+    }
+    QX_SetVel(TestVel);
+    startContinuousTimer();
+}
+
+void TPIDForm::startSine(const AxisLimits& limits) {
+    if (!readInRange(Ed_Vel4, 0.0, limits.VL, TestVel) ||
+        !readInRange(Ed_CycleTime4, limits.cycleMin, limits.cycleMax, TestPeriod)) {
+        return; // the sine's period is the whole cycle time
+    }
+    if (TestVel == 0.0 || TestPeriod == 0.0) {
+        ShowZeroParamMessage();
+        return;
+    }
+    TestTravel = (1.0 - std::cos(TestPeriod / 2.0)) * TestVel * TestPeriod / std::numbers::pi;
+    setPlotScales(-TestVel, TestVel, -TestVel, TestVel, 0.0);
+    if (!travelWithinLimit(TestTravel, kTravelShare, limits) || TestTravel == 0.0) {
+        return;
+    }
+    TestVel *= limits.Ts * kMicro;
+    convertScales(limits);
+    const int axis = testAxis();
+    double map[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    map[axis - 1] = limits.K;
+    QX_Axis(static_cast<std::uint16_t>(axis));
+    QX_ZeroPos();
+    QX_MapAxis(static_cast<std::int16_t>(axis), map);
+    QX_EndList();
+    QX_StrtList();
+    QX_MvXYZA(0.0, 0.0, 0.0, 0.0, TestVel, kSineStartAcceleration);
+    for (int circle = 0; circle < kCircles; ++circle) {
+        QX_ArcXY(TestTravel / 2.0, 0.0, kFullCircle);
+    }
+    QX_EndList();
+    QX_StrtMtn();
+    setRunningState(false);
+}
+
+// ---- reversals and stops ----
+
+void TPIDForm::limitStep() {
+    std::uint16_t status = 0;
+    QX_GetSts(&status);
+    if ((status & kLimitBits) != 0) {
+        QX_SmthStp();
+    }
+    QX_Update();
+}
+
+void TPIDForm::MtnTimerTimer() {
+    const int page = PC_TestMotionSelect->currentIndex();
+    if (SingleTestMode) {
+        if (page != kSinePage) {
+            QX_Update();
+            MtnTimer->stop();
+        }
+        return;
+    }
+    switch (page) {
+    case kTrapezoidPage:
+        QX_SetVel(TestDirection ? TestVel : -TestVel);
+        limitStep();
+        TestDirection = !TestDirection;
+        MtnTimer->setInterval(millisecondsOf(TestPeriod * 1000.0));
+        break;
+    case kTrianglePage:
+        QX_SetVel(TestDirection ? kUnreachedVelocity : -kUnreachedVelocity);
+        limitStep();
+        TestDirection = !TestDirection;
+        MtnTimer->setInterval(millisecondsOf(TestPeriod * (TriangleFirstHalf ? 500.0 : 1000.0)));
+        TriangleFirstHalf = false;
+        break;
+    case kSCurvePage:
+        QX_SetPos(TestDirection ? kUnreachedPosition : -kUnreachedPosition);
+        limitStep();
+        TestDirection = !TestDirection;
+        MtnTimer->setInterval(millisecondsOf(TestPeriod * 1000.0));
+        break;
+    default: break;
+    }
+}
+
+void TPIDForm::stopCurrentTest() {
+    const int page = PC_TestMotionSelect->currentIndex();
+    // The coordinate-mode stop serves only the coordinate-mode continuous trapezoid; the
+    // single step test of that page runs in velocity mode and is stopped as such.
+    if (page == kTrapezoidPage && Cb_CrdMtn->isChecked() && !SingleTestMode) {
+        QX_SetSynAcc(StopDeceleration);
+        QX_StpMtn();
+        QX_Update();
+        DrawingTimer->stop();
+        MtnTimer->stop();
+        TestDirection = true;
+    } else if (page == kTrapezoidPage || page == kTrianglePage || page == kSCurvePage ||
+               (page == kStepPage && SingleTestMode)) {
+        DrawingTimer->stop();
+        MtnTimer->stop();
+        QX_SetAcc(StopDeceleration);
+        QX_SmthStp();
+        QX_Update();
+        TestDirection = true;
+    } else if (page == kSinePage) {
+        QX_StpMtn();
+        QX_Update();
+        DrawingTimer->stop();
+        MtnTimer->stop();
+        TestDirection = true;
+    }
+}
+
+void TPIDForm::Bt_TestMtnStopClick() {
+    stopCurrentTest();
+    setIdleState();
+}
+
+// ---- single tests ----
+
+void TPIDForm::Bt_SingleTest1Click() {
+    if (!commonStart(true)) {
+        return;
+    }
+    const AxisLimits limits = limitsOf(testAxis());
+    if (!readInRange(Ed_Vel1, 0.0, limits.VL, TestVel) ||
+        !readInRange(Ed_Acc1, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime1, limits)) {
+        return;
+    }
+    if (TestVel == 0.0 || TestAcc == 0.0 || (TestPeriod == 0.0 && !Cb_CrdMtn->isChecked())) {
+        ShowZeroParamMessage();
+        return;
+    }
+    const double travel = TestVel / TestAcc <= TestPeriod ? 0.5 * TestVel * TestPeriod
+                                                          : 0.5 * TestAcc * TestPeriod * TestPeriod;
+    if (!travelWithinLimit(travel, kTravelShare, limits)) {
+        return;
+    }
+    TestTravel = 2.0 * travel;
+    setPlotScales(0.0, TestVel, -TestAcc, TestAcc, 0.0);
+    TestAcc = cardAcceleration(TestAcc, limits);
+    TestVel = cardVelocity(TestVel, limits);
+    convertScales(limits);
+    StopDeceleration = TestAcc / kTrapezoidStopShare;
+    selectAndZeroAxis();
+    QX_PrflV();
+    QX_SetAcc(TestAcc);
+    QX_SetVel(TestVel);
+    QX_SetPos(TravelPulses);
+    startSingleTimers(millisecondsOf(TestPeriod * 500.0 + 300.0));
+}
+
+void TPIDForm::Bt_SingleTest2Click() {
+    if (!commonStart(true)) {
+        return;
+    }
+    const AxisLimits limits = limitsOf(testAxis());
+    if (!readInRange(Ed_Acc2, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime2, limits)) {
+        return;
+    }
+    if (TestAcc == 0.0 || TestPeriod == 0.0) {
+        ShowZeroParamMessage();
+        return;
+    }
+    if (TestPeriod * TestAcc > limits.VL) {
+        showPidWarning(
+            "With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of "
+            "this axis, change the Acc/CycleTime");
+        return;
+    }
+    TestTravel = TestAcc * TestPeriod * TestPeriod;
+    setPlotScales(0.0, 2.0 * TestPeriod * TestAcc, 0.0, TestAcc, 0.0);
+    if (!travelWithinLimit(TestTravel, kSingleVelocityTravelShare, limits)) {
+        return;
+    }
+    TestAcc = cardAcceleration(TestAcc, limits);
+    convertScales(limits);
+    StopDeceleration = TestAcc / kOtherStopShare;
+    selectAndZeroAxis();
+    QX_PrflV();
+    QX_SetAcc(TestAcc);
+    QX_SetVel(kUnreachedVelocity);
+    startSingleTimers(millisecondsOf(TestPeriod * 1000.0 + 200.0));
+}
+
+void TPIDForm::Bt_SingleTest3Click() {
+    if (!commonStart(true)) {
+        return;
+    }
+    const AxisLimits limits = limitsOf(testAxis());
+    if (!readInRange(Ed_Vel3, 0.0, limits.VL, TestVel) || !readHalfPeriod(Ed_CycleTime3, limits)) {
+        return;
+    }
+    if (!readField(Ed_MAcc, TestMaxAcc) || !readField(Ed_Jerk, TestJerk)) {
+        return;
+    }
+    if (TestVel == 0.0 || TestMaxAcc == 0.0 || TestJerk == 0.0 || TestPeriod == 0.0) {
+        ShowZeroParamMessage();
+        return;
+    }
+    const double travel = TestVel / TestMaxAcc <= TestPeriod ? TestVel * TestPeriod
+                                                             : TestMaxAcc * TestPeriod * TestPeriod;
+    if (!travelWithinLimit(travel, kTravelShare, limits)) {
+        return;
+    }
+    TestTravel = 2.0 * travel;
+    setPlotScales(0.0, TestVel, -TestMaxAcc, TestMaxAcc, 0.0);
+    convertScales(limits);
+    if (!convertSCurve(TestVel, TestMaxAcc, TestJerk, limits.K, limits.Ts)) {
+        return;
+    }
+    StopDeceleration = TestMaxAcc / kOtherStopShare;
+    if (!sendSCurveSetUp()) {
+        return;
+    }
+    QX_SetVel(TestVel);
+    QX_SetPos(kUnreachedPosition);
+    startSingleTimers(millisecondsOf(TestPeriod * 500.0 + 300.0));
+}
+
+void TPIDForm::Bt_Singletest4Click() {
+    if (!commonStart(true)) {
+        return;
+    }
+    const AxisLimits limits = limitsOf(testAxis());
+    if (!readField(Ed_Vel5, TestVel) || !readField(Ed_Acc5, TestAcc) ||
+        !readInRange(Ed_Pos5, 0.0, limits.TL, TestDistance)) {
+        return;
+    }
+    if (TestVel == 0.0 || TestAcc == 0.0 || TestDistance == 0.0) {
+        ShowZeroParamMessage();
+        return;
+    }
+    TestTravel = TestDistance;
+    if (!travelWithinLimit(TestTravel, kTravelShare, limits)) {
+        return;
+    }
+    setPlotScales(0.0, TestVel, -TestAcc, TestAcc, 0.0);
+    TestAcc = cardAcceleration(TestAcc, limits);
+    TestVel = cardVelocity(TestVel, limits);
+    convertScales(limits);
+    StopDeceleration = TestAcc;
+    selectAndZeroAxis();
+    QX_PrflT();
+    QX_SetAcc(TestAcc);
+    QX_SetVel(TestVel);
+    QX_SetPos(TravelPulses);
+    startSingleTimers(500);
+}
+
+void TPIDForm::StopTimerTimer() {
+    // The test's own acceleration, five times over (the S curve's is its maximum one).
+    const double own = PC_TestMotionSelect->currentIndex() == kSCurvePage ? TestMaxAcc : TestAcc;
+    QX_SetAcc(kSingleEndFactor * own);
+    QX_SmthStp();
+    QX_Update();
+    MtnTimer->stop();
+    DrawingTimer->stop();
+    StopTimer->stop();
+    setIdleState();
+}
+
+} // namespace kelmor
