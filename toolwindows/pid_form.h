@@ -46,7 +46,7 @@ public:
 
     explicit TPIDForm(const ToolWindowContext& context);
 
-    bool isModal() const override { return true; }
+    bool showsModally() const override { return true; }
 
     // ---- window state ----
     bool PIDWrittenOk = false;
