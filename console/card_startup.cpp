@@ -1,6 +1,5 @@
 #include "card_startup.h"
 
-#include "limit_switches.h"
 #include "qx820.h"
 #include "session.h"
 
@@ -15,7 +14,6 @@ namespace {
 constexpr std::uint32_t kSenseSettleMs = 20;
 constexpr std::uint32_t kAxisSettleMs = 2;
 constexpr std::uint16_t kAllAxesMask = 0x0F;
-constexpr std::uint16_t kServoAlm = 1u << 1;
 
 bool axisInUse(int axis) {
     switch (axis) {
@@ -65,9 +63,9 @@ StartupAxisAlarms readStartupAxisAlarms() {
         if (QX_GetSts(&status) != crOk || !axisInUse(axis)) {
             status = 0;
         }
-        alarms.servoAlarm = alarms.servoAlarm || (status & kServoAlm) != 0;
+        alarms.servoAlarm = alarms.servoAlarm || (status & stsServoAlm) != 0;
         alarms.limitTriggered =
-            alarms.limitTriggered || (status & (kPosLmtTriggered | kNegLmtTriggered)) != 0;
+            alarms.limitTriggered || (status & (stsPosLmtTriggered | stsNegLmtTriggered)) != 0;
     }
     return alarms;
 }

@@ -11,8 +11,8 @@ TableLimitControls* registeredControls = nullptr;
 
 constexpr int kThreeAxisTable = 3;
 // QX_RstSts resets the bits that are clear in its mask: all but the one limit bit are kept.
-constexpr std::uint16_t kResetPositiveLimit = 0xFFDF;
-constexpr std::uint16_t kResetNegativeLimit = 0xFFBF;
+constexpr auto kResetPositiveLimit = static_cast<std::uint16_t>(~stsPosLmtTriggered);
+constexpr auto kResetNegativeLimit = static_cast<std::uint16_t>(~stsNegLmtTriggered);
 
 struct LimitSwitch {
     LimitFlagIndex flag;
@@ -42,7 +42,7 @@ struct JogPair {
 void evaluate(const LimitSwitch& limit, const std::array<std::uint16_t, 3>& words,
               TableLimitControls* controls) {
     const std::uint16_t word = words[static_cast<std::size_t>(limit.axis - 1)];
-    if ((word & (limit.positive ? kPosLmtTriggered : kNegLmtTriggered)) == 0) {
+    if ((word & (limit.positive ? stsPosLmtTriggered : stsNegLmtTriggered)) == 0) {
         return;
     }
     session().LimitFlags[limit.flag] = true;
@@ -65,10 +65,10 @@ void reenable(const JogPair& pair, const std::array<std::uint16_t, 3>& words,
         return;
     }
     const std::uint16_t word = words[static_cast<std::size_t>(pair.axis - 1)];
-    if ((word & kPosLmtTriggered) == 0) {
+    if ((word & stsPosLmtTriggered) == 0) {
         controls.setButtonEnabled(pair.increase, true);
     }
-    if ((word & kNegLmtTriggered) == 0) {
+    if ((word & stsNegLmtTriggered) == 0) {
         controls.setButtonEnabled(pair.decrease, true);
     }
 }

@@ -46,10 +46,6 @@ public:
 TableLimitControls* tableLimitControls();
 void setTableLimitControls(TableLimitControls* controls);
 
-// Status-word bits of the limit switches.
-inline constexpr std::uint16_t kPosLmtTriggered = 1u << 5;
-inline constexpr std::uint16_t kNegLmtTriggered = 1u << 6;
-
 // Rewrites the session's LimitFlags from the status words of axes 1 to 3 and acts on them: resets
 // the limit bit on the card and disables the buttons towards a set flag while the XY table is the
 // active control window, stops a running jog, switches coordinated auto-stop on while no switch is

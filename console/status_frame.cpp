@@ -13,29 +13,36 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <bit>
+
 namespace {
 
 const QColor kClearColour(128, 128, 128);
 const QColor kSetColour(255, 0, 0);
-constexpr int kProfileShift = 11;
 constexpr int kFramePointSize = 8;
-constexpr std::uint16_t kProfileField = 7;
 
 struct BitCaption {
-    int bit;
+    std::uint16_t mask;
     const char* name;
     const char* caption;
 };
 
 // The axis page's rows, in the order they are shown and coloured.
 constexpr BitCaption kAxisBits[] = {
-    {0, "MtnDone", "Motion Done"},          {1, "ServoAlm", "Servo Alarm"},
-    {2, "BrkReached", "Brk Pnt Reached"},   {3, "Captured", "Pos Captured"},
-    {4, "MtnErr", "Motion Error"},          {5, "PosLmtTriggered", "Pos Lmt Trig"},
-    {6, "NegLmtTriggered", "Neg Lmt Trig"}, {7, "HostCmdErr", "Host Cmd Err"},
-    {8, "LoopClosed", "Loop Closed"},       {9, "AxisOn", "Axis On"},
-    {10, "InMtn", "Axis In Motion"},        {11, "LmtOn", "Lmt Enabled"},
-    {14, "HomeCapt", "Home Capture"},       {15, "IndexCapt", "Index Capture"},
+    {stsMtnDone, "MtnDone", "Motion Done"},
+    {stsServoAlm, "ServoAlm", "Servo Alarm"},
+    {stsBrkReached, "BrkReached", "Brk Pnt Reached"},
+    {stsCaptured, "Captured", "Pos Captured"},
+    {stsMtnErr, "MtnErr", "Motion Error"},
+    {stsPosLmtTriggered, "PosLmtTriggered", "Pos Lmt Trig"},
+    {stsNegLmtTriggered, "NegLmtTriggered", "Neg Lmt Trig"},
+    {stsHostCmdErr, "HostCmdErr", "Host Cmd Err"},
+    {stsLoopClosed, "LoopClosed", "Loop Closed"},
+    {stsAxisOn, "AxisOn", "Axis On"},
+    {stsInMtn, "InMtn", "Axis In Motion"},
+    {stsLmtOn, "LmtOn", "Lmt Enabled"},
+    {stsHomeCapt, "HomeCapt", "Home Capture"},
+    {stsIndexCapt, "IndexCapt", "Index Capture"},
 };
 
 struct ProfileCaption {
@@ -47,13 +54,24 @@ constexpr ProfileCaption kProfileRows[] = {
     {"PrflG", "G Mode"},  {"PrflC", "Crd Mode"},
 };
 
-constexpr const char* kCrdBitCaptions[] = {
-    "All Motion done or no cmd", "Interp input finish",
-    "Sample time too small",     "Crd command error",
-    "Single segment finished",   "Max acc exceeded",
-    "Auto stop enabled",         "Immediately Interp mode",
-    "No crd projections CMD",    "Axis error",
-    "Crd Motion error",
+struct CrdBitCaption {
+    std::uint16_t mask;
+    const char* caption;
+};
+
+// The coordinate page's rows; row n shows bit n of the word (Lb_CrdStsShowBit<n>).
+constexpr CrdBitCaption kCrdBits[] = {
+    {CrdAllDone, "All Motion done or no cmd"},
+    {CrdListEnded, "Interp input finish"},
+    {CrdCycleTooShort, "Sample time too small"},
+    {CrdCmdErr, "Crd command error"},
+    {CrdSegDone, "Single segment finished"},
+    {CrdAccAlarm, "Max acc exceeded"},
+    {CrdAuStpOn, "Auto stop enabled"},
+    {CrdImmediate, "Immediately Interp mode"},
+    {CrdNoMap, "No crd projections CMD"},
+    {CrdAxisErr, "Axis error"},
+    {CrdMtnErr, "Crd Motion error"},
 };
 
 constexpr const char* kAxisHeaders[] = {" 1", " 2", " 3", " 4"};
@@ -165,7 +183,7 @@ QWidget* TStatusFrm::createAxisPage() {
     }
     int row = 1;
     for (const BitCaption& bit : kAxisBits) {
-        StatusRow statusRow{bit.bit, {}};
+        StatusRow statusRow{bit.mask, {}};
         grid->addWidget(makeCaption(page, QString("Lb_%1").arg(bit.name), T(bit.caption)), row, 0);
         for (int axis = 1; axis <= 4; ++axis) {
             QLabel* indicator = makeIndicator(page, QString("Lb_%1%2").arg(bit.name).arg(axis));
@@ -198,11 +216,14 @@ QWidget* TStatusFrm::createCrdPage() {
     auto* page = new QWidget();
     page->setObjectName("TabSheet_CrdSts");
     auto* grid = new QGridLayout();
-    for (int bit = 0; bit < static_cast<int>(crdIndicators_.size()); ++bit) {
+    static_assert(std::size(kCrdBits) == std::tuple_size_v<decltype(crdIndicators_)>);
+    for (std::size_t row = 0; row < crdIndicators_.size(); ++row) {
+        const int bit = std::countr_zero(kCrdBits[row].mask);
         grid->addWidget(
-            makeCaption(page, QString("Lb_CrdStsBit%1").arg(bit), T(kCrdBitCaptions[bit])), bit, 0);
+            makeCaption(page, QString("Lb_CrdStsBit%1").arg(bit), T(kCrdBits[row].caption)), bit,
+            0);
         QLabel* indicator = makeIndicator(page, QString("Lb_CrdStsShowBit%1").arg(bit));
-        crdIndicators_[static_cast<std::size_t>(bit)] = indicator;
+        crdIndicators_[row] = indicator;
         grid->addWidget(indicator, bit, 1);
     }
     const QStringList crdNames = {"X", "Y", "Z", "A"};
@@ -269,8 +290,8 @@ void TStatusFrm::showAxisPage() {
 
 void TStatusFrm::showCrdPage() {
     QX_GetCrdSts(&values_.crdStatus);
-    for (std::size_t bit = 0; bit < crdIndicators_.size(); ++bit) {
-        paintIndicator(crdIndicators_[bit], (values_.crdStatus & (1u << bit)) != 0);
+    for (std::size_t row = 0; row < crdIndicators_.size(); ++row) {
+        paintIndicator(crdIndicators_[row], (values_.crdStatus & kCrdBits[row].mask) != 0);
     }
     // The card writes the coordinates one by one and stops at the first failing read.
     QX_GetPrfPnt(values_.profilePoint.data());
@@ -289,21 +310,20 @@ void TStatusFrm::showInputs() {
 }
 
 void TStatusFrm::ShowStatusBits(const StatusRow& row) {
-    const auto mask = static_cast<std::uint16_t>(1u << row.bit);
     for (std::size_t axis = 0; axis < 4; ++axis) {
-        paintIndicator(row.indicators[axis], (values_.status[axis] & mask) != 0);
+        paintIndicator(row.indicators[axis], (values_.status[axis] & row.mask) != 0);
     }
 }
 
 void TStatusFrm::ShowProfileMode(std::uint16_t mode,
                                  const std::array<QLabel*, kProfileCount>& indicators) {
     int lit = -1;
-    switch ((mode >> kProfileShift) & kProfileField) {
-    case 0: lit = kPrflT; break;
-    case 1: lit = kPrflV; break;
-    case 2: lit = kPrflS; break;
-    case 3: lit = kPrflG; break;
-    case 5: lit = kPrflC; break;
+    switch ((mode & modeFieldMask) >> modeFieldShift) {
+    case modePrflT: lit = kPrflT; break;
+    case modePrflV: lit = kPrflV; break;
+    case modePrflS: lit = kPrflS; break;
+    case modePrflG: lit = kPrflG; break;
+    case modeCoordinated: lit = kPrflC; break;
     default: return; // values 4, 6 and 7 name no mode: the indicators keep their colours
     }
     for (int profile = 0; profile < kProfileCount; ++profile) {

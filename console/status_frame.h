@@ -53,7 +53,7 @@ signals:
 
 private:
     struct StatusRow {
-        int bit;
+        std::uint16_t mask; // the row's bit of the axis status word
         std::array<QLabel*, 4> indicators;
     };
     enum ProfileIndicator { kPrflT, kPrflS, kPrflV, kPrflG, kPrflC, kProfileCount };

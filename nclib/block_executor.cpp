@@ -7,6 +7,7 @@
 #include "cutter_compensation.h"
 #include "error_texts.h"
 #include "motion_emission.h"
+#include "nc_codes.h"
 #include "node_line.h"
 #include "node_list.h"
 #include "qx820.h"
@@ -31,16 +32,6 @@ bool given(double word) {
 }
 bool given(std::uint16_t word) {
     return word != kAbsentWord;
-}
-
-bool isModalMotionCode(std::uint16_t code) {
-    return code <= 3 || code == 32 || code == 33 || (code >= 70 && code <= 79);
-}
-
-// Codes that a block may carry without coordinates.
-bool standsWithoutCoordinates(std::uint16_t code) {
-    return code == 4 || (code >= 17 && code <= 21) || code == 28 || code == 90 || code == 91 ||
-           code == 94 || code == 95;
 }
 
 bool failAt(NCRunState& state, std::uint8_t code) {
@@ -182,7 +173,7 @@ bool EvaluateModal(NCRunState& state, TSourceLine& node) {
                              given(node.V) || given(node.W);
     const bool code = given(node.OtherG);
     if (coordinates) {
-        if (code && isModalMotionCode(node.OtherG)) {
+        if (code && gCodeRule(node.OtherG).modalMotion) {
             state.ModalMotion = node.OtherG;
             if (node.F != 0.0) {
                 state.ModalFeed = node.F;
@@ -210,7 +201,7 @@ bool EvaluateModal(NCRunState& state, TSourceLine& node) {
     if (!code) {
         return true;
     }
-    if (!standsWithoutCoordinates(node.OtherG)) {
+    if (!gCodeRule(node.OtherG).standsWithoutCoordinates) {
         return failAt(state, kCodeWithoutCoordinates);
     }
     state.CurrentG = node.OtherG;
@@ -266,7 +257,7 @@ bool PrepareArc(NCRunState& state, TSourceLine& node) {
     const double startB = state.CurrentPos[static_cast<std::size_t>(plane.b)];
     const double endA = targetOf(node, plane.a);
     const double endB = targetOf(node, plane.b);
-    const std::int32_t direction = state.CurrentG == 2 ? 1 : -1;
+    const std::int32_t direction = state.CurrentG == kG02ArcClockwise ? 1 : -1;
     const bool offsetsGiven = given(node.I) || given(node.J) || given(node.K);
     if (node.R == 0.0) {
         if (!offsetsGiven) {

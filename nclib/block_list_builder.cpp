@@ -2,6 +2,7 @@
 
 #include "error_texts.h"
 #include "label_index.h"
+#include "nc_codes.h"
 #include "node_line.h"
 #include "source_line.h"
 #include "word_parser.h"
@@ -12,12 +13,6 @@ namespace palvane {
 
 namespace {
 
-constexpr std::uint16_t kCallSubprogram = 98;
-constexpr std::uint16_t kReturnFromSubprogram = 99;
-constexpr std::uint16_t kProgramStop = 2;
-constexpr std::uint16_t kProgramEnd = 30;
-constexpr std::uint16_t kRoughingCycleAlongZ = 71;
-constexpr std::uint16_t kRoughingCycleAlongX = 72;
 // Repeat counts beyond this run until the list bound stops them anyway.
 constexpr double kLargestRepeatCount = 4.0e18;
 
@@ -35,13 +30,13 @@ public:
         }
         for (;;) {
             const TSourceLine& node = *state_.CurrentNode;
-            if (node.M == kCallSubprogram && !callSubprogram(node)) {
+            if (node.M == kM98CallSubprogram && !callSubprogram(node)) {
                 return false;
             }
-            if (node.M == kReturnFromSubprogram) {
+            if (node.M == kM99ReturnFromSubprogram) {
                 returnFromSubprogram();
             }
-            if ((node.OtherG == kRoughingCycleAlongZ || node.OtherG == kRoughingCycleAlongX) &&
+            if ((node.OtherG == kG71RoughingAlongZ || node.OtherG == kG72RoughingAlongX) &&
                 !enterContour(node)) {
                 return false;
             }
@@ -49,7 +44,7 @@ public:
                 next_ = contourReturnLine_;
                 contourMode_ = false;
             }
-            if (node.M == kProgramStop || node.M == kProgramEnd) {
+            if (node.M == kM02ProgramEnd || node.M == kM30ProgramEnd) {
                 return true;
             }
             if (next_ < 0 || next_ >= count_ || state_.Blocks.nodeCount() >= nodeLimit_) {

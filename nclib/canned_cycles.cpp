@@ -4,6 +4,7 @@
 #include "error_texts.h"
 #include "motion_emission.h"
 #include "motion_moves.h"
+#include "nc_codes.h"
 #include "node_line.h"
 #include "node_list.h"
 #include "source_line.h"
@@ -93,17 +94,17 @@ bool readContour(NCRunState& state, std::int32_t length, double a, double c,
         element.endZ = contour.Z + c;
         element.endX = contour.X + a;
         switch (state.CurrentG) {
-        case 0:
-        case 1: element.kind = 1; break;
-        case 2:
-        case 3:
+        case kG00Rapid:
+        case kG01Line: element.kind = 1; break;
+        case kG02ArcClockwise:
+        case kG03ArcCounterClockwise:
             if (!PrepareArcFrom(state, contour, programmedStart, kPlaneZX)) {
                 return false;
             }
             element.kind = 2;
             element.centreZ = state.ArcCenter[0] + c;
             element.centreX = state.ArcCenter[1] + a;
-            element.direction = state.CurrentG == 2 ? kCardDirG02 : kCardDirG03;
+            element.direction = state.CurrentG == kG02ArcClockwise ? kCardDirG02 : kCardDirG03;
             break;
         case kNoMotionCode:
             element.endZ = lastEndZ;
@@ -182,8 +183,9 @@ bool executeRoughingCycle(NCRunState& state, TSourceLine& node, const CycleFrame
         record.centreZ = element.kind == 2 ? element.centreZ : 0.0;
         record.centreX = element.kind == 2 ? element.centreX : 0.0;
         record.depth = depth;
-        const TCycleResult passes = frame.cutsAlongZ ? CycleProcRe(record) : CycleProcIm(record);
-        if (!roughPasses(state, passes, feed, frame)) {
+        const bool roughed = frame.cutsAlongZ ? RoughPassesG71(state, CycleProcRe(record), feed)
+                                              : RoughPassesG72(state, CycleProcIm(record), feed);
+        if (!roughed) {
             return false;
         }
     }

@@ -1,22 +1,17 @@
 #include "compensation_path.h"
 
 #include "cutter_compensation.h"
+#include "nc_codes.h"
 
 namespace palvane {
 
-namespace {
-constexpr std::uint16_t kStartLeft = 41;
-constexpr std::uint16_t kStartRight = 42;
-} // namespace
-
 bool takesCompensationPath(const NCRunState& state, const TSourceLine& node) {
-    return node.CompG == kStartLeft || node.CompG == kStartRight ||
-           state.CompState == kCompensationActive;
+    return isCompensationStart(node.CompG) || state.CompState == kCompensationActive;
 }
 
 bool runCompensationPath(NCRunState& state, TSourceLine& node) {
-    return node.CompG == kStartLeft || node.CompG == kStartRight ? StartCompensation(state, node)
-                                                                 : StepCompensation(state, node);
+    return isCompensationStart(node.CompG) ? StartCompensation(state, node)
+                                           : StepCompensation(state, node);
 }
 
 void clearCompensation(NCRunState& state) {

@@ -6,6 +6,7 @@
 #include "error_texts.h"
 #include "motion_emission.h"
 #include "motion_moves.h"
+#include "nc_codes.h"
 #include "node_list.h"
 #include "source_line.h"
 #include "xytable_settings.h"
@@ -18,13 +19,10 @@ namespace palvane {
 
 namespace {
 
-constexpr std::uint16_t kCancel = 40;
-constexpr std::uint16_t kStartLeft = 41;
-constexpr std::uint16_t kStartRight = 42;
 constexpr std::uint16_t kLargestRadiusNumber = 16;
 // Compensation starts and is cancelled with G00 or G01 and runs through G00 to G03.
-constexpr std::uint16_t kLastStartCode = 1;
-constexpr std::uint16_t kLastMotionCode = 3;
+constexpr std::uint16_t kLastStartCode = kG01Line;
+constexpr std::uint16_t kLastMotionCode = kG03ArcCounterClockwise;
 constexpr std::int32_t kSegmentLine = 1;
 constexpr std::int32_t kSegmentArc = 2;
 constexpr std::int32_t kProgramDirG02 = +1;
@@ -39,11 +37,7 @@ bool failAt(NCRunState& state, std::uint8_t code) {
 }
 
 bool startsCompensation(const TSourceLine& node) {
-    return node.CompG == kStartLeft || node.CompG == kStartRight;
-}
-
-bool isArcCode(std::uint16_t code) {
-    return code == 2 || code == 3;
+    return isCompensationStart(node.CompG);
 }
 
 // Resolves the node and copies its target in plane order into a segment's end; an end
@@ -78,7 +72,7 @@ bool describeSegmentOne(NCRunState& state, TSourceLine& node) {
     input.kind1 = kSegmentArc;
     input.centreA1 = state.ArcCenter[0];
     input.centreB1 = state.ArcCenter[1];
-    input.dir1 = state.CurrentG == 2 ? kProgramDirG02 : kProgramDirG03;
+    input.dir1 = state.CurrentG == kG02ArcClockwise ? kProgramDirG02 : kProgramDirG03;
     return true;
 }
 
@@ -101,7 +95,7 @@ bool describeSegmentTwo(NCRunState& state, TSourceLine& node) {
         input.kind2 = kSegmentArc;
         input.centreA2 = state.ArcCenter[0];
         input.centreB2 = state.ArcCenter[1];
-        input.dir2 = state.CurrentG == 2 ? kProgramDirG02 : kProgramDirG03;
+        input.dir2 = state.CurrentG == kG02ArcClockwise ? kProgramDirG02 : kProgramDirG03;
     }
 
     node = untouched;
@@ -122,7 +116,7 @@ bool describeLookedAt(NCRunState& state, TSourceLine& node) {
 // has no feed yet runs at the rapid speed rather than at none. Taken before the look-ahead,
 // which leaves CurrentG at the looked-at block's code.
 double compensatedSpeed(const NCRunState& state, const TSourceLine& node) {
-    return node.F == 0.0 && state.CurrentG == 0 ? state.RapidSpeed : node.F;
+    return node.F == 0.0 && state.CurrentG == kG00Rapid ? state.RapidSpeed : node.F;
 }
 
 bool offsetAndEmit(NCRunState& state, std::int32_t phase, double speed) {
@@ -165,7 +159,7 @@ bool LookAheadNode(NCRunState& state) {
     bool described = false;
     for (TSourceLine* next = current->Next;; next = next->Next) {
         applyModeWords(state, *next);
-        if (next->CompG == kCancel) {
+        if (next->CompG == kG40CompensationCancel) {
             if (startsCompensation(*current)) {
                 // Compensation cannot be cancelled by the block right after the start.
                 return failAt(state, kCompensationNotOn);
@@ -244,7 +238,7 @@ bool StartCompensation(NCRunState& state, TSourceLine& node) {
     if (state.CompState != kCompensationOff) {
         return failAt(state, kCompensationAlreadyOn);
     }
-    const bool left = node.CompG == kStartLeft;
+    const bool left = node.CompG == kG41CompensationLeft;
     state.CompState = left ? kCompensationStartingLeft : kCompensationStartingRight;
     state.CompSide = left ? +1 : -1;
     if (!EvaluateModal(state, node)) {

@@ -2,6 +2,7 @@
 
 #include "card_waits.h"
 #include "error_texts.h"
+#include "nc_codes.h"
 #include "palvane.h"
 #include "qx820.h"
 
@@ -174,7 +175,7 @@ bool setPathSpeed(NCRunState& state, double speed) {
 
 bool EndProgram(NCRunState& state) {
     const TSourceLine* node = state.CurrentNode;
-    if (node == nullptr || (node->M != 2 && node->M != 30)) {
+    if (node == nullptr || (node->M != kM02ProgramEnd && node->M != kM30ProgramEnd)) {
         return true;
     }
     if (!waitWhileCoordinated(state, CrdListEnded) || !startListMotionOnce(state)) {

@@ -5,6 +5,8 @@
 
 #include "blocks_log.h"
 #include "compensation_path.h"
+#include "motion_emission.h"
+#include "nc_codes.h"
 
 #include "palvane.h"
 #include "run_state.h"
@@ -26,24 +28,24 @@ bool AdvanceNode(NCRunState& state) {
 
 void applyModeWords(NCRunState& state, const TSourceLine& node) {
     switch (node.DistanceG) {
-    case 90: state.Incremental = 0; break;
-    case 91: state.Incremental = 1; break;
+    case kG90Absolute: state.Incremental = 0; break;
+    case kG91Incremental: state.Incremental = 1; break;
     default: break;
     }
     switch (node.FeedModeG) {
-    case 94: state.PerRev = 0; break;
-    case 95: state.PerRev = 1; break;
+    case kG94FeedPerMinute: state.PerRev = 0; break;
+    case kG95FeedPerRevolution: state.PerRev = 1; break;
     default: break;
     }
     switch (node.UnitG) {
-    case 20: state.Metric = 0; break;
-    case 21: state.Metric = 1; break;
+    case kG20Inch: state.Metric = 0; break;
+    case kG21Metric: state.Metric = 1; break;
     default: break;
     }
     switch (node.PlaneG) {
-    case 17: state.Plane = 0; break;
-    case 18: state.Plane = 1; break;
-    case 19: state.Plane = 2; break;
+    case kG17PlaneXY: state.Plane = kPlaneXY; break;
+    case kG18PlaneZX: state.Plane = kPlaneZX; break;
+    case kG19PlaneYZ: state.Plane = kPlaneYZ; break;
     default: break;
     }
 }

@@ -1,6 +1,7 @@
 #include "word_parser.h"
 
 #include "error_texts.h"
+#include "nc_codes.h"
 #include "speed_conversion.h"
 
 #include <algorithm>
@@ -49,9 +50,9 @@ constexpr std::array<WordRule, 26> kWordTable = [] {
     real('Y', &TSourceLine::Y);
     real('Z', &TSourceLine::Z);
     integer('D', 99999);
-    integer('G', 99);
+    integer('G', kLargestGCode);
     integer('H', 99);
-    integer('M', 99);
+    integer('M', kLargestMCode);
     integer('N', 99999);
     integer('O', 99999);
     integer('P', 99999);
@@ -84,20 +85,13 @@ void setWordError(NCRunState& state, std::int32_t index, std::uint8_t code) {
 
 // Routes a G code to its mode word, every other code to OtherG.
 void storeG(TSourceLine& node, std::uint16_t code) {
-    switch (code) {
-    case 90:
-    case 91: node.DistanceG = code; break;
-    case 94:
-    case 95: node.FeedModeG = code; break;
-    case 20:
-    case 21: node.UnitG = code; break;
-    case 40:
-    case 41:
-    case 42: node.CompG = code; break;
-    case 17:
-    case 18:
-    case 19: node.PlaneG = code; break;
-    default: node.OtherG = code; break;
+    switch (gCodeRule(code).word) {
+    case GCodeWord::Distance: node.DistanceG = code; break;
+    case GCodeWord::FeedMode: node.FeedModeG = code; break;
+    case GCodeWord::Unit: node.UnitG = code; break;
+    case GCodeWord::Compensation: node.CompG = code; break;
+    case GCodeWord::Plane: node.PlaneG = code; break;
+    case GCodeWord::Other: node.OtherG = code; break;
     }
 }
 

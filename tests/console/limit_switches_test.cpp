@@ -61,12 +61,12 @@ TEST_F(LimitSwitchesTest, ATriggeredSwitchSetsItsFlagAndOnlyThatOne) {
         TableButton jog, homing;
     };
     const Case cases[] = {
-        {"X+", kPosLmtTriggered, 0, 0, kXPlus, TableButton::XInc, TableButton::XHomePos},
-        {"X-", kNegLmtTriggered, 0, 0, kXMinus, TableButton::XDec, TableButton::XHomeNeg},
-        {"Y+", 0, kPosLmtTriggered, 0, kYPlus, TableButton::YInc, TableButton::YHomePos},
-        {"Y-", 0, kNegLmtTriggered, 0, kYMinus, TableButton::YDec, TableButton::YHomeNeg},
-        {"Z+", 0, 0, kPosLmtTriggered, kZPlus, TableButton::ZInc, TableButton::ZHomePos},
-        {"Z-", 0, 0, kNegLmtTriggered, kZMinus, TableButton::ZDec, TableButton::ZHomeNeg},
+        {"X+", stsPosLmtTriggered, 0, 0, kXPlus, TableButton::XInc, TableButton::XHomePos},
+        {"X-", stsNegLmtTriggered, 0, 0, kXMinus, TableButton::XDec, TableButton::XHomeNeg},
+        {"Y+", 0, stsPosLmtTriggered, 0, kYPlus, TableButton::YInc, TableButton::YHomePos},
+        {"Y-", 0, stsNegLmtTriggered, 0, kYMinus, TableButton::YDec, TableButton::YHomeNeg},
+        {"Z+", 0, 0, stsPosLmtTriggered, kZPlus, TableButton::ZInc, TableButton::ZHomePos},
+        {"Z-", 0, 0, stsNegLmtTriggered, kZMinus, TableButton::ZDec, TableButton::ZHomeNeg},
     };
     table.axes = 3;
     for (const Case& test : cases) {
@@ -85,7 +85,7 @@ TEST_F(LimitSwitchesTest, ATriggeredSwitchSetsItsFlagAndOnlyThatOne) {
 }
 
 TEST_F(LimitSwitchesTest, WithTheTableActiveTheLimitBitIsResetAndAutoStopIsNotSent) {
-    HandleLimitSwitches(kPosLmtTriggered, 0, 0);
+    HandleLimitSwitches(stsPosLmtTriggered, 0, 0);
     EXPECT_EQ(count(kCodeAxis1), 1u);
     EXPECT_EQ(count(kCodeRstSts), 1u);
     EXPECT_EQ(count(kCodeCrdAuStpOn), 0u);
@@ -93,7 +93,7 @@ TEST_F(LimitSwitchesTest, WithTheTableActiveTheLimitBitIsResetAndAutoStopIsNotSe
 
 TEST_F(LimitSwitchesTest, WithAnotherWindowActiveTheFlagIsSetButNothingIsResetOrDisabled) {
     session().ActiveControlWindow = kAxisControlWindow;
-    HandleLimitSwitches(kPosLmtTriggered, 0, 0);
+    HandleLimitSwitches(stsPosLmtTriggered, 0, 0);
     EXPECT_TRUE(session().LimitFlags[kXPlus]);
     EXPECT_EQ(count(kCodeRstSts), 0u);
     EXPECT_EQ(count(kCodeCrdAuStpOn), 0u);
@@ -101,7 +101,7 @@ TEST_F(LimitSwitchesTest, WithAnotherWindowActiveTheFlagIsSetButNothingIsResetOr
 }
 
 TEST_F(LimitSwitchesTest, ATwoAxisTableIgnoresZAndKeepsAutoStopOn) {
-    HandleLimitSwitches(0, 0, kNegLmtTriggered);
+    HandleLimitSwitches(0, 0, stsNegLmtTriggered);
     EXPECT_FALSE(session().LimitFlags[kZMinus]);
     EXPECT_GT(count(kCodeCrdAuStpOn), 0u);
     EXPECT_EQ(count(kCodeRstSts), 0u);
@@ -116,9 +116,9 @@ TEST_F(LimitSwitchesTest, AHeldJogStopsAtAnXYOrZPlusSwitchButNotAtZMinusAlone) {
         bool stops;
     };
     const Case cases[] = {
-        {"Y-", 0, kNegLmtTriggered, 0, true},
-        {"Z+", 0, 0, kPosLmtTriggered, true},
-        {"Z- alone", 0, 0, kNegLmtTriggered, false},
+        {"Y-", 0, stsNegLmtTriggered, 0, true},
+        {"Z+", 0, 0, stsPosLmtTriggered, true},
+        {"Z- alone", 0, 0, stsNegLmtTriggered, false},
         {"none", 0, 0, 0, false},
     };
     for (const Case& test : cases) {
