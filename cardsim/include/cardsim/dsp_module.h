@@ -8,6 +8,8 @@
 // loaded image stays until the next load.
 #pragma once
 
+#include "platform/export.h"
+
 #include "dsp_data_log.h"
 #include "dsp_memory.h"
 #include "firmware_module.h"
@@ -25,7 +27,7 @@ inline constexpr std::uint16_t kRegisterInterruptControl = 12;
 inline constexpr std::uint16_t kLoaderWaiting = 0x0001;
 inline constexpr std::uint16_t kFirmwareRunning = 0x0000;
 
-class DspModule final : public FirmwareModule {
+class QXPLATFORM_API DspModule final : public FirmwareModule {
   public:
     DspModule() : dataLog_(memory_) {}
 
