@@ -42,8 +42,9 @@ QXPLATFORM_API void unregisterDeviceDriver(DeviceDriver* driver);
 QXPLATFORM_API DeviceHandle openDevice(const char* name);
 
 // One synchronous I/O-control request; false for an invalid handle or a failed request.
-QXPLATFORM_API bool deviceIoControl(DeviceHandle handle, std::uint32_t code, const void* in, std::uint32_t inSize,
-                     void* out, std::uint32_t outSize, std::uint32_t* bytesReturned);
+QXPLATFORM_API bool deviceIoControl(DeviceHandle handle, std::uint32_t code, const void* in,
+                                    std::uint32_t inSize, void* out, std::uint32_t outSize,
+                                    std::uint32_t* bytesReturned);
 
 // Closes a handle; false when it is not an open device.
 QXPLATFORM_API bool closeDevice(DeviceHandle handle);

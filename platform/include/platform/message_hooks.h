@@ -50,7 +50,8 @@ QXPLATFORM_API void installMessagePumpHook(MessagePumpHook hook);
 
 // Shows a modal box and returns the answer. Without a host the text goes to standard error
 // and the answer is the box's default button.
-QXPLATFORM_API int showMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+QXPLATFORM_API int showMessageBox(const std::string& text, const std::string& caption,
+                                  unsigned flags);
 // Lets waiting messages through; without a host it does nothing and returns false.
 QXPLATFORM_API bool pumpMessages();
 

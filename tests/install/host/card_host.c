@@ -47,7 +47,8 @@ int main(void) {
     QXInit();
     const char* home = getenv("KELMOR_HOME");
     char program[4096];
-    if (home == NULL || snprintf(program, sizeof program, "%s/part.nc", home) >= (int)sizeof program ||
+    if (home == NULL ||
+        snprintf(program, sizeof program, "%s/part.nc", home) >= (int)sizeof program ||
         !writeProgram(program)) {
         return failed("writing the program into KELMOR_HOME", 0);
     }
