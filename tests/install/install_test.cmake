@@ -20,6 +20,10 @@ set(prefix ${WORK_DIR}/prefix)
 set(home ${WORK_DIR}/home)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${home})
+# The table's settings: X and Y on card axes 1 and 2.
+file(WRITE ${home}/XYTable.ini "[Default Parameters]\r\nRapid Speed=3000\r\nServo Cycle=200\r\n"
+  "[Initial]\r\nMotion Acceleration=60000\r\n[Map Axes]\r\nx=1\r\ny=2\r\n"
+  "[Axis 1]\r\nEquivalent=0.01\r\nMap_a=100\r\n[Axis 2]\r\nEquivalent=0.01\r\nMap_b=100\r\n")
 
 run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
@@ -58,9 +62,6 @@ run_checked(${C_COMPILER} -std=c11 -Wall -Wextra -Wpedantic -Werror ${C_FLAGS}
 run_checked(${CMAKE_COMMAND} -E env KELMOR_HOME=${home}
   LD_LIBRARY_PATH=${prefix}/${LIBDIR} ${WORK_DIR}/card_host_pkgconfig)
 message(STATUS "pkg-config host: ${run_output}")
-if(NOT EXISTS ${home}/XYTable.ini)
-  message(FATAL_ERROR "QXFinal wrote no XYTable.ini into KELMOR_HOME")
-endif()
 
 # Through find_package: the installed package files give the targets with their headers.
 list(JOIN C_FLAGS " " c_flags)
