@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  desktop-file-utils
   fonts-wqy-microhei fonts-liberation2
   qt6-translations-l10n
 )

@@ -3,6 +3,8 @@
 // the argument of every accepted command, so that tests can see what reached the card.
 #pragma once
 
+#include "platform/export.h"
+
 #include "axis.h"
 #include "card_io.h"
 #include "firmware_module.h"
@@ -17,7 +19,7 @@
 
 namespace cardsim {
 
-class Firmware {
+class QXPLATFORM_API Firmware {
 public:
     explicit Firmware(int cardType);
     explicit Firmware(const SimCardSettings& settings);

@@ -3,6 +3,8 @@
 // and encoders and read the outputs.
 #pragma once
 
+#include "platform/export.h"
+
 #include <array>
 #include <cstdint>
 
@@ -13,7 +15,7 @@ inline constexpr int kAnalogueChannels = 8;
 inline constexpr std::uint16_t kOutputsAtPowerOn = 0xFFFF;
 inline constexpr int kAuxiliaryEncoders = 2;
 
-class CardIo {
+class QXPLATFORM_API CardIo {
 public:
     explicit CardIo(std::uint16_t inputs = 0xFFFF) : inputs_(inputs) {}
 

@@ -5,13 +5,15 @@
 // clears its ready bit. Words sit in the upper 16 bits of their program words.
 #pragma once
 
+#include "platform/export.h"
+
 #include "dsp_memory.h"
 
 #include <cstdint>
 
 namespace cardsim {
 
-class DspDataLog {
+class QXPLATFORM_API DspDataLog {
   public:
     static constexpr std::uint16_t kFlagAddress = 0x28FF;
     static constexpr std::uint16_t kBufferACount = 0x2900;

@@ -3,6 +3,8 @@
 // like the real card. Tests reach its cards, request log and faults through simulator().
 #pragma once
 
+#include "platform/export.h"
+
 #include "platform/device_requests.h"
 #include "request_log.h"
 #include "sim_card.h"
@@ -13,7 +15,7 @@
 
 namespace cardsim {
 
-class Simulator final : public qxplatform::DeviceDriver {
+class QXPLATFORM_API Simulator final : public qxplatform::DeviceDriver {
 public:
     Simulator();
 
@@ -45,6 +47,6 @@ private:
 };
 
 // The process's simulator, built on first use from the settings file beside the program.
-Simulator& simulator();
+QXPLATFORM_API Simulator& simulator();
 
 } // namespace cardsim

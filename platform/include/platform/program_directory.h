@@ -2,13 +2,15 @@
 // set, otherwise the directory of the running executable.
 #pragma once
 
+#include "platform/export.h"
+
 #include <string>
 
 namespace qxplatform {
 
 // The directory, without a trailing separator.
-std::string programDirectory();
+QXPLATFORM_API std::string programDirectory();
 // A file name joined to programDirectory().
-std::string programFilePath(const std::string& fileName);
+QXPLATFORM_API std::string programFilePath(const std::string& fileName);
 
 } // namespace qxplatform

@@ -2,6 +2,8 @@
 // default, and bounded when on, so that a long run never grows memory.
 #pragma once
 
+#include "platform/export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -21,7 +23,7 @@ struct LoggedRequest {
     bool succeeded = true;       // false when the request failed
 };
 
-class RequestLog {
+class QXPLATFORM_API RequestLog {
 public:
     // capacity 0 turns the log off; otherwise the oldest entries go once it is full.
     void enable(std::size_t capacity);

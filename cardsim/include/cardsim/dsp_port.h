@@ -3,12 +3,17 @@
 // and to look at what a load left in the card.
 #pragma once
 
+#include "platform/export.h"
+
 #include "sim_card.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace cardsim {
+
+// All of these belong to the test interface of the library.
+#pragma GCC visibility push(default)
 
 std::uint16_t readCardRegister(SimCard& card, std::uint16_t number);
 void writeCardRegister(SimCard& card, std::uint16_t number, std::uint16_t value);
@@ -20,5 +25,7 @@ void writeDataWord(SimCard& card, std::uint16_t address, std::uint16_t word);
 
 // Every word of both memories: program words first, then data words.
 std::vector<std::uint32_t> dspMemorySnapshot(SimCard& card);
+
+#pragma GCC visibility pop
 
 } // namespace cardsim

@@ -2,11 +2,13 @@
 // simulated card and the tests agree on time. Real by default; tests install a virtual one.
 #pragma once
 
+#include "platform/export.h"
+
 #include <cstdint>
 
 namespace qxplatform {
 
-class Clock {
+class QXPLATFORM_API Clock {
 public:
     virtual ~Clock() = default;
     // Microseconds since an arbitrary fixed start; never goes back.
@@ -16,17 +18,17 @@ public:
 };
 
 // The clock of the process: the real one unless another is installed.
-Clock& clock();
+QXPLATFORM_API Clock& clock();
 // Installs a clock (nullptr restores the real one); the caller keeps ownership.
-void installClock(Clock* replacement);
+QXPLATFORM_API void installClock(Clock* replacement);
 
 // The Windows Sleep and GetTickCount, on the installed clock.
-void sleepMilliseconds(std::uint32_t milliseconds);
-std::uint32_t tickCountMilliseconds();
+QXPLATFORM_API void sleepMilliseconds(std::uint32_t milliseconds);
+QXPLATFORM_API std::uint32_t tickCountMilliseconds();
 inline std::int64_t nowMicroseconds() { return clock().nowMicroseconds(); }
 
 // A clock that moves only when told to or when somebody sleeps on it.
-class VirtualClock final : public Clock {
+class QXPLATFORM_API VirtualClock final : public Clock {
 public:
     std::int64_t nowMicroseconds() override { return now_; }
     void sleepMicroseconds(std::int64_t duration) override { advance(duration); }

@@ -4,6 +4,8 @@
 // the block-end item.
 #pragma once
 
+#include "platform/export.h"
+
 #include <array>
 #include <cstdint>
 
@@ -30,7 +32,7 @@ struct ParsedRequest {
     int realCount = 0;
 };
 
-class ItemStreamParser {
+class QXPLATFORM_API ItemStreamParser {
   public:
     enum class Outcome {
         Refused,  // not an item that can stand here; the card answers 0

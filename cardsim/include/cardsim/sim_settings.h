@@ -2,6 +2,8 @@
 // directory (sections "Card0" to "Card15") or set by tests.
 #pragma once
 
+#include "platform/export.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -34,16 +36,16 @@ struct SimCardSettings {
 using SimSettings = std::array<SimCardSettings, kCardSlots>;
 
 // Card 0 present as a servo card, the others absent.
-SimSettings defaultSimSettings();
+QXPLATFORM_API SimSettings defaultSimSettings();
 
 // Reads the settings file; a missing file or key keeps the default, a card type outside
 // 1..4 is reported on standard error and read as 1. Switch positions come from sections
 // "CardN AxisM" (M 1 to 4): PositiveLimit, NegativeLimit, HomePosition, HomeWidth,
 // IndexSpacing, IndexOffset; a negative limit above the positive one, a width below 1 or a
 // spacing below 1 is reported and keeps the default. [CardN] DigitalInputs sets the inputs.
-SimSettings loadSimSettings(const std::string& path);
+QXPLATFORM_API SimSettings loadSimSettings(const std::string& path);
 
 // The settings file beside the program.
-std::string simSettingsPath();
+QXPLATFORM_API std::string simSettingsPath();
 
 } // namespace cardsim

@@ -10,6 +10,8 @@
 #pragma once
 
 #include "axis_signal_spy.h"
+#include "platform/export.h"
+
 #include "dsp_data_log.h"
 #include "dsp_memory.h"
 #include "firmware_module.h"
@@ -29,7 +31,7 @@ inline constexpr std::uint16_t kFirmwareRunning = 0x0000;
 
 class Firmware;
 
-class DspModule final : public FirmwareModule {
+class QXPLATFORM_API DspModule final : public FirmwareModule {
   public:
     // firmware: the card whose axes the spy samples (nullptr: no spy).
     explicit DspModule(Firmware* firmware = nullptr) : firmware_(firmware), dataLog_(memory_) {}

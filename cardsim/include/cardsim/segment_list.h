@@ -1,6 +1,8 @@
 // The card's segment list: a ring of a fixed number of segments waiting to run.
 #pragma once
 
+#include "platform/export.h"
+
 #include "path_segment.h"
 
 #include <array>
@@ -8,7 +10,7 @@
 
 namespace cardsim {
 
-class SegmentList {
+class QXPLATFORM_API SegmentList {
   public:
     // Enough for the longest list the operator program sends at once (a move and 400 lines).
     static constexpr std::size_t kCapacity = 1024;

@@ -2,6 +2,8 @@
 // system: a handle of 0 or -1 is not a device, a failed request returns false.
 #pragma once
 
+#include "platform/export.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,7 +19,7 @@ inline bool isValidDeviceHandle(DeviceHandle handle) {
 
 // What a driver offers for the devices it owns. A driver names its devices and answers
 // requests for them; the registry hands out handles.
-class DeviceDriver {
+class QXPLATFORM_API DeviceDriver {
 public:
     virtual ~DeviceDriver() = default;
     // Whether this driver serves the given device name.
@@ -32,18 +34,19 @@ public:
 };
 
 // Registers a driver; the registry does not own it. Later registrations are asked first.
-void registerDeviceDriver(DeviceDriver* driver);
-void unregisterDeviceDriver(DeviceDriver* driver);
+QXPLATFORM_API void registerDeviceDriver(DeviceDriver* driver);
+QXPLATFORM_API void unregisterDeviceDriver(DeviceDriver* driver);
 
 // Opens a device by name (read and write, exclusive); kInvalidDeviceHandle when no driver
 // serves the name or the driver refuses it.
-DeviceHandle openDevice(const char* name);
+QXPLATFORM_API DeviceHandle openDevice(const char* name);
 
 // One synchronous I/O-control request; false for an invalid handle or a failed request.
-bool deviceIoControl(DeviceHandle handle, std::uint32_t code, const void* in, std::uint32_t inSize,
-                     void* out, std::uint32_t outSize, std::uint32_t* bytesReturned);
+QXPLATFORM_API bool deviceIoControl(DeviceHandle handle, std::uint32_t code, const void* in,
+                                    std::uint32_t inSize, void* out, std::uint32_t outSize,
+                                    std::uint32_t* bytesReturned);
 
 // Closes a handle; false when it is not an open device.
-bool closeDevice(DeviceHandle handle);
+QXPLATFORM_API bool closeDevice(DeviceHandle handle);
 
 } // namespace qxplatform

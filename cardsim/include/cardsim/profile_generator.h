@@ -4,6 +4,8 @@
 // servo cycles: a velocity is pulses per cycle, an acceleration pulses per cycle².
 #pragma once
 
+#include "platform/export.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +30,7 @@ struct MotionTargets {
     double ratio = 0.0;
 };
 
-class ProfileGenerator {
+class QXPLATFORM_API ProfileGenerator {
 public:
     // Longest smoothing of the S curve, in cycles.
     static constexpr int kMaxSmoothingCycles = 4096;

@@ -6,6 +6,8 @@
 // regular file) is refused, never replaced.
 #pragma once
 
+#include "platform/export.h"
+
 #include "ini_document.h"
 
 #include <string>
@@ -14,7 +16,7 @@
 namespace qxplatform {
 
 // One value of a group write.
-struct IniValue {
+struct QXPLATFORM_API IniValue {
     std::string section;
     std::string key;
     std::string value;
@@ -25,7 +27,7 @@ struct IniValue {
     static IniValue real(std::string_view section, std::string_view key, double value);
 };
 
-class IniFile {
+class QXPLATFORM_API IniFile {
 public:
     explicit IniFile(std::string path);
     const std::string& path() const { return path_; }
@@ -65,17 +67,17 @@ private:
 };
 
 // Reads a whole file; an empty string when it cannot be read.
-std::string readWholeFile(const std::string& path);
+QXPLATFORM_API std::string readWholeFile(const std::string& path);
 // Whether an existing file may be replaced: a regular file with a write permission in its
 // mode that the process may write (checked on the mode too, since access() lets root write
 // anything). A missing file may be created.
-bool mayReplaceFile(const std::string& path);
+QXPLATFORM_API bool mayReplaceFile(const std::string& path);
 // The temporary file a write of this file goes through: one fixed name beside it, so that
 // the next write takes over (and removes) what a write cut short left behind.
-std::string temporaryFileOf(const std::string& path);
+QXPLATFORM_API std::string temporaryFileOf(const std::string& path);
 // Writes a whole file through its temporary file and a rename; an existing file keeps its
 // permissions (a new one is readable by everyone, writable by its owner). False, leaving
 // the file as it was, when it may not be replaced or cannot be written.
-bool writeFileAtomically(const std::string& path, std::string_view contents);
+QXPLATFORM_API bool writeFileAtomically(const std::string& path, std::string_view contents);
 
 } // namespace qxplatform

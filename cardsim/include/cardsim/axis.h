@@ -20,6 +20,8 @@
 // mode.
 #pragma once
 
+#include "platform/export.h"
+
 #include "axis_switches.h"
 #include "motor_model.h"
 #include "profile_generator.h"
@@ -45,7 +47,7 @@ struct AxisParameters {
 
 enum class BreakMode : std::uint8_t { Off, Positive, Negative, Home, MotionDone };
 
-class Axis {
+class QXPLATFORM_API Axis {
 public:
     // index 0..3; the servo card runs the PID loop and the motor, the others pulse output;
     // hasIndex is false on the card whose encoder gives no index.

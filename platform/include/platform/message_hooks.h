@@ -2,6 +2,8 @@
 // their boxes and let waiting messages through only via these hooks, never a toolkit.
 #pragma once
 
+#include "platform/export.h"
+
 #include <functional>
 #include <string>
 
@@ -43,16 +45,17 @@ using MessageBoxHook =
 using MessagePumpHook = std::function<bool()>;
 
 // Installs the hooks; an empty function restores the default.
-void installMessageBoxHook(MessageBoxHook hook);
-void installMessagePumpHook(MessagePumpHook hook);
+QXPLATFORM_API void installMessageBoxHook(MessageBoxHook hook);
+QXPLATFORM_API void installMessagePumpHook(MessagePumpHook hook);
 
 // Shows a modal box and returns the answer. Without a host the text goes to standard error
 // and the answer is the box's default button.
-int showMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+QXPLATFORM_API int showMessageBox(const std::string& text, const std::string& caption,
+                                  unsigned flags);
 // Lets waiting messages through; without a host it does nothing and returns false.
-bool pumpMessages();
+QXPLATFORM_API bool pumpMessages();
 
 // The answer a box with these flags gives when nobody is there to click it.
-int defaultMessageBoxAnswer(unsigned flags);
+QXPLATFORM_API int defaultMessageBoxAnswer(unsigned flags);
 
 } // namespace qxplatform

@@ -3,11 +3,13 @@
 // A stop slows down along the path (or halts at once) and keeps the rest for a resume.
 #pragma once
 
+#include "platform/export.h"
+
 #include "path_segment.h"
 
 namespace cardsim {
 
-class PathInterpolator {
+class QXPLATFORM_API PathInterpolator {
   public:
     enum class State {
         Idle,     // no segment

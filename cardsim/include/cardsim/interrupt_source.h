@@ -3,6 +3,8 @@
 // timer bit comes every period servo cycles. The driver collects the word (SimCard).
 #pragma once
 
+#include "platform/export.h"
+
 #include <cstdint>
 
 namespace cardsim {
@@ -10,7 +12,7 @@ namespace cardsim {
 // Bits of the interrupt word: axis n (0-based) is bit n; the timer is bit 15.
 inline constexpr std::uint16_t kTimerInterruptBit = 0x8000;
 
-class InterruptSource {
+class QXPLATFORM_API InterruptSource {
 public:
     void reset();
     // Timer mode (true) or event mode (false).

@@ -2,6 +2,8 @@
 // the coordinated queries answer.
 #pragma once
 
+#include "platform/export.h"
+
 #include <cstdint>
 
 namespace cardsim {
@@ -12,8 +14,8 @@ struct DspRealWords {
 };
 
 // Normalised words of a real (0 for magnitudes up to 1e-12 and for non-finite values).
-DspRealWords toDspReal(double value);
+QXPLATFORM_API DspRealWords toDspReal(double value);
 // The real of two words as they arrive in items (the exponent sign-extended).
-double fromDspReal(std::int32_t mantissa, std::int32_t exponent);
+QXPLATFORM_API double fromDspReal(std::int32_t mantissa, std::int32_t exponent);
 
 } // namespace cardsim

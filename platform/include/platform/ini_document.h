@@ -4,6 +4,8 @@
 // key line is kept and ignored.
 #pragma once
 
+#include "platform/export.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,7 +14,7 @@
 
 namespace qxplatform {
 
-class IniDocument {
+class QXPLATFORM_API IniDocument {
 public:
     IniDocument() = default;
     static IniDocument parse(std::string_view text);

@@ -2,6 +2,8 @@
 // checksum echo, registers, background command sets, the interrupt word) and its firmware.
 #pragma once
 
+#include "platform/export.h"
+
 #include "driver_protocol.h"
 #include "fault_injection.h"
 #include "firmware.h"
@@ -14,7 +16,7 @@
 
 namespace cardsim {
 
-class SimCard {
+class QXPLATFORM_API SimCard {
 public:
     SimCard(int cardNumber, const SimCardSettings& settings);
 
