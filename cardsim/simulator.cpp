@@ -33,7 +33,9 @@ int cardNumberOf(const std::string& name) {
 
 } // namespace
 
-Simulator::Simulator() { configure(loadSimSettings(simSettingsPath())); }
+Simulator::Simulator() {
+    configure(loadSimSettings(simSettingsPath()));
+}
 
 void Simulator::configure(const SimSettings& settings) {
     settings_ = settings;
@@ -87,6 +89,13 @@ bool Simulator::control(int deviceId, std::uint32_t code, const void* in, std::u
         return false;
     }
     SimCard& simCard = *cards_[static_cast<std::size_t>(deviceId)];
+    if (!log_.enabled() && simCard.faults().failedRequests == 0) {
+        // The usual request: nothing to record and no fault to show.
+        *bytesReturned = 0;
+        simCard.catchUp(qxplatform::nowMicroseconds());
+        LoggedRequest unrecorded;
+        return dispatch(simCard, code, in, inSize, out, outSize, bytesReturned, unrecorded);
+    }
     LoggedRequest entry;
     entry.card = deviceId;
     entry.ioctlCode = code;
@@ -111,9 +120,9 @@ bool Simulator::control(int deviceId, std::uint32_t code, const void* in, std::u
     return succeeded;
 }
 
-bool Simulator::dispatch(SimCard& simCard, std::uint32_t code, const void* in,
-                         std::uint32_t inSize, void* out, std::uint32_t outSize,
-                         std::uint32_t* bytesReturned, LoggedRequest& entry) {
+bool Simulator::dispatch(SimCard& simCard, std::uint32_t code, const void* in, std::uint32_t inSize,
+                         void* out, std::uint32_t outSize, std::uint32_t* bytesReturned,
+                         LoggedRequest& entry) {
     switch (code) {
     case kIoctlCommand: {
         if (in == nullptr || out == nullptr || inSize < sizeof(CommandPacket) ||
@@ -174,8 +183,7 @@ bool Simulator::dispatch(SimCard& simCard, std::uint32_t code, const void* in,
         *bytesReturned = sizeof word;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

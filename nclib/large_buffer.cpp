@@ -1,24 +1,18 @@
 #include "large_buffer.h"
 
+#include "memory_prefault.h"
+
 #include <cstdlib>
-#include <new>
 #include <sys/mman.h>
 
 namespace palvane {
 
-namespace {
-
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
-
-} // namespace
-
 void* allocateLarge(std::size_t bytes) {
     void* memory = nullptr;
-    if (bytes >= kHugePageBytes) {
-        const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-        memory = std::aligned_alloc(kHugePageBytes, rounded);
-        if (memory != nullptr) {
-            ::madvise(memory, rounded, MADV_HUGEPAGE);
+    if (bytes >= kLargeBufferBytes) {
+        memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            memory = nullptr;
         }
     } else {
         memory = std::malloc(bytes == 0 ? 1 : bytes);
@@ -29,8 +23,17 @@ void* allocateLarge(std::size_t bytes) {
     return memory;
 }
 
-void releaseLarge(void* memory) noexcept {
-    std::free(memory);
+void releaseLarge(void* memory, std::size_t bytes) noexcept {
+    if (memory == nullptr) {
+        return;
+    }
+    if (bytes >= kLargeBufferBytes) {
+        // The helper thread must be done with the pages before they go.
+        forgetPrefault(memory, bytes);
+        ::munmap(memory, bytes);
+    } else {
+        std::free(memory);
+    }
 }
 
 } // namespace palvane

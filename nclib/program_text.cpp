@@ -1,5 +1,7 @@
 #include "program_text.h"
 
+#include "memory_prefault.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -69,6 +71,10 @@ ProgramText ProgramText::normalize(ProgramBytes raw) {
     raw.resize(size + 1 + kProgramTextPadding);
     char* text = raw.data();
     program.lineStarts_.reserve(size / 16 + 1);
+    if (program.lineStarts_.capacity() * sizeof(std::size_t) >= kLargeBufferBytes) {
+        prefaultInBackground(program.lineStarts_.data(),
+                             program.lineStarts_.capacity() * sizeof(std::size_t));
+    }
     std::size_t in = 0;
     std::size_t out = 0;
     // Written in place: the output never overtakes the input, and a blank is overwritten by
