@@ -171,7 +171,8 @@ TEST_F(AxisMapTest, PositionCommandsOfAnUnmappedAxisAreTheCommandAndTheBlockEnd)
 }
 
 TEST_F(AxisMapTest, PositionCommandsOfAMappedAxisCarryTheResolvedPoint) {
-    // The library's active axis is axis 2 until QX_Axis selects another.
+    // The position command goes to the selected axis; an earlier test may have selected any.
+    ASSERT_EQ(QX_Axis(2), crOk);
     double map[5] = {0.0, 2.0, 0.0, 0.0, 0.0};
     ASSERT_EQ(QX_MapAxis(2, map), crOk);
     log().clear();
@@ -188,6 +189,7 @@ TEST_F(AxisMapTest, AccelerationLimitsAreCheckedAndSolvedIntoCoordinateLimits) {
         EXPECT_EQ(QX_SetAccLmt(refused), crBadMotion) << refused;
         EXPECT_TRUE(log().entries().empty()) << refused;
     }
+    ASSERT_EQ(QX_Axis(2), crOk);
     double map[5] = {0.0, 2.0, 0.0, 0.0, 0.0};
     ASSERT_EQ(QX_MapAxis(2, map), crOk);
     log().clear();
