@@ -11,22 +11,23 @@
 #include "dsp_data_log.h"
 #include "dsp_memory.h"
 #include "firmware_module.h"
+#include "platform/card_protocol.h"
 
 #include <cstdint>
 
 namespace cardsim {
 
-inline constexpr std::uint16_t kRegisterLoaderHandshake = 6;
-inline constexpr std::uint16_t kRegisterDspAddress = 8;
-inline constexpr std::uint16_t kRegisterDspData = 10;
-inline constexpr std::uint16_t kRegisterInterruptControl = 12;
+using qxprotocol::kRegisterDspAddress;
+using qxprotocol::kRegisterDspData;
+using qxprotocol::kRegisterInterruptControl;
+using qxprotocol::kRegisterLoaderHandshake;
 
 // What register 6 reads: the loader waits for an image, or the firmware runs.
-inline constexpr std::uint16_t kLoaderWaiting = 0x0001;
-inline constexpr std::uint16_t kFirmwareRunning = 0x0000;
+using qxprotocol::kFirmwareRunning;
+using qxprotocol::kLoaderWaiting;
 
 class DspModule final : public FirmwareModule {
-  public:
+public:
     DspModule() : dataLog_(memory_) {}
 
     std::optional<bool> execute(std::uint16_t code, std::int32_t argument) override;
@@ -38,7 +39,7 @@ class DspModule final : public FirmwareModule {
     bool quiescent() const override;
     void reset() override;
 
-  private:
+private:
     DspMemory memory_;
     DspDataLog dataLog_;
     bool loaderWaiting_ = false;

@@ -2,13 +2,15 @@
 // directory (sections "Card0" to "Card15") or set by tests.
 #pragma once
 
+#include "platform/card_protocol.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace cardsim {
 
-inline constexpr int kCardSlots = 16;
+using qxprotocol::kCardSlots;
 inline constexpr int kAxesPerCard = 4;
 
 // Where an axis's switches sit, in pulses of the axis as it stands after power-on.

@@ -1,5 +1,6 @@
 #include "simulator.h"
 
+#include "platform/card_protocol.h"
 #include "platform/clock.h"
 
 #include <cstring>
@@ -7,12 +8,11 @@
 namespace cardsim {
 namespace {
 
-constexpr char kDevicePrefix[] = "\\\\.\\QX820S";
-
 // The card number in "\\.\QX820Snn" (two lower-case hexadecimal digits), or -1.
 int cardNumberOf(const std::string& name) {
-    const std::size_t prefixLength = sizeof kDevicePrefix - 1;
-    if (name.size() != prefixLength + 2 || name.compare(0, prefixLength, kDevicePrefix) != 0) {
+    const std::size_t prefixLength = sizeof qxprotocol::kDeviceNamePrefix - 1;
+    if (name.size() != prefixLength + 2 ||
+        name.compare(0, prefixLength, qxprotocol::kDeviceNamePrefix) != 0) {
         return -1;
     }
     int number = 0;
@@ -59,7 +59,8 @@ bool Simulator::isOpen(int cardNumber) const {
 }
 
 bool Simulator::servesDevice(const std::string& name) const {
-    return name.compare(0, sizeof kDevicePrefix - 1, kDevicePrefix) == 0;
+    return name.compare(0, sizeof qxprotocol::kDeviceNamePrefix - 1,
+                        qxprotocol::kDeviceNamePrefix) == 0;
 }
 
 int Simulator::openDevice(const std::string& name) {

@@ -5,6 +5,8 @@
 #include "support/coordinated_items.h"
 #include "support/sim_card_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,7 +18,7 @@ namespace {
 using qxtest::confirmedItems;
 using qxtest::ItemSequence;
 
-constexpr std::uint16_t kQueryAxisPosition = 148;
+constexpr std::uint16_t kQueryAxisPosition = qxprotocol::coord::kQueryAxisPosition;
 constexpr double kNoLimit = 16384.0;
 
 class AxisMapTest : public qxtest::SimCardTest {

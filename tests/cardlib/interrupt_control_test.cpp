@@ -6,18 +6,20 @@
 #include "support/register_log.h"
 #include "support/sim_card_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-constexpr std::uint16_t kInterruptControl = 12;
+constexpr std::uint16_t kInterruptControl = qxprotocol::kRegisterInterruptControl;
 
 using Export = TCardResult (*)();
 
 class InterruptControlTest : public qxtest::SimCardTest {
-  protected:
+protected:
     // The control word lives as long as the library: start every test from 0.
     void SetUp() override {
         ASSERT_EQ(QX_DSPINT(), crOk);
