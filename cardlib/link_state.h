@@ -22,6 +22,11 @@ struct LinkState {
     TCardRegisterPacket registerPacket{};
 };
 
-LinkState& linkState();
+// Constant-initialised, so that every request reaches it without a call or a check.
+extern constinit LinkState linkStateInstance;
+
+inline LinkState& linkState() {
+    return linkStateInstance;
+}
 
 } // namespace qx820
