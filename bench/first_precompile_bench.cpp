@@ -3,6 +3,9 @@
 // (this program started again as a child): QXInit, then the first PreCompile of the process,
 // whose block list takes memory new to the process, then PreCompile again, which reuses it.
 // Goals: at least 10 million blocks per second for the first and for a later call.
+// PreCompile also writes "XYTable.ini" beside the program (each write synced to disk) and
+// creates "Blocks.txt": the benchmarks with the argument 1 keep those two files in memory
+// (/dev/shm), to tell the pre-compiler's time from the disk's.
 #include "generated_programs.h"
 
 #include "palvane.h"
@@ -50,11 +53,11 @@ bool timedPreCompile(const std::string& program, double& seconds, double& system
     return compiled;
 }
 
-// The child: set up as a host does, then measure; prints its figures on one line.
-int runChild(const std::string& directory) {
-    setenv("KELMOR_HOME", directory.c_str(), 1);
+// The child: set up as a host does with its settings in `home`, then measure; prints its
+// figures on one line.
+int runChild(const std::string& home, const std::string& program) {
+    setenv("KELMOR_HOME", home.c_str(), 1);
     QXInit();
-    const std::string program = directory + "/program.nc";
     ChildFigures figures;
     if (!timedPreCompile(program, figures.firstSeconds, figures.firstSystemSeconds)) {
         return 1;
@@ -85,32 +88,51 @@ std::string executablePath() {
     return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
-// The program file and the settings of the table, in a directory of their own.
+constexpr const char* kTableSettings =
+    "[Map Axes]\r\nx=1\r\ny=2\r\n[Axis 1]\r\nEquivalent=0.001\r\n[Axis 2]\r\nEquivalent=0.001\r\n";
+
+// The program file on disk with the settings of the table beside it, and a second copy of
+// the settings in memory.
 class ProgramDirectory {
 public:
     ProgramDirectory() {
-        char pattern[] = "/tmp/first_precompile_bench.XXXXXX";
-        path_ = mkdtemp(pattern);
+        char onDisk[] = "/tmp/first_precompile_bench.XXXXXX";
+        char inMemory[] = "/dev/shm/first_precompile_bench.XXXXXX";
+        path_ = mkdtemp(onDisk);
+        memoryPath_ = mkdtemp(inMemory) != nullptr ? inMemory : "";
         blocks_ = qxbench::benchmarkBlocks(1000000);
-        ok_ = qxbench::writeFile(path_ + "/XYTable.ini",
-                                 "[Map Axes]\r\nx=1\r\ny=2\r\n[Axis 1]\r\nEquivalent=0.001\r\n"
-                                 "[Axis 2]\r\nEquivalent=0.001\r\n") &&
-              qxbench::writeCamProgram(path_ + "/program.nc", blocks_);
+        ok_ = qxbench::writeFile(path_ + "/XYTable.ini", kTableSettings) &&
+              (memoryPath_.empty() ||
+               qxbench::writeFile(memoryPath_ + "/XYTable.ini", kTableSettings)) &&
+              qxbench::writeCamProgram(program(), blocks_);
     }
-    ~ProgramDirectory() { std::filesystem::remove_all(path_); }
+    ~ProgramDirectory() {
+        std::filesystem::remove_all(path_);
+        if (!memoryPath_.empty()) {
+            std::filesystem::remove_all(memoryPath_);
+        }
+    }
     bool ok() const { return ok_; }
-    const std::string& path() const { return path_; }
+    std::string program() const { return path_ + "/program.nc"; }
+    // Where the settings are: beside the program, or in memory (empty when there is none).
+    const std::string& home(bool inMemory) const { return inMemory ? memoryPath_ : path_; }
     std::int64_t blocks() const { return blocks_; }
 
 private:
     std::string path_;
+    std::string memoryPath_;
     std::int64_t blocks_ = 0;
     bool ok_ = false;
 };
 
-bool runFreshProcess(const ProgramDirectory& directory, ChildFigures& figures) {
-    const std::string command =
-        "'" + executablePath() + "' " + kChildOption + "'" + directory.path() + "'";
+bool runFreshProcess(const ProgramDirectory& directory, bool settingsInMemory,
+                     ChildFigures& figures) {
+    // Each argument quoted for the shell (the paths hold no quotes).
+    std::string command;
+    for (const std::string& argument :
+         {executablePath(), kChildOption + directory.home(settingsInMemory), directory.program()}) {
+        command.append(command.empty() ? "'" : " '").append(argument).append("'");
+    }
     std::FILE* child = popen(command.c_str(), "r");
     if (child == nullptr) {
         return false;
@@ -125,7 +147,8 @@ bool runFreshProcess(const ProgramDirectory& directory, ChildFigures& figures) {
 // its first.
 void measureFreshProcesses(benchmark::State& state, bool later) {
     static const ProgramDirectory directory;
-    if (!directory.ok()) {
+    const bool settingsInMemory = state.range(0) != 0;
+    if (!directory.ok() || directory.home(settingsInMemory).empty()) {
         state.SkipWithError("cannot write the program and its settings");
         return;
     }
@@ -135,7 +158,7 @@ void measureFreshProcesses(benchmark::State& state, bool later) {
     double peakMegabytes = 0.0;
     for (auto _ : state) {
         ChildFigures figures;
-        if (!runFreshProcess(directory, figures)) {
+        if (!runFreshProcess(directory, settingsInMemory, figures)) {
             state.SkipWithError("the child did not pre-compile the program");
             return;
         }
@@ -160,18 +183,28 @@ void measureFreshProcesses(benchmark::State& state, bool later) {
 void FirstPreCompileOfAProcess(benchmark::State& state) {
     measureFreshProcesses(state, false);
 }
-BENCHMARK(FirstPreCompileOfAProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(FirstPreCompileOfAProcess)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void LaterPreCompileOfAProcess(benchmark::State& state) {
     measureFreshProcesses(state, true);
 }
-BENCHMARK(LaterPreCompileOfAProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(LaterPreCompileOfAProcess)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strncmp(argv[1], kChildOption, std::strlen(kChildOption)) == 0) {
-        return runChild(argv[1] + std::strlen(kChildOption));
+    if (argc == 3 && std::strncmp(argv[1], kChildOption, std::strlen(kChildOption)) == 0) {
+        return runChild(argv[1] + std::strlen(kChildOption), argv[2]);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
