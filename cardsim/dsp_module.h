@@ -27,7 +27,7 @@ using qxprotocol::kFirmwareRunning;
 using qxprotocol::kLoaderWaiting;
 
 class DspModule final : public FirmwareModule {
-public:
+  public:
     DspModule() : dataLog_(memory_) {}
 
     std::optional<bool> execute(std::uint16_t code, std::int32_t argument) override;
@@ -39,7 +39,7 @@ public:
     bool quiescent() const override;
     void reset() override;
 
-private:
+  private:
     DspMemory memory_;
     DspDataLog dataLog_;
     bool loaderWaiting_ = false;

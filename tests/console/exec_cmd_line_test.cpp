@@ -49,7 +49,7 @@ TEST(CommandTableTest, HoldsTheCommandsWithTheirArgumentCounts) {
 }
 
 class ExecCmdLineTest : public qxtest::SimCardTest {
-protected:
+  protected:
     // Runs a line that must fail and returns the error's kind and text.
     static std::pair<std::string, std::string> failureOf(const std::string& line) {
         std::int32_t status = 12345;
