@@ -7,6 +7,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -40,11 +41,17 @@ public:
         }
         const std::lock_guard lock(mutex_);
         pending_.push_back({reinterpret_cast<char*>(first), end - first, order, 0});
-        if (!started_) {
-            for (int helper = 0; helper < kHelperThreads; ++helper) {
+        for (; helpers_ < kHelperThreads; ++helpers_) {
+            try {
                 std::thread(&Prefaulter::run, this).detach();
+            } catch (const std::system_error&) {
+                break;
             }
-            started_ = true;
+        }
+        if (helpers_ == 0) {
+            // No thread to be had: the caller's thread faults its pages itself.
+            pending_.clear();
+            return;
         }
         wake_.notify_one();
     }
@@ -82,7 +89,7 @@ private:
                            Prefaulter& prefaulter = instance();
                            prefaulter.pending_.clear();
                            prefaulter.busy_.clear();
-                           prefaulter.started_ = false;
+                           prefaulter.helpers_ = 0;
                            prefaulter.mutex_.unlock();
                        });
     }
@@ -115,14 +122,19 @@ private:
     std::condition_variable stepDone_;
     std::deque<Range> pending_;
     std::vector<Step> busy_; // the steps under way
-    bool started_ = false;
+    int helpers_ = 0;        // helper threads running
 };
 
 } // namespace
 
-void prefaultInBackground(void* memory, std::size_t bytes, PrefaultOrder order) {
-    if (memory != nullptr && bytes != 0) {
+void prefaultInBackground(void* memory, std::size_t bytes, PrefaultOrder order) noexcept {
+    if (memory == nullptr || bytes == 0) {
+        return;
+    }
+    try {
         Prefaulter::instance().add(static_cast<char*>(memory), bytes, order);
+    } catch (...) {
+        // Prefaulting only saves time: without it the caller's thread faults the pages.
     }
 }
 

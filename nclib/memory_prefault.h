@@ -19,7 +19,7 @@ enum class PrefaultOrder {
 // Queues the pages of the buffer for the helper thread (started on first use). Buffers are
 // faulted in the order they were queued; nothing happens where the kernel cannot prefault.
 void prefaultInBackground(void* memory, std::size_t bytes,
-                          PrefaultOrder order = PrefaultOrder::kFromFront);
+                          PrefaultOrder order = PrefaultOrder::kFromFront) noexcept;
 
 // Drops what is still queued of the buffer and waits until the helper thread has left it.
 void forgetPrefault(void* memory, std::size_t bytes) noexcept;
