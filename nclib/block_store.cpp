@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 namespace palvane {
 
@@ -17,6 +18,10 @@ constexpr std::size_t kLargeChunkNodes = kLargeChunkBytes / sizeof(TSourceLine);
 // Large chunks of a finished list are kept for the next one, so that pre-compiling a program
 // again reuses memory already in place; at most this much (about a million blocks).
 constexpr std::size_t kMaxSpareBytes = std::size_t{192} << 20;
+
+// Set when memory ran short: the pool is emptied and the list's chunks are not pooled when
+// it is freed, so that they go back to the system.
+bool memoryShort = false;
 
 std::size_t bytesOfNodes(std::size_t nodes) {
     return nodes * sizeof(TSourceLine);
@@ -50,7 +55,16 @@ BlockStore::Chunk BlockStore::allocateChunk(std::size_t capacity, bool& fresh) {
         return chunk;
     }
     fresh = true;
-    void* memory = allocateLarge(bytesOfNodes(capacity));
+    void* memory = nullptr;
+    try {
+        memory = allocateLarge(bytesOfNodes(capacity));
+    } catch (const std::bad_alloc&) {
+        // What the pool holds goes back to the system first; short of memory after that, the
+        // list cannot be built.
+        memoryShort = true;
+        releaseSpareChunks();
+        memory = allocateLarge(bytesOfNodes(capacity));
+    }
     // The nodes are plain records; each is filled completely before it is used.
     return Chunk(static_cast<TSourceLine*>(memory), FreeChunk{capacity});
 }
@@ -104,13 +118,15 @@ void BlockStore::clear() {
     }
     for (Chunk& chunk : chunks_) {
         const std::size_t bytes = bytesOfNodes(capacityOf(chunk));
-        if (capacityOf(chunk) >= kLargeChunkNodes && spareBytes + bytes <= kMaxSpareBytes) {
+        if (!memoryShort && capacityOf(chunk) >= kLargeChunkNodes &&
+            spareBytes + bytes <= kMaxSpareBytes) {
             spareBytes += bytes;
             spare.push_back(std::move(chunk));
         }
     }
     chunks_.clear();
     chunks_.shrink_to_fit();
+    memoryShort = false;
     usedInLastChunk_ = 0;
     allocatedNodes_ = 0;
     nodeCount_ = 0;

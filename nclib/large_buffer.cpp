@@ -7,9 +7,28 @@
 
 namespace palvane {
 
+namespace {
+
+// Under AddressSanitizer large buffers come from its allocator too: it then checks every
+// access to them, and it reports memory running out as the plain allocator does, where a
+// mapping of our own would leave it no room for its own records.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnMappings = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnMappings = false;
+#else
+constexpr bool kOwnMappings = true;
+#endif
+#else
+constexpr bool kOwnMappings = true;
+#endif
+
+} // namespace
+
 void* allocateLarge(std::size_t bytes) {
     void* memory = nullptr;
-    if (bytes >= kLargeBufferBytes) {
+    if (kOwnMappings && bytes >= kLargeBufferBytes) {
         memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) {
             memory = nullptr;
@@ -28,8 +47,10 @@ void releaseLarge(void* memory, std::size_t bytes) noexcept {
         return;
     }
     if (bytes >= kLargeBufferBytes) {
-        // The helper thread must be done with the pages before they go.
+        // The helper threads must be done with the pages before they go.
         forgetPrefault(memory, bytes);
+    }
+    if (kOwnMappings && bytes >= kLargeBufferBytes) {
         ::munmap(memory, bytes);
     } else {
         std::free(memory);
