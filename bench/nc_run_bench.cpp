@@ -1,6 +1,9 @@
 // Running a generated program file of 1,000,000 blocks (lines and arcs in both forms, G90 and
 // G91) through PreCompile and ReadCurrent in simulation mode on the simulated card and
 // the virtual clock, with "Blocks.txt" written. Goal: at least 1 million blocks per second.
+// QX_BENCH_BLOCKS sets another length (bench/scale_run.sh runs ten million blocks); the
+// peak memory of the process is reported with it.
+#include "generated_programs.h"
 #include "qx820.h"
 
 #include "axis_mapping.h"
@@ -17,38 +20,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kBlocks = 1000000;
 constexpr std::int64_t kServoCycleMicroseconds = 200;
 // The card has run this long whenever the library waits for room in its list.
 constexpr std::int64_t kTimePerWaitMicroseconds = 10 * kServoCycleMicroseconds;
-
-// Moves of a few units at a high feed, so that the simulated card runs a segment in a servo
-// cycle or two and the benchmark measures the library rather than the card's interpolation.
-// (Moves shorter than one unit would run at the crawl speed of a block near its last end.)
-std::string generateProgram() {
-    std::string text = "G90 G01 X0 Y0 F600000\r\n";
-    text.reserve(static_cast<std::size_t>(kBlocks) * 24);
-    char line[96];
-    // Cycles of five blocks from (x, 0): line, G02 by radius, G03 by centre, two G91 lines.
-    for (int i = 5; i < kBlocks + 3; ++i) {
-        const int x = 4 * ((i / 5) % 10);
-        switch (i % 5) {
-        case 0: std::snprintf(line, sizeof line, "N%d G90 G01 X%d Y0\r\n", i % 99999, x); break;
-        case 1: std::snprintf(line, sizeof line, "G02 X%d Y0 R1\r\n", x + 2); break;
-        case 2: std::snprintf(line, sizeof line, "G03 X%d Y0 I1 J0\r\n", x + 4); break;
-        case 3: std::snprintf(line, sizeof line, "G91 G01 X-2 Y2\r\n"); break;
-        default: std::snprintf(line, sizeof line, "Y-2\r\n"); break;
-        }
-        text += line;
-    }
-    text += "M30\r\n";
-    return text;
-}
 
 class BenchTable {
 public:
@@ -91,10 +71,10 @@ public:
             clock_.get().advance(kTimePerWaitMicroseconds);
         }
     }
-    std::string writeProgram(const std::string& text) {
+    // The program file, or an empty path when it cannot be written.
+    std::string writeProgram(std::int64_t blocks) {
         const std::string path = directory_ + "/program.nc";
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        return qxbench::writeSimulationProgram(path, blocks) ? path : std::string();
     }
     std::size_t logBytes() const {
         std::ifstream log(directory_ + "/Blocks.txt", std::ios::binary | std::ios::ate);
@@ -108,7 +88,11 @@ private:
 
 void RunProgramInSimulation(benchmark::State& state) {
     BenchTable table;
-    const std::string programFile = table.writeProgram(generateProgram());
+    const std::string programFile = table.writeProgram(qxbench::benchmarkBlocks(1000000));
+    if (programFile.empty()) {
+        state.SkipWithError("cannot write the program file");
+        return;
+    }
     palvane::NCRunState& run = palvane::runState();
     std::int64_t blocks = 0;
     constexpr std::uint8_t kSimulationMode = 2;
@@ -136,6 +120,9 @@ void RunProgramInSimulation(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
     state.counters["log_bytes"] = static_cast<double>(table.logBytes());
     state.counters["segments"] = run.SegmentCounter;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 BENCHMARK(RunProgramInSimulation)->Unit(benchmark::kMillisecond)->Iterations(2);

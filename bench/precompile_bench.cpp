@@ -1,7 +1,9 @@
 // Pre-compiling a generated program of 1,000,000 blocks (lines, arcs, feeds), from memory and
-// from its file. Goals: at least 10 million blocks per second and at most 256 bytes per block
+// from its file, inside the library (first_precompile_bench.cpp measures the export in fresh
+// processes). Goals: at least 10 million blocks per second and at most 256 bytes per block
 // held by the block list. The warm cases pre-compile once before measuring, as a host does
 // for every run after its first; the cold case gives every list memory new to the process.
+#include "generated_programs.h"
 #include "program_compiler.h"
 #include "program_file.h"
 #include "program_text.h"
@@ -19,36 +21,8 @@ namespace {
 
 constexpr int kBlocks = 1000000;
 
-// Blocks as a CAM program writes them: block numbers, blanks between words, lines and arcs
-// by centre and by radius, feeds.
 palvane::ProgramBytes generateProgram() {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(kBlocks) * 32);
-    char line[128];
-    double x = 0.0;
-    double y = 0.0;
-    for (int i = 0; i < kBlocks - 1; ++i) {
-        const double step = 0.125 * (i % 97) - 6.0;
-        switch (i % 4) {
-        case 0:
-            std::snprintf(line, sizeof line, "N%d G01 X%.3f Y%.3f F%d\r\n", i % 99999 + 1, x + step,
-                          y - step, 300 + i % 1200);
-            break;
-        case 1:
-            std::snprintf(line, sizeof line, "G02 X%.3f Y%.3f I%.3f J%.3f\r\n", x + 2 * step, y,
-                          step, -0.5 * step);
-            break;
-        case 2: std::snprintf(line, sizeof line, "G01 X%.4f Y%.4f\r\n", x - step, y + step); break;
-        default:
-            std::snprintf(line, sizeof line, "G03 X%.3f Y%.3f R%.2f F%d\r\n", x, y + step,
-                          12.5 + step, 800);
-            break;
-        }
-        text += line;
-        x += 0.01;
-        y -= 0.005;
-    }
-    text += "M30\r\n";
+    const std::string text = qxbench::camProgram(kBlocks);
     return {text.begin(), text.end()};
 }
 

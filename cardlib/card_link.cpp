@@ -5,6 +5,7 @@
 #include "link_state.h"
 #include "transport.h"
 
+#include "platform/card_protocol.h"
 #include "platform/clock.h"
 
 #include <cstdio>
@@ -32,8 +33,8 @@ QX_API TCardResult QX_Open(void) {
     if (qxplatform::isValidDeviceHandle(handle)) {
         return crOk;
     }
-    char deviceName[16];
-    std::snprintf(deviceName, sizeof deviceName, "\\\\.\\QX820S%02x",
+    char deviceName[sizeof qxprotocol::kDeviceNamePrefix + 2];
+    std::snprintf(deviceName, sizeof deviceName, "%s%02x", qxprotocol::kDeviceNamePrefix,
                   static_cast<unsigned>(linkState().currentCard));
     handle = qxplatform::openDevice(deviceName);
     if (handle == qxplatform::kInvalidDeviceHandle) {
@@ -54,7 +55,7 @@ QX_API TCardResult QX_Close(void) {
 QX_API TCardResult QX_Reset(void) {
     ClearMapState();
     for (int attempt = 0; attempt < kHandshakeAttempts; ++attempt) {
-        if (QueryCommand(kCodeReset, 0, 0, 2) != 0) {
+        if (QueryCommand(qxprotocol::codes::kReset, 0, 0, 2) != 0) {
             return crLinkError;
         }
         if (static_cast<std::uint32_t>(lastReply()) == kCardIdentityWord) {
@@ -80,7 +81,9 @@ QX_API TCardResult QX_SwitchtoCardNo(int16_t cardNumber) {
     return crOk;
 }
 
-QX_API int16_t QX_GetCurrentCardNo(void) { return linkState().currentCard; }
+QX_API int16_t QX_GetCurrentCardNo(void) {
+    return linkState().currentCard;
+}
 
 QX_API TCardResult QX_SetDeviceIndex(uint32_t deviceIndex) {
     if (deviceIndex > kLargestDeviceIndex) {

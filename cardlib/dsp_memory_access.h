@@ -4,15 +4,16 @@
 #pragma once
 
 #include "dsp_memory_layout.h"
+#include "platform/card_protocol.h"
 
 #include <cstdint>
 
 namespace qx820 {
 
-inline constexpr std::uint16_t kRegisterLoaderHandshake = 6;
-inline constexpr std::uint16_t kRegisterDspAddress = 8;
-inline constexpr std::uint16_t kRegisterDspData = 10;
-inline constexpr std::uint16_t kRegisterInterruptControl = 12;
+using qxprotocol::kRegisterDspAddress;
+using qxprotocol::kRegisterDspData;
+using qxprotocol::kRegisterInterruptControl;
+using qxprotocol::kRegisterLoaderHandshake;
 
 // The program address the exports use: 0 becomes 1, as only the loader writes the word the
 // DSP starts from.

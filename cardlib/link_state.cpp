@@ -2,9 +2,6 @@
 
 namespace qx820 {
 
-LinkState& linkState() {
-    static LinkState state;
-    return state;
-}
+constinit LinkState linkStateInstance;
 
 } // namespace qx820

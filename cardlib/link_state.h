@@ -4,6 +4,7 @@
 
 #include "qx820.h"
 
+#include "platform/card_protocol.h"
 #include "platform/device_requests.h"
 
 #include <array>
@@ -11,7 +12,8 @@
 
 namespace qx820 {
 
-inline constexpr int kCardCount = 16;
+// One device name, and so one handle, per card number.
+inline constexpr int kCardCount = qxprotocol::kCardSlots;
 
 struct LinkState {
     std::int16_t currentCard = 0;
@@ -20,6 +22,11 @@ struct LinkState {
     TCardRegisterPacket registerPacket{};
 };
 
-LinkState& linkState();
+// Constant-initialised, so that every request reaches it without a call or a check.
+extern constinit LinkState linkStateInstance;
+
+inline LinkState& linkState() {
+    return linkStateInstance;
+}
 
 } // namespace qx820

@@ -56,10 +56,13 @@ int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWor
     return sendCommandPacket() ? 0 : -1;
 }
 
-std::int32_t lastReply() { return linkState().commandPacket.reply; }
+std::int32_t lastReply() {
+    return linkState().commandPacket.reply;
+}
 
 std::int16_t SendCommand(std::uint16_t code, std::int32_t argument) {
-    if (code == kCodeSetJerk && argument < 0) {
+    // The jerk command's argument must not be negative.
+    if (code == qxprotocol::codes::kSetJerk && argument < 0) {
         return crBadArgument;
     }
     if (argument < -kLargestArgument || argument > kLargestArgument) {
@@ -97,7 +100,7 @@ std::int16_t SendCommandList(std::int16_t count, const std::int32_t* codes,
                 confirmed = true;
             } else if (reply == 0) {
                 return crRefused;
-            } else if (QueryCommand(kCodeResynchronise, 0, 0, 0) != 0) {
+            } else if (QueryCommand(qxprotocol::codes::kResynchronise, 0, 0, 0) != 0) {
                 return crLinkError;
             }
         }
@@ -118,8 +121,8 @@ std::int32_t ReadRegister(std::uint16_t registerNumber) {
         return -1;
     }
     if (!qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
-                                     kIoctlRegister, &packet, sizeof packet, &packet,
-                                     sizeof packet, nullptr)) {
+                                     kIoctlRegister, &packet, sizeof packet, &packet, sizeof packet,
+                                     nullptr)) {
         return -1;
     }
     return packet.data;
@@ -136,8 +139,8 @@ std::int32_t WriteRegister(std::uint16_t registerNumber, std::uint16_t value) {
         return -1;
     }
     if (!qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
-                                     kIoctlRegister, &packet, sizeof packet, &packet,
-                                     sizeof packet, nullptr)) {
+                                     kIoctlRegister, &packet, sizeof packet, &packet, sizeof packet,
+                                     nullptr)) {
         return -1;
     }
     return packet.data;
@@ -149,9 +152,8 @@ bool DriverRequest(std::uint32_t ioctlCode, const void* in, std::uint32_t inSize
         return false;
     }
     const LinkState& link = linkState();
-    return qxplatform::deviceIoControl(
-        link.cardHandles[static_cast<std::size_t>(link.currentCard)], ioctlCode, in, inSize, out,
-        outSize, nullptr);
+    return qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
+                                       ioctlCode, in, inSize, out, outSize, nullptr);
 }
 
 } // namespace qx820

@@ -2,27 +2,21 @@
 // lists with resynchronisation, register access, and opening the card on first use.
 #pragma once
 
+#include "platform/card_protocol.h"
+
 #include <cstdint>
 
 namespace qx820 {
 
-// Driver request codes (device type 0x22, buffered, any access).
-inline constexpr std::uint32_t kIoctlSetSyncEvent = 0x220208;
-inline constexpr std::uint32_t kIoctlSetBgCommands = 0x22020C;
-inline constexpr std::uint32_t kIoctlGetBgResult = 0x220210;
-inline constexpr std::uint32_t kIoctlCommand = 0x220214;
-inline constexpr std::uint32_t kIoctlRegister = 0x220218;
-inline constexpr std::uint32_t kIoctlGetIntr = 0x220220;
+using qxprotocol::kIoctlCommand;
+using qxprotocol::kIoctlGetBgResult;
+using qxprotocol::kIoctlGetIntr;
+using qxprotocol::kIoctlRegister;
+using qxprotocol::kIoctlSetBgCommands;
+using qxprotocol::kIoctlSetSyncEvent;
 
-// The reset command and the word the card's firmware answers it with.
-inline constexpr std::uint16_t kCodeReset = 19;
-inline constexpr std::uint32_t kCardIdentityWord = 0x51583832;
-// Drops a garbled list item on the card before it is sent again.
-inline constexpr std::uint16_t kCodeResynchronise = 104;
-// The jerk command, whose argument must not be negative.
-inline constexpr std::uint16_t kCodeSetJerk = 68;
-
-inline constexpr std::uint16_t kRegisterHardReset = 3;
+using qxprotocol::kCardIdentityWord;
+using qxprotocol::kRegisterHardReset;
 
 // Opens the current card when its slot holds no handle; 0 or -1.
 int EnsureOpen();

@@ -211,7 +211,7 @@ std::optional<bool> Axis::execute(std::uint16_t code, std::int32_t argument) {
     // Settings of the pulse output, the encoder, the data spy and homing that the simulated
     // motion does not depend on; the firmware keeps their arguments.
     case axis_codes::kStepMode:
-    case axis_codes::kEncoderUse:
+    case axis_codes::kEncoder:
     case axis_codes::kSetSpyItem:
     case axis_codes::kSetTime:
     case axis_codes::kCtrlMode:

@@ -16,7 +16,12 @@ void SimCard::catchUp(std::int64_t nowMicroseconds) {
         return;
     }
     const std::int64_t cycleLength = firmware_.sampleTimeMicroseconds();
-    const std::int64_t cycles = (nowMicroseconds - lastCycleTime_) / cycleLength;
+    const std::int64_t elapsed = nowMicroseconds - lastCycleTime_;
+    // Most requests come within the same servo cycle as the one before.
+    if (elapsed < cycleLength) {
+        return;
+    }
+    const std::int64_t cycles = elapsed / cycleLength;
     firmware_.runCycles(cycles);
     lastCycleTime_ += cycles * cycleLength;
 }
@@ -35,7 +40,8 @@ std::int32_t SimCard::answerConfirmedCommand(std::uint16_t code, std::int32_t ar
         const std::uint16_t wrong = echo == 0xFFFF ? 2 : static_cast<std::uint16_t>(echo + 1);
         return wrong;
     }
-    if (faults_.refusedCodes.count(code) != 0 || !firmware_.execute(code, argument)) {
+    if ((!faults_.refusedCodes.empty() && faults_.refusedCodes.count(code) != 0) ||
+        !firmware_.execute(code, argument)) {
         return 0;
     }
     return echo;
@@ -61,9 +67,9 @@ bool SimCard::handleCommand(CommandPacket& packet) {
     }
     // The reply field carries as many words as were asked for; the rest stays as it came.
     if (packet.replyWords == 1) {
-        packet.reply = static_cast<std::int32_t>((static_cast<std::uint32_t>(packet.reply) &
-                                                  0xFFFF0000u) |
-                                                 (static_cast<std::uint32_t>(reply) & 0xFFFFu));
+        packet.reply =
+            static_cast<std::int32_t>((static_cast<std::uint32_t>(packet.reply) & 0xFFFF0000u) |
+                                      (static_cast<std::uint32_t>(reply) & 0xFFFFu));
     } else if (packet.replyWords >= 2) {
         packet.reply = reply;
     }

@@ -1,5 +1,6 @@
 #include "simulator.h"
 
+#include "platform/card_protocol.h"
 #include "platform/clock.h"
 
 #include <cstring>
@@ -7,12 +8,11 @@
 namespace cardsim {
 namespace {
 
-constexpr char kDevicePrefix[] = "\\\\.\\QX820S";
-
 // The card number in "\\.\QX820Snn" (two lower-case hexadecimal digits), or -1.
 int cardNumberOf(const std::string& name) {
-    const std::size_t prefixLength = sizeof kDevicePrefix - 1;
-    if (name.size() != prefixLength + 2 || name.compare(0, prefixLength, kDevicePrefix) != 0) {
+    const std::size_t prefixLength = sizeof qxprotocol::kDeviceNamePrefix - 1;
+    if (name.size() != prefixLength + 2 ||
+        name.compare(0, prefixLength, qxprotocol::kDeviceNamePrefix) != 0) {
         return -1;
     }
     int number = 0;
@@ -33,7 +33,9 @@ int cardNumberOf(const std::string& name) {
 
 } // namespace
 
-Simulator::Simulator() { configure(loadSimSettings(simSettingsPath())); }
+Simulator::Simulator() {
+    configure(loadSimSettings(simSettingsPath()));
+}
 
 void Simulator::configure(const SimSettings& settings) {
     settings_ = settings;
@@ -57,7 +59,8 @@ bool Simulator::isOpen(int cardNumber) const {
 }
 
 bool Simulator::servesDevice(const std::string& name) const {
-    return name.compare(0, sizeof kDevicePrefix - 1, kDevicePrefix) == 0;
+    return name.compare(0, sizeof qxprotocol::kDeviceNamePrefix - 1,
+                        qxprotocol::kDeviceNamePrefix) == 0;
 }
 
 int Simulator::openDevice(const std::string& name) {
@@ -87,6 +90,13 @@ bool Simulator::control(int deviceId, std::uint32_t code, const void* in, std::u
         return false;
     }
     SimCard& simCard = *cards_[static_cast<std::size_t>(deviceId)];
+    if (!log_.enabled() && simCard.faults().failedRequests == 0) {
+        // The usual request: nothing to record and no fault to show.
+        *bytesReturned = 0;
+        simCard.catchUp(qxplatform::nowMicroseconds());
+        LoggedRequest unrecorded;
+        return dispatch(simCard, code, in, inSize, out, outSize, bytesReturned, unrecorded);
+    }
     LoggedRequest entry;
     entry.card = deviceId;
     entry.ioctlCode = code;
@@ -111,9 +121,9 @@ bool Simulator::control(int deviceId, std::uint32_t code, const void* in, std::u
     return succeeded;
 }
 
-bool Simulator::dispatch(SimCard& simCard, std::uint32_t code, const void* in,
-                         std::uint32_t inSize, void* out, std::uint32_t outSize,
-                         std::uint32_t* bytesReturned, LoggedRequest& entry) {
+bool Simulator::dispatch(SimCard& simCard, std::uint32_t code, const void* in, std::uint32_t inSize,
+                         void* out, std::uint32_t outSize, std::uint32_t* bytesReturned,
+                         LoggedRequest& entry) {
     switch (code) {
     case kIoctlCommand: {
         if (in == nullptr || out == nullptr || inSize < sizeof(CommandPacket) ||
@@ -174,8 +184,7 @@ bool Simulator::dispatch(SimCard& simCard, std::uint32_t code, const void* in,
         *bytesReturned = sizeof word;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -10,8 +10,9 @@
 
 namespace palvane {
 
-// A list this long can only come from a runaway expansion: it is far above any real
-// program, and below what the memory of a workstation holds.
+// A list this many nodes longer than its program has lines can only come from a runaway
+// expansion: it is far above any real program's subprogram and contour expansion, and below
+// what the memory of a workstation holds.
 inline constexpr std::size_t kMaxListNodes = std::size_t{1} << 22;
 
 // AppendNode: a new node linked after CurrentNode (the first one becomes FirstNode too), made

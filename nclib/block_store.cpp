@@ -1,25 +1,36 @@
 #include "block_store.h"
 
+#include "memory_prefault.h"
+
+#include <algorithm>
 #include <array>
+#include <new>
 
 namespace palvane {
 
 namespace {
 
 // Two small chunks first, so that a short program takes little memory (both small enough to
-// come from the heap's reused pages), then chunks of whole huge pages: a long program's nodes
-// then cost few page faults.
+// come from the heap's reused pages), then large chunks, each a mapping of its own.
 constexpr std::array<std::size_t, 2> kSmallChunkNodes = {64, 512};
 constexpr std::size_t kLargeChunkBytes = std::size_t{4} << 20;
 constexpr std::size_t kLargeChunkNodes = kLargeChunkBytes / sizeof(TSourceLine);
 // Large chunks of a finished list are kept for the next one, so that pre-compiling a program
-// again reuses memory already in place; at most this many (192 MB, about a million blocks).
-constexpr std::size_t kMaxSpareChunks = 48;
+// again reuses memory already in place; at most this much (about a million blocks).
+constexpr std::size_t kMaxSpareBytes = std::size_t{192} << 20;
+
+// Set when memory ran short: the pool is emptied and the list's chunks are not pooled when
+// it is freed, so that they go back to the system.
+bool memoryShort = false;
+
+std::size_t bytesOfNodes(std::size_t nodes) {
+    return nodes * sizeof(TSourceLine);
+}
 
 } // namespace
 
 void BlockStore::FreeChunk::operator()(TSourceLine* nodes) const {
-    releaseLarge(nodes);
+    releaseLarge(nodes, bytesOfNodes(capacity));
 }
 
 std::vector<BlockStore::Chunk>& BlockStore::spareChunks() {
@@ -27,29 +38,68 @@ std::vector<BlockStore::Chunk>& BlockStore::spareChunks() {
     return spare;
 }
 
-BlockStore::Chunk BlockStore::allocateChunk(std::size_t capacity) {
+BlockStore::Chunk BlockStore::allocateChunk(std::size_t capacity, bool& fresh) {
     std::vector<Chunk>& spare = spareChunks();
-    if (capacity == kLargeChunkNodes && !spare.empty()) {
-        Chunk chunk = std::move(spare.back());
-        spare.pop_back();
+    // The smallest pooled chunk that is large enough.
+    auto best = spare.end();
+    for (auto chunk = spare.begin(); chunk != spare.end(); ++chunk) {
+        if (capacityOf(*chunk) >= capacity &&
+            (best == spare.end() || capacityOf(*chunk) < capacityOf(*best))) {
+            best = chunk;
+        }
+    }
+    if (best != spare.end()) {
+        Chunk chunk = std::move(*best);
+        spare.erase(best);
+        fresh = false;
         return chunk;
     }
-    void* memory = allocateLarge(capacity * sizeof(TSourceLine));
+    fresh = true;
+    void* memory = nullptr;
+    try {
+        memory = allocateLarge(bytesOfNodes(capacity));
+    } catch (const std::bad_alloc&) {
+        // What the pool holds goes back to the system first; short of memory after that, the
+        // list cannot be built.
+        memoryShort = true;
+        releaseSpareChunks();
+        memory = allocateLarge(bytesOfNodes(capacity));
+    }
     // The nodes are plain records; each is filled completely before it is used.
-    return {std::unique_ptr<TSourceLine, FreeChunk>(static_cast<TSourceLine*>(memory)), capacity};
+    return Chunk(static_cast<TSourceLine*>(memory), FreeChunk{capacity});
+}
+
+void BlockStore::addChunk(Chunk chunk) {
+    allocatedNodes_ += capacityOf(chunk);
+    chunks_.push_back(std::move(chunk));
+    usedInLastChunk_ = 0;
+}
+
+void BlockStore::reserve(std::size_t nodes) {
+    if (nodes <= kLargeChunkNodes) {
+        return;
+    }
+    bool fresh = false;
+    Chunk chunk = allocateChunk(nodes, fresh);
+    if (fresh) {
+        prefaultInBackground(chunk.get(), bytesOfNodes(nodes));
+    }
+    addChunk(std::move(chunk));
 }
 
 TSourceLine* BlockStore::newNode() {
-    if (chunks_.empty() || usedInLastChunk_ == chunks_.back().capacity) {
-        const std::size_t capacity = chunks_.size() < kSmallChunkNodes.size()
-                                         ? kSmallChunkNodes[chunks_.size()]
-                                         : kLargeChunkNodes;
-        chunks_.push_back(allocateChunk(capacity));
-        allocatedNodes_ += capacity;
-        usedInLastChunk_ = 0;
+    if (chunks_.empty() || usedInLastChunk_ == capacityOf(chunks_.back())) {
+        if (chunks_.size() < kSmallChunkNodes.size() && allocatedNodes_ < kLargeChunkNodes) {
+            const std::size_t capacity = kSmallChunkNodes[chunks_.size()];
+            addChunk(Chunk(static_cast<TSourceLine*>(allocateLarge(bytesOfNodes(capacity))),
+                           FreeChunk{capacity}));
+        } else {
+            bool fresh = false;
+            addChunk(allocateChunk(kLargeChunkNodes, fresh));
+        }
     }
     ++nodeCount_;
-    return chunks_.back().nodes.get() + usedInLastChunk_++;
+    return chunks_.back().get() + usedInLastChunk_++;
 }
 
 void BlockStore::keepText(ProgramBytes text) {
@@ -57,29 +107,32 @@ void BlockStore::keepText(ProgramBytes text) {
 }
 
 std::size_t BlockStore::retainedBytes() const {
-    return allocatedNodes_ * sizeof(TSourceLine) + chunks_.capacity() * sizeof(Chunk) +
-           text_.capacity();
+    return bytesOfNodes(allocatedNodes_) + chunks_.capacity() * sizeof(Chunk) + text_.capacity();
 }
 
 void BlockStore::clear() {
     std::vector<Chunk>& spare = spareChunks();
+    std::size_t spareBytes = 0;
+    for (const Chunk& chunk : spare) {
+        spareBytes += bytesOfNodes(capacityOf(chunk));
+    }
     for (Chunk& chunk : chunks_) {
-        if (chunk.capacity == kLargeChunkNodes && spare.size() < kMaxSpareChunks) {
+        const std::size_t bytes = bytesOfNodes(capacityOf(chunk));
+        if (!memoryShort && capacityOf(chunk) >= kLargeChunkNodes &&
+            spareBytes + bytes <= kMaxSpareBytes) {
+            spareBytes += bytes;
             spare.push_back(std::move(chunk));
         }
     }
     chunks_.clear();
     chunks_.shrink_to_fit();
+    memoryShort = false;
     usedInLastChunk_ = 0;
     allocatedNodes_ = 0;
     nodeCount_ = 0;
     text_.clear();
     text_.shrink_to_fit();
 }
-
-} // namespace palvane
-
-namespace palvane {
 
 void BlockStore::releaseSpareChunks() {
     spareChunks().clear();

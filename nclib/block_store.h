@@ -18,6 +18,9 @@ public:
     BlockStore(BlockStore&&) noexcept = default;
     BlockStore& operator=(BlockStore&&) noexcept = default;
 
+    // Makes room for this many nodes in one chunk, faulted in ahead of the caller (a program
+    // of that many lines usually makes that many nodes). Nothing for a short list.
+    void reserve(std::size_t nodes);
     // A node with unspecified contents.
     TSourceLine* newNode();
     // Keeps the program text for as long as the nodes live.
@@ -32,15 +35,17 @@ public:
 
 private:
     struct FreeChunk {
+        std::size_t capacity = 0;
         void operator()(TSourceLine* nodes) const;
     };
-    struct Chunk {
-        std::unique_ptr<TSourceLine, FreeChunk> nodes;
-        std::size_t capacity = 0;
-    };
-    static Chunk allocateChunk(std::size_t capacity);
+    using Chunk = std::unique_ptr<TSourceLine, FreeChunk>;
+    static std::size_t capacityOf(const Chunk& chunk) { return chunk.get_deleter().capacity; }
+    // A chunk of at least `capacity` nodes, from the pool when one there is large enough;
+    // `fresh` tells whether its memory is new.
+    static Chunk allocateChunk(std::size_t capacity, bool& fresh);
     // Large chunks of finished lists, for the next list.
     static std::vector<Chunk>& spareChunks();
+    void addChunk(Chunk chunk);
 
     std::vector<Chunk> chunks_;
     std::size_t usedInLastChunk_ = 0;

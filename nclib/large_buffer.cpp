@@ -1,24 +1,37 @@
 #include "large_buffer.h"
 
+#include "memory_prefault.h"
+
 #include <cstdlib>
-#include <new>
 #include <sys/mman.h>
 
 namespace palvane {
 
 namespace {
 
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+// Under AddressSanitizer large buffers come from its allocator too: it then checks every
+// access to them, and it reports memory running out as the plain allocator does, where a
+// mapping of our own would leave it no room for its own records.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnMappings = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnMappings = false;
+#else
+constexpr bool kOwnMappings = true;
+#endif
+#else
+constexpr bool kOwnMappings = true;
+#endif
 
 } // namespace
 
 void* allocateLarge(std::size_t bytes) {
     void* memory = nullptr;
-    if (bytes >= kHugePageBytes) {
-        const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-        memory = std::aligned_alloc(kHugePageBytes, rounded);
-        if (memory != nullptr) {
-            ::madvise(memory, rounded, MADV_HUGEPAGE);
+    if (kOwnMappings && bytes >= kLargeBufferBytes) {
+        memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            memory = nullptr;
         }
     } else {
         memory = std::malloc(bytes == 0 ? 1 : bytes);
@@ -29,8 +42,19 @@ void* allocateLarge(std::size_t bytes) {
     return memory;
 }
 
-void releaseLarge(void* memory) noexcept {
-    std::free(memory);
+void releaseLarge(void* memory, std::size_t bytes) noexcept {
+    if (memory == nullptr) {
+        return;
+    }
+    if (bytes >= kLargeBufferBytes) {
+        // The helper threads must be done with the pages before they go.
+        forgetPrefault(memory, bytes);
+    }
+    if (kOwnMappings && bytes >= kLargeBufferBytes) {
+        ::munmap(memory, bytes);
+    } else {
+        std::free(memory);
+    }
 }
 
 } // namespace palvane

@@ -12,7 +12,9 @@ CompileOutcome CompileProgram(NCRunState& state, ProgramBytes contents, std::siz
         setError(state, kProgramEndMissing, static_cast<std::int32_t>(program.lineCount()));
         return CompileOutcome::kNoProgramEnd;
     }
-    const bool built = BuildNodeList(state, program, nodeLimit);
+    state.Blocks.reserve(program.lineCount());
+    // Every line may make a node; the bound catches runaway expansions beyond that.
+    const bool built = BuildNodeList(state, program, nodeLimit + program.lineCount());
     if (!built) {
         freeBlockList(state);
         return CompileOutcome::kBuildFailed;

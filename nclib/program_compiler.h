@@ -16,7 +16,8 @@ enum class CompileOutcome {
 };
 
 // Frees any previous list, normalises the contents, checks for the end instruction and builds
-// the block list, which then owns the program text.
+// the block list, which then owns the program text. The list may hold `nodeLimit` nodes more
+// than the program has lines.
 CompileOutcome CompileProgram(NCRunState& state, ProgramBytes contents,
                               std::size_t nodeLimit = kMaxListNodes);
 

@@ -1,5 +1,6 @@
 #include "program_file.h"
 
+#include "memory_prefault.h"
 #include "program_text.h"
 
 #include "platform/file_descriptor.h"
@@ -62,6 +63,10 @@ std::optional<FileFault> readWholeProgramFile(const char* path, ProgramBytes& co
     // Room for the terminator and padding of the normalised text.
     contents.reserve(static_cast<std::size_t>(status.st_size) + 1 + kProgramTextPadding);
     contents.resize(static_cast<std::size_t>(status.st_size));
+    // The helper faults the buffer in from its end while the read fills it from its start.
+    if (contents.capacity() >= kLargeBufferBytes) {
+        prefaultInBackground(contents.data(), contents.capacity(), PrefaultOrder::kFromBack);
+    }
     std::size_t offset = 0;
     // The file may change size while it is read; take what is there.
     while (offset < contents.size()) {

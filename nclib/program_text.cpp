@@ -1,10 +1,15 @@
 #include "program_text.h"
 
+#include "memory_prefault.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #include <string.h>
 
 namespace palvane {
@@ -59,6 +64,105 @@ std::uint64_t upperCased(std::uint64_t chunk) {
     return chunk - (lowerCase >> 2);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+
+// Sixteen characters at a time with the processor's byte shuffle: blanks are squeezed out of
+// each half of a chunk by a shuffle from a table indexed by the half's blank mask.
+
+// For each mask of dropped bytes among 8, the shuffle that moves the kept bytes to the front.
+constexpr std::array<std::uint64_t, 256> kSqueezeShuffles = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned mask = 0; mask < table.size(); ++mask) {
+        std::uint64_t shuffle = 0;
+        unsigned kept = 0;
+        for (unsigned byte = 0; byte < 8; ++byte) {
+            if ((mask & (1u << byte)) == 0) {
+                shuffle |= std::uint64_t{byte} << (8 * kept++);
+            }
+        }
+        // The bytes after the kept ones are never read; fill them with the last byte.
+        for (; kept < 8; ++kept) {
+            shuffle |= std::uint64_t{7} << (8 * kept);
+        }
+        table[mask] = shuffle;
+    }
+    return table;
+}();
+
+// Copies the line's characters from `in` in chunks of 16, upper-cased and without blanks,
+// until a chunk holds a line end (copied up to it, so that `in` stands at the line end) or
+// fewer than 16 bytes are left. Written in place, never over input not yet read.
+__attribute__((target("ssse3,popcnt"))) void
+squeezeLineSsse3(char* text, std::size_t size, std::size_t& inOut, std::size_t& outOut) {
+    // Local positions: the stores into the text could otherwise alias them.
+    std::size_t in = inOut;
+    std::size_t out = outOut;
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i beforeA = _mm_set1_epi8('a' - 1);
+    const __m128i afterZ = _mm_set1_epi8('z' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    while (in + 16 <= size) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + in));
+        const auto lineEnds = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, newline), _mm_cmpeq_epi8(chunk, carriageReturn))));
+        const unsigned count =
+            lineEnds != 0 ? static_cast<unsigned>(std::countr_zero(lineEnds)) : 16;
+        // Bytes from 0x80 on compare as negative, so only a to z count as lower case.
+        const __m128i lowerCase =
+            _mm_and_si128(_mm_cmpgt_epi8(chunk, beforeA), _mm_cmplt_epi8(chunk, afterZ));
+        chunk = _mm_sub_epi8(chunk, _mm_and_si128(lowerCase, caseBit));
+        const unsigned dropped =
+            (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, blank))) |
+             (0xFFFFu << count)) &
+            0xFFFFu;
+        const unsigned low = dropped & 0xFFu;
+        const unsigned high = dropped >> 8;
+        const __m128i lowKept = _mm_shuffle_epi8(
+            chunk, _mm_cvtsi64_si128(static_cast<long long>(kSqueezeShuffles[low])));
+        const __m128i highKept =
+            _mm_shuffle_epi8(_mm_srli_si128(chunk, 8),
+                             _mm_cvtsi64_si128(static_cast<long long>(kSqueezeShuffles[high])));
+        const auto lowCount = static_cast<std::size_t>(8 - std::popcount(low));
+        const auto highCount = static_cast<std::size_t>(8 - std::popcount(high));
+        // The stores reach 16 bytes from `out`: harmless within the chunk just loaded, or
+        // where the output lags the input by that much (after the first lines it always
+        // does); otherwise the bytes from the line end on, still to be read, must stay.
+        if (count == 16 || out + 16 <= in) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(text + out), lowKept);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(text + out + lowCount), highKept);
+        } else {
+            char kept[16];
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(kept), lowKept);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(kept + lowCount), highKept);
+            std::memcpy(text + out, kept, lowCount + highCount);
+        }
+        out += lowCount + highCount;
+        in += count;
+        if (count < 16) {
+            break;
+        }
+    }
+    inOut = in;
+    outOut = out;
+}
+
+bool hasByteShuffle() {
+    static const bool available =
+        __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+    return available;
+}
+
+#else
+
+void squeezeLineSsse3(char*, std::size_t, std::size_t&, std::size_t&) {}
+bool hasByteShuffle() {
+    return false;
+}
+
+#endif
+
 } // namespace
 
 ProgramText ProgramText::normalize(ProgramBytes raw) {
@@ -69,6 +173,11 @@ ProgramText ProgramText::normalize(ProgramBytes raw) {
     raw.resize(size + 1 + kProgramTextPadding);
     char* text = raw.data();
     program.lineStarts_.reserve(size / 16 + 1);
+    if (program.lineStarts_.capacity() * sizeof(std::size_t) >= kLargeBufferBytes) {
+        prefaultInBackground(program.lineStarts_.data(),
+                             program.lineStarts_.capacity() * sizeof(std::size_t));
+    }
+    const bool byteShuffle = hasByteShuffle();
     std::size_t in = 0;
     std::size_t out = 0;
     // Written in place: the output never overtakes the input, and a blank is overwritten by
@@ -80,6 +189,9 @@ ProgramText ProgramText::normalize(ProgramBytes raw) {
     while (in < size) {
         program.lineStarts_.push_back(out);
         for (;;) {
+            if (byteShuffle && in + 16 <= size) {
+                squeezeLineSsse3(text, size, in, out);
+            }
             // Eight characters at a time while none of them ends the line: stored whole when
             // none is a blank, otherwise one by one from the register.
             if (in + 8 <= size) {

@@ -17,9 +17,12 @@ struct DeviceRegistry {
     std::vector<OpenDevice> openDevices;
 };
 
+// Constant-initialised, so that it stands before any driver registers itself at load time
+// and a request reaches it without an initialisation check.
+constinit DeviceRegistry registryInstance;
+
 DeviceRegistry& registry() {
-    static DeviceRegistry instance;
-    return instance;
+    return registryInstance;
 }
 
 OpenDevice* findOpenDevice(DeviceHandle handle) {
@@ -62,8 +65,9 @@ DeviceHandle openDevice(const char* name) {
             return kInvalidDeviceHandle;
         }
         auto& open = registry().openDevices;
-        auto freeSlot = std::find_if(open.begin(), open.end(),
-                                     [](const OpenDevice& entry) { return entry.driver == nullptr; });
+        auto freeSlot = std::find_if(open.begin(), open.end(), [](const OpenDevice& entry) {
+            return entry.driver == nullptr;
+        });
         if (freeSlot == open.end()) {
             open.push_back(OpenDevice{driver, deviceId});
             return static_cast<DeviceHandle>(open.size());

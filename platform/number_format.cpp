@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace qxplatform {
 namespace {
@@ -15,11 +16,67 @@ std::string_view trimSpaces(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// A value with at most this many decimals is written without the general conversion.
+constexpr int kShortDecimals = 6;
+constexpr double kDecimalScales[kShortDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+constexpr std::uint64_t kIntegerScales[kShortDecimals + 1] = {1,     10,     100,    1000,
+                                                              10000, 100000, 1000000};
+// Fixed notation with 15 significant digits covers magnitudes from 1E-4 to below 1E15.
+constexpr double kSmallestFixed = 1e-4;
+constexpr double kLargestDigits = 1e15;
+
+// The general form of a value that is the nearest double to k / 10^d for a whole k of at
+// most 15 digits and d up to kShortDecimals (coordinates and settings usually are): rounding
+// to 15 significant digits gives that decimal exactly, so it is written from k directly.
+// False for every other value.
+bool formatShortDecimal(double value, std::string& text) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= kSmallestFixed && magnitude < kLargestDigits)) {
+        return false;
+    }
+    for (int decimals = 0; decimals <= kShortDecimals; ++decimals) {
+        const double scaled = std::nearbyint(magnitude * kDecimalScales[decimals]);
+        if (scaled >= kLargestDigits) {
+            return false;
+        }
+        if (scaled / kDecimalScales[decimals] != magnitude) {
+            continue;
+        }
+        const auto whole = static_cast<std::uint64_t>(scaled);
+        char buffer[40];
+        char* end = buffer;
+        if (value < 0.0) {
+            *end++ = '-';
+        }
+        end = std::to_chars(end, buffer + sizeof buffer, whole / kIntegerScales[decimals]).ptr;
+        std::uint64_t fraction = whole % kIntegerScales[decimals];
+        if (fraction != 0) {
+            int digits = decimals;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --digits;
+            }
+            *end++ = '.';
+            char* const first = end;
+            end += digits;
+            for (char* at = end; at != first; fraction /= 10) {
+                *--at = static_cast<char>('0' + fraction % 10);
+            }
+        }
+        text.assign(buffer, end);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string formatGeneralReal(double value) {
     if (value == 0.0) {
         return "0";
+    }
+    if (std::string text; formatShortDecimal(value, text)) {
+        return text;
     }
     // to_chars does not depend on the C locale, which a toolkit may have changed.
     char buffer[40];
@@ -79,8 +136,8 @@ std::optional<double> parseReal(std::string_view text) {
     }
     // from_chars would take "inf" and "nan"; a stored number is plain decimal.
     for (char c : text) {
-        const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' ||
-                             c == 'e' || c == 'E';
+        const bool allowed =
+            (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
         if (!allowed) {
             return std::nullopt;
         }

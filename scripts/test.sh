@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the fuzz targets for a bounded time, the benchmarks
 # once, then the unit and window tests under AddressSanitizer and UndefinedBehaviorSanitizer
-# (last, so that their summary closes the output).
+# and every test program whole in a shuffled order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,3 +41,17 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 (cd build-test && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+# CTest runs each case in a process of its own, which hides tests that lean on state an
+# earlier test left behind. Every test program also runs whole, in a shuffled order.
+echo "== Test programs whole, shuffled (seed ${SHUFFLE_SEED:=2613}; set SHUFFLE_SEED to repeat another)"
+for program in build-test/bin/*_tests; do
+  output=$(mktemp)
+  if ! "$program" --gtest_shuffle --gtest_random_seed="$SHUFFLE_SEED" > "$output" 2>&1; then
+    cat "$output"
+    echo "$(basename "$program") failed in shuffled order (seed $SHUFFLE_SEED)"
+    exit 1
+  fi
+  echo "$(basename "$program"): $(grep -E '^\[  PASSED  \]' "$output")"
+  rm -f "$output"
+done

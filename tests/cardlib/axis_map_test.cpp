@@ -5,6 +5,8 @@
 #include "support/coordinated_items.h"
 #include "support/sim_card_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,7 +18,7 @@ namespace {
 using qxtest::confirmedItems;
 using qxtest::ItemSequence;
 
-constexpr std::uint16_t kQueryAxisPosition = 148;
+constexpr std::uint16_t kQueryAxisPosition = qxprotocol::coord::kQueryAxisPosition;
 constexpr double kNoLimit = 16384.0;
 
 class AxisMapTest : public qxtest::SimCardTest {
@@ -171,7 +173,8 @@ TEST_F(AxisMapTest, PositionCommandsOfAnUnmappedAxisAreTheCommandAndTheBlockEnd)
 }
 
 TEST_F(AxisMapTest, PositionCommandsOfAMappedAxisCarryTheResolvedPoint) {
-    // The library's active axis is axis 2 until QX_Axis selects another.
+    // The position command goes to the selected axis; an earlier test may have selected any.
+    ASSERT_EQ(QX_Axis(2), crOk);
     double map[5] = {0.0, 2.0, 0.0, 0.0, 0.0};
     ASSERT_EQ(QX_MapAxis(2, map), crOk);
     log().clear();
@@ -188,6 +191,7 @@ TEST_F(AxisMapTest, AccelerationLimitsAreCheckedAndSolvedIntoCoordinateLimits) {
         EXPECT_EQ(QX_SetAccLmt(refused), crBadMotion) << refused;
         EXPECT_TRUE(log().entries().empty()) << refused;
     }
+    ASSERT_EQ(QX_Axis(2), crOk);
     double map[5] = {0.0, 2.0, 0.0, 0.0, 0.0};
     ASSERT_EQ(QX_MapAxis(2, map), crOk);
     log().clear();

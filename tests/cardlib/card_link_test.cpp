@@ -3,11 +3,13 @@
 
 #include "support/sim_card_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr std::uint16_t kCodeReset = 19;
+constexpr std::uint16_t kCodeReset = qxprotocol::codes::kReset;
 
 class CardLinkTest : public qxtest::SimCardTest {};
 
@@ -90,8 +92,8 @@ TEST_F(CardLinkTest, CardSelectionStaysWithinSixteenCards) {
         int16_t number;
         TCardResult result;
         int16_t current;
-    } cases[] = {{5, crOk, 5}, {16, crLinkError, 5}, {-1, crLinkError, 5},
-                 {15, crOk, 15}, {0, crOk, 0}};
+    } cases[] = {
+        {5, crOk, 5}, {16, crLinkError, 5}, {-1, crLinkError, 5}, {15, crOk, 15}, {0, crOk, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(QX_SwitchtoCardNo(c.number), c.result) << c.number;
         EXPECT_EQ(QX_GetCurrentCardNo(), c.current) << c.number;

@@ -5,6 +5,8 @@
 #include "support/coordinated_items.h"
 #include "support/sim_card_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +17,7 @@ namespace {
 using qxtest::confirmedItems;
 using qxtest::ItemSequence;
 
-constexpr std::uint16_t kQueryProfileMantissa = 149;
+constexpr std::uint16_t kQueryProfileMantissa = qxprotocol::coord::kQueryProfileMantissa;
 // Long enough for the short motions of these tests to end on the card.
 constexpr std::int64_t kMotionOver = 1'000'000;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -6,6 +6,8 @@
 #include "support/register_log.h"
 #include "support/sim_card_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,8 +18,8 @@ namespace {
 using qxtest::registerRead;
 using qxtest::registerWrite;
 
-constexpr std::uint16_t kAddress = 8;
-constexpr std::uint16_t kData = 10;
+constexpr std::uint16_t kAddress = qxprotocol::kRegisterDspAddress;
+constexpr std::uint16_t kData = qxprotocol::kRegisterDspData;
 
 class DspMemoryTest : public qxtest::SimCardTest {
   protected:

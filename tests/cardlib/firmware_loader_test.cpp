@@ -7,6 +7,8 @@
 #include "support/sim_card_fixture.h"
 #include "support/temp_dir.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +19,11 @@ namespace {
 
 using qxtest::registerWrite;
 
-constexpr std::uint16_t kLoaderHandshake = 6;
-constexpr std::uint16_t kAddress = 8;
-constexpr std::uint16_t kData = 10;
-constexpr std::uint16_t kCodeReset = 19;
-constexpr std::uint16_t kLoaderWaiting = 0x0001;
+constexpr std::uint16_t kLoaderHandshake = qxprotocol::kRegisterLoaderHandshake;
+constexpr std::uint16_t kAddress = qxprotocol::kRegisterDspAddress;
+constexpr std::uint16_t kData = qxprotocol::kRegisterDspData;
+constexpr std::uint16_t kCodeReset = qxprotocol::codes::kReset;
+constexpr std::uint16_t kLoaderWaiting = qxprotocol::kLoaderWaiting;
 
 std::string image(const std::string& name) {
     return std::string(QX_TEST_FIXTURES) + "/firmware/" + name;

@@ -6,13 +6,15 @@
 #include "support/register_log.h"
 #include "support/sim_card_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-constexpr std::uint16_t kInterruptControl = 12;
+constexpr std::uint16_t kInterruptControl = qxprotocol::kRegisterInterruptControl;
 
 using Export = TCardResult (*)();
 

@@ -5,6 +5,8 @@
 
 #include "platform/device_requests.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,21 +17,21 @@ namespace {
 
 using namespace qx820;
 
-constexpr std::uint32_t kIdentity = 0x51583832;
+constexpr std::uint32_t kIdentity = qxprotocol::kCardIdentityWord;
 
 // Serves "\\.\QX820S00": answers the reset handshake with the identity word and every other
 // command with the next scripted reply (the correct echo when the script is empty).
 class ScriptedCard final : public qxplatform::DeviceDriver {
 public:
     bool servesDevice(const std::string& name) const override {
-        return name == "\\\\.\\QX820S00";
+        return name == std::string(qxprotocol::kDeviceNamePrefix) + "00";
     }
     int openDevice(const std::string&) override {
         ++opens;
         return present ? 0 : -1;
     }
-    bool control(int, std::uint32_t code, const void* in, std::uint32_t, void* out,
-                 std::uint32_t, std::uint32_t*) override {
+    bool control(int, std::uint32_t code, const void* in, std::uint32_t, void* out, std::uint32_t,
+                 std::uint32_t*) override {
         if (code != kIoctlCommand) {
             return false;
         }
@@ -40,7 +42,7 @@ public:
             --failRequests;
             return false;
         }
-        if (packet.code == kCodeReset) {
+        if (packet.code == qxprotocol::codes::kReset) {
             packet.reply = static_cast<std::int32_t>(kIdentity);
         } else if (packet.replyWords == 0) {
             // Resynchronisation asks for no answer.
@@ -49,7 +51,8 @@ public:
             replies.pop_front();
         } else {
             const auto bits = static_cast<std::uint32_t>(packet.argument);
-            const auto echo = static_cast<std::uint16_t>((bits & 0xFFFF) + (bits >> 16) + packet.code);
+            const auto echo =
+                static_cast<std::uint16_t>((bits & 0xFFFF) + (bits >> 16) + packet.code);
             packet.reply = echo == 0 ? 1 : echo;
         }
         std::memcpy(out, &packet, sizeof packet);
@@ -61,7 +64,7 @@ public:
     std::vector<TCardCommandPacket> commands() const {
         std::vector<TCardCommandPacket> result;
         for (const auto& packet : requests) {
-            if (packet.code != kCodeReset) {
+            if (packet.code != qxprotocol::codes::kReset) {
                 result.push_back(packet);
             }
         }
@@ -144,7 +147,7 @@ TEST_F(TransportTest, ThreeWrongEchoesAreALinkErrorWithoutResynchronisation) {
     card.replies = {9, 9, 9};
     EXPECT_EQ(SendCommand(5, 3), crLinkError);
     EXPECT_EQ(card.count(5), 3u);
-    EXPECT_EQ(card.count(kCodeResynchronise), 0u);
+    EXPECT_EQ(card.count(qxprotocol::codes::kResynchronise), 0u);
 }
 
 TEST_F(TransportTest, AWrongEchoIsRetriedUntilItIsRight) {
@@ -174,10 +177,10 @@ TEST_F(TransportTest, AListItemThatStaysWrongCostsFourRequestsAndFourResynchroni
     EXPECT_EQ(SendCommandList(3, codes, arguments), crLinkError);
     EXPECT_EQ(card.count(5), 1u);
     EXPECT_EQ(card.count(6), 4u);
-    EXPECT_EQ(card.count(kCodeResynchronise), 4u);
+    EXPECT_EQ(card.count(qxprotocol::codes::kResynchronise), 4u);
     EXPECT_EQ(card.count(7), 0u);
     for (const auto& packet : card.requests) {
-        if (packet.code == kCodeResynchronise) {
+        if (packet.code == qxprotocol::codes::kResynchronise) {
             EXPECT_EQ(packet.argWords, 0);
             EXPECT_EQ(packet.replyWords, 0);
         }
@@ -193,7 +196,7 @@ TEST_F(TransportTest, AListItemIsResentAfterResynchronisationAndTheListGoesOn) {
     for (const auto& packet : card.commands()) {
         sequence.push_back(packet.code);
     }
-    EXPECT_EQ(sequence, (std::vector<std::uint16_t>{5, kCodeResynchronise, 5, 6}));
+    EXPECT_EQ(sequence, (std::vector<std::uint16_t>{5, qxprotocol::codes::kResynchronise, 5, 6}));
 }
 
 TEST_F(TransportTest, AListWithoutItemsSendsNothing) {
@@ -219,7 +222,7 @@ TEST_F(TransportTest, AFailedRequestIsALinkErrorAtOnce) {
 TEST_F(TransportTest, TheFirstRequestOpensTheCardAndSendsItsOwnPacket) {
     EXPECT_EQ(QueryCommand(161, 0, 0, 2), 0);
     ASSERT_EQ(card.requests.size(), 2u);
-    EXPECT_EQ(card.requests[0].code, kCodeReset);
+    EXPECT_EQ(card.requests[0].code, qxprotocol::codes::kReset);
     EXPECT_EQ(card.requests[1].code, 161);
     EXPECT_EQ(card.requests[1].replyWords, 2);
     EXPECT_EQ(card.requests[1].argWords, 0);

@@ -4,6 +4,8 @@
 #include "cardsim/dsp_port.h"
 #include "cardsim/sim_card.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,8 +13,8 @@ namespace {
 using cardsim::readCardRegister;
 using cardsim::writeCardRegister;
 
-constexpr std::uint16_t kCodeReset = 19;
-constexpr std::uint16_t kCodeAxis1 = 48;
+constexpr std::uint16_t kCodeReset = qxprotocol::codes::kReset;
+constexpr std::uint16_t kCodeAxis1 = qxprotocol::codes::kAxis1;
 
 class DspModuleTest : public ::testing::Test {
   protected:

@@ -7,6 +7,8 @@
 #include "qt_application.h"
 #include "support/sim_card_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,7 +17,7 @@ using namespace kelmor;
 using qxplatform::kMbIconError;
 using qxplatform::kMbOk;
 
-constexpr std::uint16_t kCodeReset = 19;
+constexpr std::uint16_t kCodeReset = qxprotocol::codes::kReset;
 constexpr std::int64_t kMicrosecondsPerMs = 1000;
 const char* const kRunEndedText = "已经停止执行";
 

@@ -4,6 +4,8 @@
 
 #include "support/sim_card_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,7 +16,7 @@ namespace {
 
 using namespace kelmor;
 
-constexpr std::uint16_t kCodeReset = 19;
+constexpr std::uint16_t kCodeReset = qxprotocol::codes::kReset;
 constexpr std::int64_t kMicrosecondsPerMs = 1000;
 
 TEST(CommandTableTest, HoldsTheCommandsWithTheirArgumentCounts) {

@@ -9,6 +9,8 @@
 #include "qt_application.h"
 #include "support/sim_card_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,19 +19,19 @@ namespace {
 
 using namespace kelmor;
 
-constexpr std::uint16_t kCodeTrapezoid = 1;
-constexpr std::uint16_t kCodeAxisOn = 9;
-constexpr std::uint16_t kCodeUpdate = 22;
-constexpr std::uint16_t kCodeLimitSense = 44;
-constexpr std::uint16_t kCodeAxis1 = 48;
-constexpr std::uint16_t kCodeExInpt = 53;
-constexpr std::uint16_t kCodeGetSts = 54;
-constexpr std::uint16_t kCodeSetPos = 65;
-constexpr std::uint16_t kCodeSetVel = 66;
-constexpr std::uint16_t kCodeSetAcc = 67;
-constexpr std::uint16_t kCodeSetKp = 76;
-constexpr std::uint16_t kCodeMapAxis = 129;
-constexpr std::uint16_t kCodeLineXY = 96;
+constexpr std::uint16_t kCodeTrapezoid = qxprotocol::codes::kPrflT;
+constexpr std::uint16_t kCodeAxisOn = qxprotocol::codes::kAxisOn;
+constexpr std::uint16_t kCodeUpdate = qxprotocol::codes::kUpdate;
+constexpr std::uint16_t kCodeLimitSense = qxprotocol::codes::kLmtSns;
+constexpr std::uint16_t kCodeAxis1 = qxprotocol::codes::kAxis1;
+constexpr std::uint16_t kCodeExInpt = qxprotocol::codes::kExInpt;
+constexpr std::uint16_t kCodeGetSts = qxprotocol::codes::kGetSts;
+constexpr std::uint16_t kCodeSetPos = qxprotocol::codes::kSetPos;
+constexpr std::uint16_t kCodeSetVel = qxprotocol::codes::kSetVel;
+constexpr std::uint16_t kCodeSetAcc = qxprotocol::codes::kSetAcc;
+constexpr std::uint16_t kCodeSetKp = qxprotocol::codes::kSetKp;
+constexpr std::uint16_t kCodeMapAxis = qxprotocol::coord::kMapAxis;
+constexpr std::uint16_t kCodeLineXY = qxprotocol::coord::kLineHeader2;
 constexpr std::int64_t kMicrosecondsPerMs = 1000;
 
 // The card's commands as the interpreter sent them, once the card is open.

@@ -7,6 +7,8 @@
 
 #include "qx820.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,10 +16,11 @@
 namespace kelmor {
 namespace {
 
-constexpr std::uint16_t kCodeRstSts = 35;
-constexpr std::uint16_t kCodeCrdAuStpOn = 128; // sent as a list of two items
-constexpr std::uint16_t kCodeStpMtn = 131;
-constexpr std::uint16_t kCodeAxis1 = 48;
+constexpr std::uint16_t kCodeRstSts = qxprotocol::codes::kRstSts;
+constexpr std::uint16_t kCodeCrdAuStpOn =
+    qxprotocol::coord::kAutoStop; // sent as a list of two items
+constexpr std::uint16_t kCodeStpMtn = qxprotocol::coord::kStopMotion;
+constexpr std::uint16_t kCodeAxis1 = qxprotocol::codes::kAxis1;
 
 // The XY-table window as the limit logic sees it.
 class FakeTable final : public TableLimitControls {

@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QToolBar>
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +27,7 @@ using qxplatform::kMbIconError;
 using qxplatform::kMbIconWarning;
 using qxplatform::kMbOk;
 
-constexpr std::uint16_t kCodeReset = 19;
+constexpr std::uint16_t kCodeReset = qxprotocol::codes::kReset;
 
 class StartupTest : public MainFormTest {
 protected:
@@ -100,12 +102,12 @@ TEST_F(StartupTest, AnInvalidCardTypeWarnsBeforeTheWindowShowsAndTheServoCardIsU
 }
 
 TEST_F(StartupTest, TheCardIsSetUpForItsType) {
-    constexpr std::uint16_t kCodeSetSmplTm = 43;
-    constexpr std::uint16_t kCodeLmtSns = 44;
-    constexpr std::uint16_t kCodeEncSns = 45;
-    constexpr std::uint16_t kCodeSetIntrMsk = 33;
-    constexpr std::uint16_t kCodeClrSts = 6;
-    constexpr std::uint16_t kCodeMltiUpdt = 32;
+    constexpr std::uint16_t kCodeSetSmplTm = qxprotocol::codes::kSetSmplTm;
+    constexpr std::uint16_t kCodeLmtSns = qxprotocol::codes::kLmtSns;
+    constexpr std::uint16_t kCodeEncSns = qxprotocol::codes::kEncSns;
+    constexpr std::uint16_t kCodeSetIntrMsk = qxprotocol::codes::kSetIntrMsk;
+    constexpr std::uint16_t kCodeClrSts = qxprotocol::codes::kClrSts;
+    constexpr std::uint16_t kCodeMltiUpdt = qxprotocol::codes::kMltiUpdt;
     struct Case {
         int cardType;
         std::size_t sampleTimes;

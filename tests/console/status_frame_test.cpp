@@ -12,16 +12,18 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 namespace kelmor::test {
 namespace {
 
-constexpr std::uint16_t kCodeAxis1 = 48;
-constexpr std::uint16_t kCodeRstSts = 35;
-constexpr std::uint16_t kCodeGetAtlPos = 194;
-constexpr std::uint16_t kCodeGetCrdSts = 144;
-constexpr std::uint16_t kCodeExInpt = 53;
+constexpr std::uint16_t kCodeAxis1 = qxprotocol::codes::kAxis1;
+constexpr std::uint16_t kCodeRstSts = qxprotocol::codes::kRstSts;
+constexpr std::uint16_t kCodeGetAtlPos = qxprotocol::codes::kGetAtlPos;
+constexpr std::uint16_t kCodeGetCrdSts = qxprotocol::coord::kQueryStatus;
+constexpr std::uint16_t kCodeExInpt = qxprotocol::codes::kExInpt;
 const QColor kRed(255, 0, 0);
 const QColor kGrey(128, 128, 128);
 

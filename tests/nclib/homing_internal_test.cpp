@@ -9,6 +9,8 @@
 
 #include "cardsim/simulator.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -17,8 +19,8 @@ namespace {
 
 constexpr std::int32_t kLimit = 20000;
 constexpr std::int32_t kIndexSpacing = 2000;
-constexpr std::uint16_t kSetPosCode = 65;
-constexpr std::uint16_t kLmtsOffCode = 14;
+constexpr std::uint16_t kSetPosCode = qxprotocol::codes::kSetPos;
+constexpr std::uint16_t kLmtsOffCode = qxprotocol::codes::kLmtsOff;
 constexpr double kHomingRapidSpeed = 0.1; // a search velocity of 50 pulses per cycle
 
 const char* const kComplete = "回零完成";

@@ -7,6 +7,8 @@
 #include "motion_emission.h"
 #include "table_run_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,7 +173,7 @@ TEST_F(ProgramRun, AProgramLongerThanTheCardsListSendsEverySegmentOnce) {
     }
     EXPECT_NEAR(profilePoint()[0], kLines, kNear);
     // The library started the list once: as many start commands as one more start sends.
-    constexpr std::uint16_t kStartMotionCode = 130;
+    constexpr std::uint16_t kStartMotionCode = qxprotocol::coord::kStartMotion;
     const std::size_t startedByRun = log().countCommands(kStartMotionCode);
     log().clear();
     QX_StrtMtn();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,60 @@ TEST(ProgramText, EndCheckAndLabelSearch) {
     EXPECT_EQ(program.findLabelLine(12), 1);
     EXPECT_EQ(program.findLabelLine(3), -1);
     EXPECT_EQ(program.findLabelLine(123), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The lines of a text as the normalisation defines them, one character at a time.
+std::vector<std::string> referenceLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\n' || c == '\r') {
+            lines.push_back(line);
+            line.clear();
+            at += c == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 1 : 0;
+        } else if (c != ' ') {
+            line += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(ProgramText, RandomTextsNormaliseAsCharacterByCharacter) {
+    // Long runs with and without blanks, every kind of line end at every offset, bytes above
+    // 127: whatever path a stretch of text takes, the result is the same.
+    const std::string alphabet = "gGxXyY01.-+  \r\n\x80\xe4\xff{z";
+    std::mt19937 random(1217);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const auto length = static_cast<std::size_t>(random() % 400);
+        const unsigned lineEndOdds = 1 + random() % 60;
+        const unsigned blankOdds = 1 + random() % 8;
+        while (text.size() < length) {
+            const unsigned pick = random();
+            if (pick % lineEndOdds == 0) {
+                text += "\r\n\n\r"[random() % 4];
+            } else if (pick % blankOdds == 0) {
+                text += ' ';
+            } else {
+                text += alphabet[random() % (alphabet.size() - 4)];
+            }
+        }
+        const ProgramText program = normalized(text);
+        const std::vector<std::string> expected = referenceLines(text);
+        ASSERT_EQ(program.lineCount(), expected.size()) << text;
+        for (std::size_t line = 0; line < expected.size(); ++line) {
+            ASSERT_EQ(program.line(line), expected[line]) << text;
+            ASSERT_EQ(program.lineText(line)[expected[line].size()], '\0');
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "error_texts.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,7 +49,7 @@ TEST_F(ReferencePoints, G28WithoutCoordinatesGoesStraightHomeAndForgetsTheViaPoi
 // are mapped anew with no motion sent, the reference point is stored, and later blocks are
 // measured from the new origin.
 TEST_F(ReferencePoints, G92RemapsWithoutMovingTheTable) {
-    constexpr std::uint16_t kMapAxisCommand = 129;
+    constexpr std::uint16_t kMapAxisCommand = qxprotocol::coord::kMapAxis;
     constexpr int kServoLag = 10; // pulses the servo may trail the path by
     load("G01X5Y5Z3.5F6000\n"
          "G92X0Y0\n"

@@ -7,6 +7,8 @@
 #include "error_texts.h"
 #include "table_run_fixture.h"
 
+#include "platform/card_protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,8 +17,8 @@ namespace {
 
 using RunFaults = nctest::TableRunTest;
 
-constexpr std::uint16_t kLineHeaderXYZ = 97;
-constexpr std::uint16_t kLmtsOnCode = 13;
+constexpr std::uint16_t kLineHeaderXYZ = qxprotocol::coord::kLineHeader2 + 1;
+constexpr std::uint16_t kLmtsOnCode = qxprotocol::codes::kLmtsOn;
 
 std::string longProgram(int lines) {
     std::string program = "G90G01X0Y0F6000\n";

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,12 +39,21 @@ TEST(NumberFormatTest, RealsInTheGeneralForm) {
 
 TEST(NumberFormatTest, IntegersParseOrAreRefused) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"12", 12},           {" -3 ", -3},          {"+7", 7},
-        {"0x10", 16},         {"$1F", 31},           {"2147483647", 2147483647},
+        {"12", 12},
+        {" -3 ", -3},
+        {"+7", 7},
+        {"0x10", 16},
+        {"$1F", 31},
+        {"2147483647", 2147483647},
         {"-2147483648", INT32_MIN},
-        {"2147483648", std::nullopt},                 {"1.5", std::nullopt},
-        {"abc", std::nullopt}, {"", std::nullopt},    {"12abc", std::nullopt},
-        {"0x", std::nullopt},  {"- 5", std::nullopt}, {"--5", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"1.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"12abc", std::nullopt},
+        {"0x", std::nullopt},
+        {"- 5", std::nullopt},
+        {"--5", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(parseInteger(text), expected) << '"' << text << '"';
@@ -47,10 +62,18 @@ TEST(NumberFormatTest, IntegersParseOrAreRefused) {
 
 TEST(NumberFormatTest, RealsParseOrAreRefused) {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"1.5", 1.5},          {" 2 ", 2.0},          {"-0.25", -0.25},
-        {"1e3", 1000.0},       {"+4.5", 4.5},         {"1,5", std::nullopt},
-        {"abc", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
-        {"", std::nullopt},    {"1e999", std::nullopt}, {"+-1", std::nullopt},
+        {"1.5", 1.5},
+        {" 2 ", 2.0},
+        {"-0.25", -0.25},
+        {"1e3", 1000.0},
+        {"+4.5", 4.5},
+        {"1,5", std::nullopt},
+        {"abc", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"", std::nullopt},
+        {"1e999", std::nullopt},
+        {"+-1", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(parseReal(text), expected) << '"' << text << '"';
@@ -69,6 +92,49 @@ TEST(NumberFormatTest, TheDecimalPointStaysAPointInAnyLocale) {
     EXPECT_EQ(formatGeneralReal(2.5), "2.5");
     EXPECT_EQ(parseReal("2.5"), 2.5);
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// What printf's "%.15g" writes, for values it writes in fixed notation.
+std::string printfGeneral(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+TEST(NumberFormatTest, ShortDecimalsAreWrittenAsTheGeneralConversionWritesThem) {
+    // Values with few decimals, their neighbours one step away, and values with more digits
+    // than 15, across the fixed-notation range.
+    std::mt19937_64 random(20261217);
+    std::uniform_int_distribution<std::int64_t> wholes(-999999999999999, 999999999999999);
+    std::uniform_int_distribution<int> decimals(0, 8);
+    std::uniform_real_distribution<double> exponents(-4.0, 15.0);
+    for (int round = 0; round < 20000; ++round) {
+        const int places = decimals(random);
+        const std::int64_t whole = wholes(random) >> (random() % 50);
+        std::vector<double> values = {static_cast<double>(whole) / std::pow(10.0, places)};
+        values.push_back(std::nextafter(values[0], 1e300));
+        values.push_back(std::nextafter(values[0], -1e300));
+        values.push_back(std::pow(10.0, exponents(random)) * (round % 2 == 0 ? 1.0 : -1.0));
+        for (const double value : values) {
+            if (value == 0.0 || std::fabs(value) < 1e-4 || std::fabs(value) >= 1e15) {
+                continue;
+            }
+            ASSERT_EQ(formatGeneralReal(value), printfGeneral(value)) << std::hexfloat << value;
+        }
+    }
+    const std::pair<double, const char*> cases[] = {
+        {0.1 + 0.2, "0.3"},         {-0.001, "-0.001"},
+        {123.4560, "123.456"},      {1e14 + 0.5, "100000000000000"},
+        {0.0001, "0.0001"},         {999999999999999.0, "999999999999999"},
+        {-12.000001, "-12.000001"}, {1.0000005, "1.0000005"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(formatGeneralReal(value), text) << "value " << value;
+    }
 }
 
 } // namespace

@@ -15,19 +15,20 @@
 #include "dsp_data_log.h"
 #include "dsp_memory.h"
 #include "firmware_module.h"
+#include "platform/card_protocol.h"
 
 #include <cstdint>
 
 namespace cardsim {
 
-inline constexpr std::uint16_t kRegisterLoaderHandshake = 6;
-inline constexpr std::uint16_t kRegisterDspAddress = 8;
-inline constexpr std::uint16_t kRegisterDspData = 10;
-inline constexpr std::uint16_t kRegisterInterruptControl = 12;
+using qxprotocol::kRegisterDspAddress;
+using qxprotocol::kRegisterDspData;
+using qxprotocol::kRegisterInterruptControl;
+using qxprotocol::kRegisterLoaderHandshake;
 
 // What register 6 reads: the loader waits for an image, or the firmware runs.
-inline constexpr std::uint16_t kLoaderWaiting = 0x0001;
-inline constexpr std::uint16_t kFirmwareRunning = 0x0000;
+using qxprotocol::kFirmwareRunning;
+using qxprotocol::kLoaderWaiting;
 
 class Firmware;
 

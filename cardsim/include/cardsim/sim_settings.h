@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/export.h"
+#include "platform/card_protocol.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace cardsim {
 
-inline constexpr int kCardSlots = 16;
+using qxprotocol::kCardSlots;
 inline constexpr int kAxesPerCard = 4;
 
 // Where an axis's switches sit, in pulses of the axis as it stands after power-on.
