@@ -49,7 +49,7 @@ constexpr ToolWindowRow kToolWindowRows[] = {
     // second picture window
     {ToolWindow::LandScape, nullptr, kNoStartOption, createLandScapeForm},
     // XY-table control
-    {ToolWindow::StageControl, "Tb_StageControl", kTableControlWindow, nullptr},
+    {ToolWindow::StageControl, "Tb_StageControl", kTableControlWindow, createTableForm},
     // PID assistant
     {ToolWindow::PID, nullptr, kNoStartOption, nullptr},
     // PID warning window
