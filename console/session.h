@@ -16,6 +16,7 @@
 
 #include "card_records.h"
 #include "limit_switches.h"
+#include "xytable_config.h"
 
 #include <QString>
 
@@ -63,6 +64,8 @@ public:
     // The digital outputs as the card last accepted them, from the I/O window or from a
     // command line; the card starts (and resets) with every output high.
     std::uint16_t OutputImage = kOutputsAllHigh;
+    // The XY table's settings, loaded from "XYTable.ini" when the XY-table window is created.
+    TXYTableConfig XYTableConfig;
 
     // The record of axis 1..4 of a card.
     TAxisParamRec& axisParams(int card, int axis) { return AxisParams[card][axis - 1]; }
