@@ -12,6 +12,7 @@ constexpr TranslatedText kXYTableEditorTexts[] = {
     {"Parameters have been saved in to XYTable.ini", "参数已经写入XYTable.ini"},
     {"Parameters are sent OK, the XYTable control dialog needs reopen",
      "所有参数成功发送，需要重新打开XY平台控制窗口"},
+    {"Cannot write the XY-table settings to %s", "无法将XY平台参数写入%s"},
     {"QX command executing error!", "QX指令执行错误！"},
     {"QX device open failed!", "QX设备打开失败，请确认驱动程序和设备都已正确安装！"},
 };
