@@ -17,6 +17,7 @@
 #include "card_records.h"
 #include "limit_switches.h"
 #include "table_activity.h"
+#include "xytable_config.h"
 
 #include <QString>
 
@@ -67,6 +68,8 @@ public:
     // What the XY table is doing, and the requests made while a handler of it waits; every
     // entry point of the table window and the main window's closing ask it first.
     TableActivityState TableActivity;
+    // The XY table's settings, loaded from "XYTable.ini" when the XY-table window is created.
+    TXYTableConfig XYTableConfig;
 
     // The record of axis 1..4 of a card.
     TAxisParamRec& axisParams(int card, int axis) { return AxisParams[card][axis - 1]; }

@@ -1,12 +1,11 @@
-// The Chinese edition's messages of the XY-table control window. Its window texts are Chinese in
-// both editions and are written in the window itself.
+// The Chinese edition's messages of the XY-table control window that no other window shows. Its
+// window texts are Chinese in both editions and are written in the window itself.
 #include "chinese_texts.h"
 
 namespace kelmor {
 
 namespace {
 constexpr TranslatedText kTableWindowTexts[] = {
-    {"QX command executing error!", "QX指令执行错误！"},
     {"QX820 Card Parameter Setting", "控制卡参数设置"},
 };
 } // namespace

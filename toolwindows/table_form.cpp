@@ -6,6 +6,7 @@
 #include "session.h"
 #include "status_frame.h"
 #include "text_set.h"
+#include "xytable_config.h"
 
 #include "palvane.h"
 #include "qx820.h"
@@ -38,7 +39,6 @@ namespace {
 
 constexpr QSize kWindowSize(554, 470);
 constexpr QPoint kDesignedPlace(331, 202);
-constexpr int kThreeAxisTable = 3;
 
 // The pauses of the opening sequence, in milliseconds: the card is given time to close, open
 // and reset, and to take the senses.
@@ -135,6 +135,8 @@ ToolWindowUnit* createTableForm(const ToolWindowContext& context) {
 TTableForm::TTableForm(const ToolWindowContext& context) : TToolForm(context, "TableForm") {
     setWindowTitle("XY平台控制");
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // The table's settings are read once, when the window is made at start-up.
+    LoadXYTableConfig(session());
     buildControls();
     resize(kWindowSize.expandedTo(minimumSizeHint()));
     setTableLimitControls(this);
@@ -307,7 +309,7 @@ const TXYTableConfig& TTableForm::tableConfig() const {
 }
 
 bool TTableForm::threeAxes() const {
-    return tableConfig().TableAxes == kThreeAxisTable;
+    return tableConfig().TableAxes == kThreeTableAxes;
 }
 
 TableActivityState& TTableForm::activity() const {

@@ -45,7 +45,7 @@ constexpr ToolWindowRow kToolWindowRows[] = {
     // input dialog
     {ToolWindow::InputDlg, nullptr, kNoStartOption, createInputDlgForm},
     // XY-table parameter editor
-    {ToolWindow::IniGenerate, nullptr, kNoStartOption, nullptr},
+    {ToolWindow::IniGenerate, nullptr, kNoStartOption, createIniGenerateForm},
     // second picture window
     {ToolWindow::LandScape, nullptr, kNoStartOption, createLandScapeForm},
     // XY-table control
