@@ -435,6 +435,23 @@ TEST_F(TableFormTest, ClosingTheProgramDuringAMoveStopsItFirst) {
     EXPECT_LT(profilePoint()[0], 20.0);
 }
 
+TEST_F(TableFormTest, TheCardParameterButtonOpensTheEditorModally) {
+    openTable();
+    QString caption;
+    bool modal = false;
+    QTimer::singleShot(0, table, [&caption, &modal] {
+        QWidget* editor = QApplication::activeModalWidget();
+        if (editor != nullptr) {
+            caption = editor->windowTitle();
+            modal = true;
+            editor->close();
+        }
+    });
+    click("Bt_CardParaSetting");
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(caption, "QX820 Card Parameter Setting");
+}
+
 TEST_F(TableFormTest, LosingTheFocusEndsAJog) {
     openTable();
     key(QEvent::KeyPress, Qt::Key_Left);
