@@ -14,10 +14,8 @@
 #include <vector>
 
 namespace kelmor {
-namespace {
 
-// Reads the field and tests its range; false after the routine's message, focus on the field.
-bool readField(const FieldRow& row, QLineEdit* edit, FieldValue& value) {
+bool ReadFieldValue(const FieldRow& row, QLineEdit* edit, FieldValue& value) {
     if (row.kind == FieldKind::Integer) {
         if (!ReadIntEdit(edit, value.integer)) {
             return false;
@@ -39,6 +37,8 @@ bool readField(const FieldRow& row, QLineEdit* edit, FieldValue& value) {
     }
     return true;
 }
+
+namespace {
 
 // Leaving a field for another control of the same window; a box or another window taking the
 // focus is not leaving it.
@@ -136,8 +136,11 @@ void forEachControl(QWidget* window, std::span<const Row> rows, const char* Row:
 
 std::optional<TCardResult> ApplyField(const FieldRow& row, QLineEdit* edit, Session& session) {
     FieldValue value;
-    if (!readField(row, edit, value)) {
+    if (!ReadFieldValue(row, edit, value)) {
         return std::nullopt;
+    }
+    if (row.call == nullptr) {
+        return crOk;
     }
     const TCardResult status = row.call(value);
     if (row.waitAfterMs != 0) {

@@ -194,6 +194,23 @@ constexpr FieldRow realField(const char* field, FieldRange range, const char* na
                                                                               options);
 }
 
+// A field of a window that neither calls the card on leaving nor reports or stores anything
+// (the XY-table parameter editor): leaving it only reads and range-tests the text, with the
+// routine's messages and the focus back on failure.
+constexpr FieldRow checkedIntegerField(const char* field, std::int32_t lo, std::int32_t hi) {
+    return {field,
+            FieldKind::Integer,
+            FieldRange{static_cast<double>(lo), static_cast<double>(hi)},
+            nullptr,
+            nullptr,
+            0,
+            nullptr,
+            nullptr};
+}
+constexpr FieldRow checkedRealField(const char* field, double lo, double hi) {
+    return {field, FieldKind::Real, FieldRange{lo, hi}, nullptr, nullptr, 0, nullptr, nullptr};
+}
+
 // An on/off check box over an 8-bit flag of a record.
 template <auto On, auto Off, auto Flag>
 constexpr SwitchRow switchRow(const char* box, const char* onName, const char* offName) {
@@ -215,7 +232,12 @@ constexpr SwitchRow switchRow(const char* box, const char* onName, const char* o
 
 // ---- the routines ----
 
-// Leaving a field: the whole sequence above. The card's status, or nullopt when the input was
+// Reads a row's field and tests its range: false after the routine's message, with the focus
+// on the field and value unchanged in the member the row's kind uses.
+bool ReadFieldValue(const FieldRow& row, QLineEdit* edit, FieldValue& value);
+
+// Leaving a field: the whole sequence above (a checked-only row stops after the range test and
+// gives crOk). The card's status, or nullopt when the input was
 // refused before any call.
 std::optional<TCardResult> ApplyField(const FieldRow& row, QLineEdit* edit, Session& session);
 

@@ -75,6 +75,10 @@ void reenable(const JogPair& pair, const std::array<std::uint16_t, 3>& words,
 
 } // namespace
 
+bool TableLimitControls::jogMustStop(const std::array<bool, kLimitFlagCount>& flags) {
+    return flags[kXPlus] || flags[kXMinus] || flags[kYPlus] || flags[kYMinus] || flags[kZPlus];
+}
+
 TableLimitControls* tableLimitControls() {
     return registeredControls;
 }
@@ -104,9 +108,8 @@ void HandleLimitSwitches(std::uint16_t s1, std::uint16_t s2, std::uint16_t s3) {
     if (controls == nullptr) {
         return;
     }
-    // Only Z+ stops a jog among the Z flags: the table lets a Z jog run away from a triggered
-    // Z− switch with auto-stop off, and that jog must not be cut by the poll.
-    if (controls->jogActive() && (planarTriggered || flags[kZPlus])) {
+    // The jog decides which switches stop it: one that it moves away from must not.
+    if (controls->jogActive() && controls->jogMustStop(flags)) {
         QX_StpMtn();
     }
     if (controls->moveActive()) {

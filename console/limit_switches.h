@@ -40,6 +40,10 @@ public:
     virtual bool moveActive() const = 0;
     // The table's axis count from its settings, 2 or 3.
     virtual int tableAxes() const = 0;
+    // Whether the held jog must stop at the flags of this poll. By default any X or Y flag and
+    // Z+ stop it; the table window stops a jog only at a switch it ran into, not at the one it
+    // moves away from.
+    virtual bool jogMustStop(const std::array<bool, kLimitFlagCount>& flags);
 };
 
 // The registered XY-table window, or nullptr (then no buttons, no jog or move, two axes).

@@ -412,6 +412,10 @@ void TMainForm::Tb_AboutClick() {
 // ---- run ----
 
 void TMainForm::Tb_RunClick() {
+    // Nothing runs beneath a jog, move or homing of the XY table.
+    if (!session_.TableActivity.idle()) {
+        return;
+    }
     CommandFileRun run({
         [this] { showToolWindow(ToolWindow::StageControl); },
         [this] { return openChosenDocument(); },
@@ -533,6 +537,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    // A move or homing of the XY table that waits for the card is stopped first; the card is
+    // reset and closed only once its handler has returned, and that handler closes this window
+    // again.
+    if (!ProgramMayCloseNow(session_.TableActivity)) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -545,7 +556,6 @@ void TMainForm::FormClose() {
         const TStartOptionButtons& options = session_.StartOptionButtons;
         SaveStartOptions(options.startOption < 0 ? 0 : options.startOption, options.createNewFile);
     }
-    // CloseRequested of the XY-table window goes here once that window exists.
     QX_Reset();
     QX_Close();
 }

@@ -16,6 +16,8 @@
 
 #include "card_records.h"
 #include "limit_switches.h"
+#include "table_activity.h"
+#include "xytable_config.h"
 
 #include <QString>
 
@@ -63,6 +65,11 @@ public:
     // The digital outputs as the card last accepted them, from the I/O window or from a
     // command line; the card starts (and resets) with every output high.
     std::uint16_t OutputImage = kOutputsAllHigh;
+    // What the XY table is doing, and the requests made while a handler of it waits; every
+    // entry point of the table window and the main window's closing ask it first.
+    TableActivityState TableActivity;
+    // The XY table's settings, loaded from "XYTable.ini" when the XY-table window is created.
+    TXYTableConfig XYTableConfig;
 
     // The record of axis 1..4 of a card.
     TAxisParamRec& axisParams(int card, int axis) { return AxisParams[card][axis - 1]; }

@@ -18,6 +18,8 @@ extern const TextTable kSmallWindowsChineseTexts;
 extern const TextTable kBaseWindowChineseTexts;
 extern const TextTable kAxisWindowChineseTexts;
 extern const TextTable kPidWindowChineseTexts;
+extern const TextTable kTableWindowChineseTexts;
+extern const TextTable kXYTableEditorChineseTexts;
 extern const TextTable kChineseTextTables[];
 extern const std::size_t kChineseTextTableCount;
 
@@ -31,6 +33,8 @@ const TextTable kChineseTextTables[] = {
     kBaseWindowChineseTexts,
     kAxisWindowChineseTexts,
     kPidWindowChineseTexts,
+    kTableWindowChineseTexts,
+    kXYTableEditorChineseTexts,
 };
 const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
 

@@ -45,11 +45,11 @@ constexpr ToolWindowRow kToolWindowRows[] = {
     // input dialog
     {ToolWindow::InputDlg, nullptr, kNoStartOption, createInputDlgForm},
     // XY-table parameter editor
-    {ToolWindow::IniGenerate, nullptr, kNoStartOption, nullptr},
+    {ToolWindow::IniGenerate, nullptr, kNoStartOption, createIniGenerateForm},
     // second picture window
     {ToolWindow::LandScape, nullptr, kNoStartOption, createLandScapeForm},
     // XY-table control
-    {ToolWindow::StageControl, "Tb_StageControl", kTableControlWindow, nullptr},
+    {ToolWindow::StageControl, "Tb_StageControl", kTableControlWindow, createTableForm},
     // PID assistant
     {ToolWindow::PID, nullptr, kNoStartOption, createPIDForm},
     // PID warning window

@@ -1,0 +1,470 @@
+// The XY-table control window in the running program, on the simulated card with the virtual
+// clock: its placement, the opening and closing sequences, jogs by button and by arrow key with
+// the status frame's limit flags, incremental moves, homing through the NC library, the manual
+// stop, and the closings of the window and of the program while the table moves.
+#include "main_form_fixture.h"
+#include "table_form.h"
+
+#include "platform/message_hooks.h"
+
+#include "cardsim/axis_command_codes.h"
+#include "cardsim/coordinated_codes.h"
+
+#include "qx820.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace kelmor::test {
+namespace {
+
+using namespace cardsim::axis_codes;
+constexpr std::uint16_t kStpMtn = cardsim::coord::kStopMotion;
+constexpr std::uint16_t kAutoStop = cardsim::coord::kAutoStop;
+// The card's reset command (QX_Reset) as it reaches the card.
+constexpr std::uint16_t kCardReset = 19;
+constexpr std::int64_t kServoCycleMicroseconds = 200;
+
+// A table of X, Y (and Z) on card axes 1, 2, 3, 100 pulses per millimetre, a servo cycle of
+// 200 us, gains that let the simulated servo card follow.
+std::string tableSettings(int tableAxes) {
+    std::string text = "[Default Parameters]\r\nRapid Speed=3000\r\nServo Cycle=200\r\n"
+                       "[Initial]\r\nCard Type=1\r\nMotion Acceleration=60000\r\n"
+                       "[Map Axes]\r\nx=1\r\ny=2\r\nz=3\r\n"
+                       "[Coordinate Limit]\r\nx=10000\r\ny=10000\r\nz=10000\r\n"
+                       "[XYZorXY]\r\nTableAxes=" +
+                       std::to_string(tableAxes) + "\r\n";
+    const char* const maps[] = {"Map_a", "Map_b", "Map_c", "Map_d"};
+    for (int axis = 1; axis <= 4; ++axis) {
+        text += "[Axis " + std::to_string(axis) + "]\r\nEquivalent=0.01\r\n" + maps[axis - 1] +
+                "=100\r\nPosition Error Limit=32767\r\nMotor Limit=32767\r\n";
+    }
+    return text;
+}
+
+class TableFormTest : public MainFormTest {
+protected:
+    TableFormTest() {
+        home.write("XYTable.ini", tableSettings(2));
+        qxplatform::installMessageBoxHook(
+            [](const std::string& text, const std::string& caption, unsigned flags) {
+                return operatorDialogs().messageBox(QString::fromStdString(text),
+                                                    QString::fromStdString(caption), flags);
+            });
+        // Every wait of the window and of the NC library lets time pass on the card.
+        qxplatform::installMessagePumpHook([this] {
+            clock().advance(kServoCycleMicroseconds);
+            ++pumps;
+            if (duringWait) {
+                duringWait(pumps);
+            }
+            QCoreApplication::processEvents();
+            return false;
+        });
+    }
+    ~TableFormTest() override {
+        qxplatform::installMessagePumpHook({});
+        qxplatform::installMessageBoxHook({});
+    }
+
+    // The switches of one card axis (1..4) on the simulated card; before openTable().
+    void setSwitches(int axis, std::int32_t negative, std::int32_t positive) {
+        cardsim::SimSettings settings = cardsim::defaultSimSettings();
+        switches[static_cast<std::size_t>(axis - 1)] = {negative, positive};
+        for (int n = 0; n < 4; ++n) {
+            auto& axisSettings = settings[0].axes[static_cast<std::size_t>(n)];
+            axisSettings.negativeLimit = switches[static_cast<std::size_t>(n)].first;
+            axisSettings.positiveLimit = switches[static_cast<std::size_t>(n)].second;
+            axisSettings.indexSpacing = 2000;
+            axisSettings.indexOffset = 0;
+        }
+        configureCards(settings);
+    }
+
+    // Starts the program and opens the table window from its toolbar item.
+    TTableForm& openTable() {
+        start();
+        action("Tb_StageControl")->trigger();
+        table = qobject_cast<TTableForm*>(form->toolWindow(ToolWindow::StageControl));
+        EXPECT_NE(table, nullptr);
+        EXPECT_TRUE(table->isVisible());
+        log().clear();
+        dialogs.boxes.clear();
+        return *table;
+    }
+
+    template <typename Control = QPushButton> Control* control(const char* name) const {
+        auto* found = table->findChild<Control*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    std::array<double, 4> profilePoint() {
+        std::array<double, 4> point{};
+        EXPECT_EQ(QX_GetPrfPnt(point.data()), crOk);
+        return point;
+    }
+    // The table's path runs on for this long.
+    void runFor(std::int64_t microseconds) {
+        clock().advance(microseconds);
+        profilePoint(); // the card catches up on a request
+    }
+    // One poll of the status frame.
+    void poll() { form->statusFrame()->Timer1Timer(); }
+
+    void press(const char* name) { QTest::mousePress(control(name), Qt::LeftButton); }
+    void release(const char* name) { QTest::mouseRelease(control(name), Qt::LeftButton); }
+    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    void key(QEvent::Type type, int code, bool autoRepeat = false) {
+        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                                 : static_cast<QWidget*>(table);
+        QKeyEvent event(type, code, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(target, &event);
+    }
+    void chooseIncrementalMode() { control<QRadioButton>("Rb_IncMode1")->click(); }
+    std::size_t count(std::uint16_t code) { return log().countCommands(code); }
+    std::vector<std::uint16_t> codes() const { return loggedCodes(); }
+    TableActivityState& activity() { return form->session().TableActivity; }
+
+    std::array<std::pair<std::int32_t, std::int32_t>, 4> switches{
+        {{-200000, 200000}, {-200000, 200000}, {-200000, 200000}, {-200000, 200000}}};
+    TTableForm* table = nullptr;
+    int pumps = 0;
+    std::function<void(int)> duringWait;
+};
+
+TEST_F(TableFormTest, TheWindowPlacesItselfByTheScreenWidth) {
+    openTable();
+    const std::pair<int, QPoint> cases[] = {
+        {640, QPoint(0, 0)},
+        {800, QPoint(0, 70)},
+        {900, QPoint(331, 202)},
+        {1280, QPoint(100, 145)},
+    };
+    for (const auto& [width, place] : cases) {
+        SCOPED_TRACE(width);
+        table->close();
+        form->session().ScreenWidth = width;
+        action("Tb_StageControl")->trigger();
+        EXPECT_EQ(table->pos(), place);
+        EXPECT_EQ(table->windowTitle(), "XY平台控制");
+    }
+}
+
+TEST_F(TableFormTest, OpeningTakesTheCardOverAndClosingHandsItBack) {
+    start();
+    Session& records = form->session();
+    const std::int32_t compilerAtStart = records.CompilerSelectAtStart;
+    log().clear();
+    action("Tb_StageControl")->trigger();
+    table = qobject_cast<TTableForm*>(form->toolWindow(ToolWindow::StageControl));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(records.TableWindowOpen);
+    EXPECT_EQ(records.CompilerSelect, kGCodeCompiler);
+    EXPECT_EQ(records.ActiveControlWindow, kTableControlWindow);
+    EXPECT_TRUE(table->TableKeysActive());
+    EXPECT_EQ(form->statusFrame()->pages()->currentIndex(), 0) << "the coordinate page";
+    EXPECT_GT(count(kCardReset), 0u) << "the card was reset";
+    EXPECT_GT(count(kMltiUpdt), 0u);
+    EXPECT_FALSE(form->toolWindow(ToolWindow::Axis)->isEnabled());
+    EXPECT_FALSE(form->toolWindow(ToolWindow::Base)->isEnabled());
+    // A two-axis table keeps its Z controls off.
+    EXPECT_FALSE(control("Bt_ZInc")->isEnabled());
+    EXPECT_FALSE(control("Bt_ZHomePos")->isEnabled());
+    EXPECT_TRUE(control("Bt_XInc")->isEnabled());
+    EXPECT_FALSE(control("Bt_StopManual")->isEnabled());
+
+    log().clear();
+    table->close();
+    EXPECT_FALSE(records.TableWindowOpen);
+    EXPECT_EQ(records.CompilerSelect, compilerAtStart);
+    EXPECT_EQ(records.ActiveControlWindow, kNoControlWindow);
+    EXPECT_EQ(count(kCardReset), 1u) << "the base window's Reset";
+    EXPECT_TRUE(form->toolWindow(ToolWindow::Base)->isEnabled());
+    EXPECT_FALSE(action("Tb_StageControl")->isChecked());
+    EXPECT_EQ(form->statusFrame()->pages()->currentIndex(), 1) << "the axis page";
+}
+
+TEST_F(TableFormTest, AnIncrementalMoveCommandsItsLineAndWaitsForIt) {
+    openTable();
+    chooseIncrementalMode();
+    QX_SetSynVel(0.01);
+    QX_LnXYZ(12.0, 0.0, 0.0);
+    runFor(2000000);
+    ASSERT_NEAR(profilePoint()[0], 12.0, 1e-9);
+    log().clear();
+    click("Bt_XDec");
+    EXPECT_NEAR(profilePoint()[0], 7.0, 1e-9) << "5 mm towards X-";
+    EXPECT_GT(count(kAutoStop), 0u);
+    EXPECT_TRUE(activity().idle());
+    EXPECT_TRUE(control("Bt_XDec")->isEnabled());
+    EXPECT_FALSE(control("Bt_StopManual")->isEnabled());
+}
+
+TEST_F(TableFormTest, AStepOrSpeedThatIsNoNumberSendsNothing) {
+    openTable();
+    chooseIncrementalMode();
+    for (const char* box : {"CB_IncUnit", "Cb_Vel"}) {
+        SCOPED_TRACE(box);
+        control<QComboBox>("CB_IncUnit")->setCurrentText("5");
+        control<QComboBox>("Cb_Vel")->setCurrentText("50");
+        control<QComboBox>(box)->setCurrentText("5x");
+        log().clear();
+        dialogs.boxes.clear();
+        click("Bt_XInc");
+        EXPECT_EQ(dialogs.boxTexts(), QStringList{"Please input correct number"});
+        EXPECT_TRUE(log().commands().empty());
+        EXPECT_TRUE(control("Bt_XInc")->isEnabled()) << "the controls stay usable";
+        EXPECT_TRUE(control<QComboBox>("Cb_Vel")->isEnabled());
+        EXPECT_TRUE(activity().idle());
+    }
+}
+
+TEST_F(TableFormTest, AButtonJogRunsWhileHeldAndStopsOnRelease) {
+    openTable();
+    press("Bt_XInc");
+    EXPECT_TRUE(activity().TableJogActive());
+    runFor(200000);
+    const double whileHeld = profilePoint()[0];
+    EXPECT_GT(whileHeld, 0.5) << "the jog runs";
+    release("Bt_XInc");
+    EXPECT_FALSE(activity().TableJogActive());
+    EXPECT_EQ(count(kStpMtn), 1u);
+    runFor(2000000);
+    const double stopped = profilePoint()[0];
+    runFor(1000000);
+    EXPECT_DOUBLE_EQ(profilePoint()[0], stopped) << "the table stands";
+    EXPECT_LT(stopped, 100.0);
+}
+
+TEST_F(TableFormTest, AnArrowKeyJogsOncePerPressAndOnlyOneKeyAtATime) {
+    openTable();
+    key(QEvent::KeyPress, Qt::Key_Right);
+    EXPECT_EQ(activity().jogSource(), JogSource::KeyRight);
+    const std::size_t lines = log().commands().size();
+    // The auto-repeat of the held key, with its releases, and a second key change nothing.
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        key(QEvent::KeyRelease, Qt::Key_Right, true);
+        key(QEvent::KeyPress, Qt::Key_Right, true);
+    }
+    key(QEvent::KeyPress, Qt::Key_Up);
+    key(QEvent::KeyRelease, Qt::Key_Up);
+    EXPECT_EQ(log().commands().size(), lines);
+    runFor(200000);
+    EXPECT_GT(profilePoint()[0], 0.5);
+    EXPECT_NEAR(profilePoint()[1], 0.0, 1e-9) << "Y never moved";
+    key(QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_TRUE(activity().idle());
+    EXPECT_EQ(count(kStpMtn), 1u);
+}
+
+TEST_F(TableFormTest, AJogIntoASwitchIsStoppedAndTheJogAwayFromItRuns) {
+    setSwitches(1, -200000, 1000); // X+ at 10 mm
+    openTable();
+    press("Bt_XInc");
+    runFor(3000000);
+    poll();
+    EXPECT_TRUE(form->session().LimitFlags[kXPlus]);
+    EXPECT_GT(count(kStpMtn), 0u) << "the poll stopped the jog at its switch";
+    EXPECT_FALSE(control("Bt_XInc")->isEnabled());
+    EXPECT_FALSE(control("Bt_XHomePos")->isEnabled());
+    // The button was disabled under the mouse: its release still ends the jog.
+    release("Bt_XInc");
+    EXPECT_TRUE(activity().idle());
+    EXPECT_FALSE(control("Bt_XInc")->isEnabled()) << "towards the triggered switch";
+    EXPECT_TRUE(control("Bt_XDec")->isEnabled());
+
+    // Away from the switch: auto-stop off, and the polls while it leaves do not stop it.
+    const double atSwitch = profilePoint()[0];
+    log().clear();
+    press("Bt_XDec");
+    EXPECT_EQ(count(kAutoStop), 1u);
+    for (int pollCount = 0; pollCount < 10; ++pollCount) {
+        runFor(30000);
+        poll();
+    }
+    EXPECT_EQ(count(kStpMtn), 0u);
+    EXPECT_LT(profilePoint()[0], atSwitch - 0.5);
+    release("Bt_XDec");
+    EXPECT_FALSE(form->session().LimitFlags[kXPlus]);
+}
+
+TEST_F(TableFormTest, AZJogNeverRunsTowardsItsOwnTriggeredSwitch) {
+    home.write("XYTable.ini", tableSettings(3));
+    setSwitches(3, -200000, 0); // Z+ triggered where the table stands
+    openTable();
+    ASSERT_TRUE(control("Bt_ZDec")->isEnabled());
+    poll();
+    ASSERT_TRUE(form->session().LimitFlags[kZPlus]);
+    log().clear();
+    // Even with the other Z switch triggered as well (both flags set).
+    form->session().LimitFlags[kZMinus] = true;
+    table->Bt_ZIncMouseDown();
+    EXPECT_EQ(count(cardsim::coord::kLineHeader2 + 1), 0u) << "no line of three coordinates";
+    runFor(200000);
+    EXPECT_NEAR(profilePoint()[2], 0.0, 1e-9);
+    table->Bt_XIncMouseUp();
+}
+
+TEST_F(TableFormTest, HomingFindsTheSwitchAndEndsAtItsIndexWithTheCoordinateZero) {
+    setSwitches(1, -5000, 200000);
+    openTable();
+    click("Bt_XHomeNeg");
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{"回零完成"});
+    EXPECT_TRUE(activity().idle());
+    EXPECT_TRUE(activity().TableHomingStarted());
+    QX_Axis(1);
+    std::int32_t position = -1;
+    ASSERT_EQ(QX_GetAtlPos(&position), crOk);
+    EXPECT_EQ(position, 0) << "the axis is zeroed where it ended";
+    EXPECT_NEAR(profilePoint()[0], 0.0, 1e-9);
+    // It ended on an index mark beyond the back-off from the negative switch.
+    std::int32_t approach = 0;
+    for (const auto& entry : log().commands()) {
+        if (entry.code == kLmtsOff) {
+            break;
+        }
+        if (entry.code == kSetPos) {
+            approach = entry.argument;
+        }
+    }
+    EXPECT_EQ(approach % 2000, 0);
+    EXPECT_GE(approach, -5000 + 4000);
+    EXPECT_TRUE(control("Bt_XHomeNeg")->isEnabled());
+    EXPECT_FALSE(control("Bt_StopManual")->isEnabled());
+}
+
+TEST_F(TableFormTest, TheManualStopDuringAHomingStopsTheHomedAxis) {
+    openTable();
+    duringWait = [this](int pump) {
+        if (pump == 100) {
+            QX_Axis(4); // the status frame's poll selected another axis meanwhile
+            ASSERT_TRUE(control("Bt_StopManual")->isEnabled());
+            click("Bt_StopManual");
+        }
+    };
+    click("Bt_YHomePos");
+    duringWait = nullptr;
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{"用户停止，回零中止"});
+    QX_Axis(2);
+    std::uint16_t status = 0;
+    ASSERT_EQ(QX_GetSts(&status), crOk);
+    EXPECT_EQ(status & stsInMtn, 0) << "axis 2 stands";
+    // The follow-up ran after the homing had returned: the library initialised again.
+    EXPECT_FALSE(activity().TableHomingStarted());
+    EXPECT_TRUE(activity().idle());
+    EXPECT_TRUE(control("Bt_YHomePos")->isEnabled());
+}
+
+TEST_F(TableFormTest, TheManualStopEndsAnIncrementalMove) {
+    openTable();
+    chooseIncrementalMode();
+    control<QComboBox>("CB_IncUnit")->setCurrentText("20");
+    control<QComboBox>("Cb_Vel")->setCurrentText("1");
+    bool stopped = false;
+    QTimer::singleShot(0, table, [this, &stopped] {
+        runFor(500000);
+        click("Bt_StopManual");
+        stopped = true;
+    });
+    click("Bt_YInc");
+    EXPECT_TRUE(stopped);
+    EXPECT_LT(profilePoint()[1], 20.0) << "the wait ended after the stop";
+    EXPECT_TRUE(activity().idle());
+}
+
+TEST_F(TableFormTest, ClosingTheWindowDuringAJogStopsItBeforeTheCardIsReset) {
+    openTable();
+    press("Bt_YInc");
+    runFor(100000);
+    table->close();
+    const std::vector<std::uint16_t> sent = codes();
+    const auto stop = std::find(sent.begin(), sent.end(), kStpMtn);
+    const auto reset = std::find(sent.begin(), sent.end(), kCardReset);
+    ASSERT_NE(stop, sent.end());
+    ASSERT_NE(reset, sent.end());
+    EXPECT_LT(stop, reset);
+    EXPECT_TRUE(activity().idle());
+    runFor(2000000);
+    const double stoppedAt = profilePoint()[1];
+    runFor(1000000);
+    EXPECT_DOUBLE_EQ(profilePoint()[1], stoppedAt);
+}
+
+TEST_F(TableFormTest, ClosingTheWindowDuringAHomingWaitsForTheHomingToReturn) {
+    openTable();
+    std::size_t resetsInsideHoming = 0;
+    duringWait = [this, &resetsInsideHoming](int pump) {
+        if (pump == 100) {
+            table->close();
+        }
+        resetsInsideHoming = count(kCardReset);
+    };
+    click("Bt_XHomePos");
+    duringWait = nullptr;
+    EXPECT_EQ(resetsInsideHoming, 0u) << "nothing reset beneath the live homing";
+    EXPECT_EQ(count(kCardReset), 1u) << "the closing ran after it";
+    EXPECT_FALSE(form->session().TableWindowOpen);
+    EXPECT_TRUE(activity().idle());
+}
+
+TEST_F(TableFormTest, ClosingTheProgramDuringAMoveStopsItFirst) {
+    openTable();
+    chooseIncrementalMode();
+    control<QComboBox>("CB_IncUnit")->setCurrentText("20");
+    control<QComboBox>("Cb_Vel")->setCurrentText("1");
+    std::size_t resetsInsideMove = 99;
+    QTimer::singleShot(0, form.get(), [this, &resetsInsideMove] {
+        runFor(300000);
+        form->close();
+        resetsInsideMove = count(kCardReset);
+    });
+    click("Bt_XInc");
+    EXPECT_EQ(resetsInsideMove, 0u);
+    EXPECT_TRUE(activity().CloseRequested());
+    QTRY_VERIFY(!form->isVisible());
+    EXPECT_EQ(count(kCardReset), 1u) << "reset once the move's handler returned";
+    EXPECT_LT(profilePoint()[0], 20.0);
+}
+
+TEST_F(TableFormTest, TheCardParameterButtonOpensTheEditorModally) {
+    openTable();
+    QString caption;
+    bool modal = false;
+    QTimer::singleShot(0, table, [&caption, &modal] {
+        QWidget* editor = QApplication::activeModalWidget();
+        if (editor != nullptr) {
+            caption = editor->windowTitle();
+            modal = true;
+            editor->close();
+        }
+    });
+    click("Bt_CardParaSetting");
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(caption, "QX820 Card Parameter Setting");
+}
+
+TEST_F(TableFormTest, LosingTheFocusEndsAJog) {
+    openTable();
+    key(QEvent::KeyPress, Qt::Key_Left);
+    ASSERT_TRUE(activity().TableJogActive());
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(table, &deactivate);
+    EXPECT_TRUE(activity().idle());
+    EXPECT_FALSE(table->TableKeysActive());
+    EXPECT_EQ(count(kStpMtn), 1u);
+    // The key's release, seen elsewhere later, changes nothing more.
+    key(QEvent::KeyRelease, Qt::Key_Left);
+    EXPECT_EQ(count(kStpMtn), 1u);
+}
+
+} // namespace
+} // namespace kelmor::test

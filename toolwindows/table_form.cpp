@@ -1,0 +1,938 @@
+#include "table_form.h"
+
+#include "jog_button.h"
+#include "number_entry.h"
+#include "operator_dialogs.h"
+#include "session.h"
+#include "status_frame.h"
+#include "text_set.h"
+#include "xytable_config.h"
+
+#include "palvane.h"
+#include "qx820.h"
+
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <span>
+#include <tuple>
+
+namespace kelmor {
+
+namespace {
+
+constexpr QSize kWindowSize(554, 470);
+constexpr QPoint kDesignedPlace(331, 202);
+
+// The pauses of the opening sequence, in milliseconds: the card is given time to close, open
+// and reset, and to take the senses.
+constexpr std::uint32_t kAfterCloseMs = 200;
+constexpr std::uint32_t kAfterOpenMs = 100;
+constexpr std::uint32_t kAfterResetMs = 300;
+constexpr std::uint32_t kAfterSenseMs = 20;
+constexpr std::uint32_t kAfterAxisSetUpMs = 2;
+constexpr std::uint32_t kAfterClearMs = 1;
+constexpr std::uint16_t kAllAxesMask = 15;
+// A jog's release stops the path and gives it this long before the buttons follow the flags.
+constexpr std::uint32_t kAfterJogStopMs = 50;
+// A move's line is given this long before its wait begins.
+constexpr std::uint32_t kBeforeMoveWaitMs = 20;
+// The wait for a move polls the card this often.
+constexpr std::uint32_t kMoveWaitPollMs = 1;
+// After a stopped homing: twenty short pauses with messages let through.
+constexpr int kHomingSettlePauses = 20;
+constexpr std::uint32_t kHomingSettlePauseMs = 1;
+// The card type whose encoder sense is not sent (as the base window's set-up).
+constexpr bool sendsEncoderSense(std::uint8_t cardType) {
+    return cardType != kCardTypeRB && cardType != kCardTypeRD;
+}
+// The status frame's pages.
+constexpr int kCrdStatusPage = 0;
+constexpr int kAxisStatusPage = 1;
+
+const char* const kIncrementItems[] = {"0.001", "0.01", "0.1", "1", "2", "5", "10", "20"};
+const char* const kSpeedItems[] = {"0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1", "0.2",
+                                   "0.5",   "1",     "2",     "5",    "10",   "20",   "50",  "100"};
+constexpr const char* kInitialIncrement = "5";
+constexpr const char* kInitialSpeed = "50";
+
+// The arrow keys and the jogs they hold; no key moves Z.
+struct ArrowKey {
+    int key;
+    JogSource source;
+    TableDirection direction;
+};
+constexpr ArrowKey kArrowKeys[] = {
+    {Qt::Key_Left, JogSource::KeyLeft, kXMinus},
+    {Qt::Key_Right, JogSource::KeyRight, kXPlus},
+    {Qt::Key_Up, JogSource::KeyUp, kYPlus},
+    {Qt::Key_Down, JogSource::KeyDown, kYMinus},
+};
+
+const ArrowKey* arrowKey(int key) {
+    for (const ArrowKey& arrow : kArrowKeys) {
+        if (arrow.key == key) {
+            return &arrow;
+        }
+    }
+    return nullptr;
+}
+
+// The jog button of a direction and the homing button of an axis and direction, by the limit
+// flag they run towards.
+constexpr TableButton kJogButtons[] = {TableButton::XInc, TableButton::XDec, TableButton::YInc,
+                                       TableButton::YDec, TableButton::ZInc, TableButton::ZDec};
+constexpr TableButton kHomeButtons[] = {TableButton::XHomePos, TableButton::XHomeNeg,
+                                        TableButton::YHomePos, TableButton::YHomeNeg,
+                                        TableButton::ZHomePos, TableButton::ZHomeNeg};
+
+LimitFlagIndex flagOf(TableButton button) {
+    for (int flag = 0; flag < kLimitFlagCount; ++flag) {
+        if (kJogButtons[flag] == button || kHomeButtons[flag] == button) {
+            return static_cast<LimitFlagIndex>(flag);
+        }
+    }
+    return kXPlus;
+}
+
+bool isZButton(TableButton button) {
+    const LimitFlagIndex flag = flagOf(button);
+    return flag == kZPlus || flag == kZMinus;
+}
+
+void setAllEnabled(std::initializer_list<QWidget*> widgets, bool enabled) {
+    for (QWidget* widget : widgets) {
+        widget->setEnabled(enabled);
+    }
+}
+
+// The tool windows that the table window keeps disabled while it has the card.
+constexpr ToolWindow kWindowsHeldOff[] = {ToolWindow::Axis, ToolWindow::Crd, ToolWindow::Io,
+                                          ToolWindow::Option, ToolWindow::Base};
+
+} // namespace
+
+ToolWindowUnit* createTableForm(const ToolWindowContext& context) {
+    return new TTableForm(context);
+}
+
+TTableForm::TTableForm(const ToolWindowContext& context) : TToolForm(context, "TableForm") {
+    setWindowTitle("XY平台控制");
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    // The table's settings are read once, when the window is made at start-up.
+    LoadXYTableConfig(session());
+    buildControls();
+    resize(kWindowSize.expandedTo(minimumSizeHint()));
+    setTableLimitControls(this);
+    qApp->installEventFilter(this);
+}
+
+TTableForm::~TTableForm() {
+    if (tableLimitControls() == this) {
+        setTableLimitControls(nullptr);
+    }
+}
+
+// ---- controls ----
+
+void TTableForm::buildControls() {
+    auto* left = new QVBoxLayout();
+    left->addWidget(createAutoGroup());
+    left->addWidget(createSingleBlockGroup());
+    left->addStretch(1);
+    auto* whole = new QHBoxLayout(this);
+    whole->addLayout(left);
+    whole->addWidget(createManualGroup(), 1);
+}
+
+QGroupBox* TTableForm::createAutoGroup() {
+    FlatGroupBox3 = new QGroupBox("自动操作", this);
+    FlatGroupBox3->setObjectName("FlatGroupBox3");
+    BT_Run = new QPushButton(" Run  ", FlatGroupBox3);
+    BT_Run->setObjectName("BT_Run");
+    BT_Pause = new QPushButton("Pause", FlatGroupBox3);
+    BT_Pause->setObjectName("BT_Pause");
+    Bt_Stop = new QPushButton("  Stop", FlatGroupBox3);
+    Bt_Stop->setObjectName("Bt_Stop");
+    BT_ZeroCrd = new QPushButton("坐标清零", FlatGroupBox3);
+    BT_ZeroCrd->setObjectName("BT_ZeroCrd");
+    GB_RunningMode = new QGroupBox("运行模式", FlatGroupBox3);
+    GB_RunningMode->setObjectName("GB_RunningMode");
+    RB_RunLowSpeed = new QRadioButton("负载运行", GB_RunningMode);
+    RB_RunLowSpeed->setObjectName("RB_RunLowSpeed");
+    RB_RunHighSpeed = new QRadioButton("模拟运行", GB_RunningMode);
+    RB_RunHighSpeed->setObjectName("RB_RunHighSpeed");
+    RB_RunSimulate = new QRadioButton("高速空走", GB_RunningMode);
+    RB_RunSimulate->setObjectName("RB_RunSimulate");
+    RB_RunLowSpeed->setChecked(true);
+    auto* modes = new QVBoxLayout(GB_RunningMode);
+    for (QRadioButton* mode : {RB_RunLowSpeed, RB_RunHighSpeed, RB_RunSimulate}) {
+        modes->addWidget(mode);
+    }
+    auto* layout = new QGridLayout(FlatGroupBox3);
+    layout->addWidget(BT_Run, 0, 0);
+    layout->addWidget(BT_Pause, 0, 1);
+    layout->addWidget(Bt_Stop, 1, 0);
+    layout->addWidget(BT_ZeroCrd, 1, 1);
+    layout->addWidget(GB_RunningMode, 2, 0, 1, 2);
+    return FlatGroupBox3;
+}
+
+QGroupBox* TTableForm::createSingleBlockGroup() {
+    FlatGroupBox1 = new QGroupBox("单段运行", this);
+    FlatGroupBox1->setObjectName("FlatGroupBox1");
+    btnRun = new QPushButton("开始运动", FlatGroupBox1);
+    btnRun->setObjectName("btnRun");
+    auto* layout = new QVBoxLayout(FlatGroupBox1);
+    layout->addWidget(btnRun);
+    return FlatGroupBox1;
+}
+
+TJogButton* TTableForm::addJogButton(const char* name, const char* caption,
+                                     TableDirection direction) {
+    auto* jog = new TJogButton(QString::fromUtf8(caption), FlatGroupBox4);
+    jog->setObjectName(name);
+    jog->setAutoDefault(false);
+    connect(jog, &TJogButton::mouseDown, this,
+            [this, direction] { startJog(direction, JogSource::Mouse); });
+    connect(jog, &TJogButton::mouseUp, this, &TTableForm::Bt_XIncMouseUp);
+    connect(jog, &QPushButton::clicked, this, [this, direction] { moveIncrement(direction); });
+    return jog;
+}
+
+QPushButton* TTableForm::addHomeButton(const char* name, const char* caption,
+                                       std::int16_t axisCode) {
+    auto* homing = new QPushButton(QString::fromUtf8(caption), FlatGroupBox4);
+    homing->setObjectName(name);
+    homing->setAutoDefault(false);
+    connect(homing, &QPushButton::clicked, this, [this, axisCode] { home(axisCode); });
+    return homing;
+}
+
+QGroupBox* TTableForm::createManualGroup() {
+    FlatGroupBox4 = new QGroupBox("手动操作", this);
+    FlatGroupBox4->setObjectName("FlatGroupBox4");
+    Bt_CardParaSetting = new QPushButton("控制卡参数设置", FlatGroupBox4);
+    Bt_CardParaSetting->setObjectName("Bt_CardParaSetting");
+    connect(Bt_CardParaSetting, &QPushButton::clicked, this, &TTableForm::Bt_CardParaSettingClick);
+    Rb_IncMode1 = new QRadioButton("手动增量", FlatGroupBox4);
+    Rb_IncMode1->setObjectName("Rb_IncMode1");
+    Rb_IncMode2 = new QRadioButton("手动连续", FlatGroupBox4);
+    Rb_IncMode2->setObjectName("Rb_IncMode2");
+    Rb_IncMode2->setChecked(true);
+
+    lblIncrement = new QLabel("增量值(mm):", FlatGroupBox4);
+    lblIncrement->setObjectName("lblIncrement");
+    CB_IncUnit = new QComboBox(FlatGroupBox4);
+    CB_IncUnit->setObjectName("CB_IncUnit");
+    Label1 = new QLabel("进给速度(mm/s):", FlatGroupBox4);
+    Label1->setObjectName("Label1");
+    Cb_Vel = new QComboBox(FlatGroupBox4);
+    Cb_Vel->setObjectName("Cb_Vel");
+    for (auto [box, items, initial] :
+         {std::tuple{CB_IncUnit, std::span<const char* const>(kIncrementItems), kInitialIncrement},
+          std::tuple{Cb_Vel, std::span<const char* const>(kSpeedItems), kInitialSpeed}}) {
+        box->setEditable(true);
+        for (const char* item : items) {
+            box->addItem(item);
+        }
+        box->setCurrentText(initial);
+    }
+
+    Bt_XInc = addJogButton("Bt_XInc", "X+", kXPlus);
+    Bt_XDec = addJogButton("Bt_XDec", "X-", kXMinus);
+    Bt_YInc = addJogButton("Bt_YInc", "Y+", kYPlus);
+    Bt_YDec = addJogButton("Bt_YDec", "Y-", kYMinus);
+    Bt_ZInc = addJogButton("Bt_ZInc", "Z+", kZPlus);
+    Bt_ZDec = addJogButton("Bt_ZDec", "Z-", kZMinus);
+    Bt_XHomePos = addHomeButton("Bt_XHomePos", "X正向回零", 1);
+    Bt_XHomeNeg = addHomeButton("Bt_XHomeNeg", "X负向回零", -1);
+    Bt_YHomePos = addHomeButton("Bt_YHomePos", "Y正向回零", 2);
+    Bt_YHomeNeg = addHomeButton("Bt_YHomeNeg", "Y负向回零", -2);
+    Bt_ZHomePos = addHomeButton("Bt_ZHomePos", "Z正向回零", 3);
+    Bt_ZHomeNeg = addHomeButton("Bt_ZHomeNeg", "Z负向回零", -3);
+    for (QPushButton* zButton : {static_cast<QPushButton*>(Bt_ZInc),
+                                 static_cast<QPushButton*>(Bt_ZDec), Bt_ZHomePos, Bt_ZHomeNeg}) {
+        zButton->setEnabled(false);
+    }
+    Bt_StopManual = new QPushButton("  Stop", FlatGroupBox4);
+    Bt_StopManual->setObjectName("Bt_StopManual");
+    Bt_StopManual->setAutoDefault(false);
+    Bt_StopManual->setEnabled(false);
+    connect(Bt_StopManual, &QPushButton::clicked, this, &TTableForm::Bt_StopManualClick);
+
+    auto* layout = new QGridLayout(FlatGroupBox4);
+    layout->addWidget(Bt_CardParaSetting, 0, 0, 1, 4);
+    layout->addWidget(Rb_IncMode1, 1, 0, 1, 2);
+    layout->addWidget(Rb_IncMode2, 1, 2, 1, 2);
+    layout->addWidget(lblIncrement, 2, 0, 1, 2);
+    layout->addWidget(CB_IncUnit, 2, 2, 1, 2);
+    layout->addWidget(Label1, 3, 0, 1, 2);
+    layout->addWidget(Cb_Vel, 3, 2, 1, 2);
+    // The jog buttons as a cross, Z beside it.
+    layout->addWidget(Bt_YInc, 4, 1);
+    layout->addWidget(Bt_XDec, 5, 0);
+    layout->addWidget(Bt_XInc, 5, 2);
+    layout->addWidget(Bt_YDec, 6, 1);
+    layout->addWidget(Bt_ZInc, 4, 3);
+    layout->addWidget(Bt_ZDec, 6, 3);
+    layout->addWidget(Bt_XHomePos, 7, 0, 1, 2);
+    layout->addWidget(Bt_XHomeNeg, 7, 2, 1, 2);
+    layout->addWidget(Bt_YHomePos, 8, 0, 1, 2);
+    layout->addWidget(Bt_YHomeNeg, 8, 2, 1, 2);
+    layout->addWidget(Bt_ZHomePos, 9, 0, 1, 2);
+    layout->addWidget(Bt_ZHomeNeg, 9, 2, 1, 2);
+    layout->addWidget(Bt_StopManual, 10, 0, 1, 4);
+    return FlatGroupBox4;
+}
+
+// ---- records ----
+
+const TXYTableConfig& TTableForm::tableConfig() const {
+    return session().XYTableConfig;
+}
+
+bool TTableForm::threeAxes() const {
+    return tableConfig().TableAxes == kThreeTableAxes;
+}
+
+TableActivityState& TTableForm::activity() const {
+    return session().TableActivity;
+}
+
+// ---- the status frame's view ----
+
+QPushButton* TTableForm::button(TableButton which) const {
+    switch (which) {
+    case TableButton::XInc: return Bt_XInc;
+    case TableButton::XDec: return Bt_XDec;
+    case TableButton::YInc: return Bt_YInc;
+    case TableButton::YDec: return Bt_YDec;
+    case TableButton::ZInc: return Bt_ZInc;
+    case TableButton::ZDec: return Bt_ZDec;
+    case TableButton::XHomePos: return Bt_XHomePos;
+    case TableButton::XHomeNeg: return Bt_XHomeNeg;
+    case TableButton::YHomePos: return Bt_YHomePos;
+    case TableButton::YHomeNeg: return Bt_YHomeNeg;
+    case TableButton::ZHomePos: return Bt_ZHomePos;
+    case TableButton::ZHomeNeg: return Bt_ZHomeNeg;
+    }
+    std::abort();
+}
+
+bool TTableForm::buttonEnabled(TableButton which) const {
+    return button(which)->isEnabled();
+}
+
+void TTableForm::setButtonEnabled(TableButton which, bool enabled) {
+    button(which)->setEnabled(enabled);
+}
+
+bool TTableForm::jogActive() const {
+    return activity().TableJogActive();
+}
+
+bool TTableForm::moveActive() const {
+    return activity().TableMoveActive();
+}
+
+int TTableForm::tableAxes() const {
+    return tableConfig().TableAxes;
+}
+
+bool TTableForm::jogMustStop(const LimitFlagSet& flags) {
+    return activity().jogMustStop(flags);
+}
+
+// ---- enabling routines ----
+
+void TTableForm::setZButtonsEnabled(bool enabled, std::initializer_list<QPushButton*> buttons) {
+    if (!threeAxes()) {
+        return;
+    }
+    for (QPushButton* zButton : buttons) {
+        zButton->setEnabled(enabled);
+    }
+}
+
+void TTableForm::DisableJogButtons() {
+    setAllEnabled({Bt_YInc, Bt_YDec, Bt_XInc, Bt_XDec, btnRun}, false);
+    setZButtonsEnabled(false, {Bt_ZInc, Bt_ZDec});
+}
+
+void TTableForm::EnableJogButtons() {
+    setAllEnabled({Bt_YInc, Bt_YDec, Bt_XInc, Bt_XDec, btnRun}, true);
+    setZButtonsEnabled(true, {Bt_ZInc, Bt_ZDec});
+}
+
+void TTableForm::DisableHomeButtons() {
+    setAllEnabled({Bt_YHomeNeg, Bt_YHomePos, Bt_XHomeNeg, Bt_XHomePos, btnRun}, false);
+    setZButtonsEnabled(false, {Bt_ZHomePos, Bt_ZHomeNeg});
+}
+
+void TTableForm::EnableHomeButtons() {
+    setAllEnabled({Bt_YHomeNeg, Bt_YHomePos, Bt_XHomeNeg, Bt_XHomePos, btnRun}, true);
+    setZButtonsEnabled(true, {Bt_ZHomePos, Bt_ZHomeNeg});
+}
+
+void TTableForm::DisableAutoControls() {
+    setAllEnabled({FlatGroupBox3, BT_Run, BT_ZeroCrd, GB_RunningMode, RB_RunLowSpeed,
+                   RB_RunHighSpeed, RB_RunSimulate, Bt_CardParaSetting, btnRun},
+                  false);
+}
+
+void TTableForm::EnableAutoControls() {
+    setAllEnabled({FlatGroupBox3, BT_Run, BT_ZeroCrd, GB_RunningMode, RB_RunLowSpeed,
+                   RB_RunHighSpeed, RB_RunSimulate, Bt_CardParaSetting, btnRun},
+                  true);
+}
+
+void TTableForm::DisableManualSettings() {
+    setAllEnabled({Rb_IncMode2, Rb_IncMode1, lblIncrement, Label1, CB_IncUnit, Cb_Vel, btnRun},
+                  false);
+    if (!activity().TableMoveActive()) {
+        setAllEnabled({Bt_XHomePos, Bt_XHomeNeg, Bt_YHomePos, Bt_YHomeNeg}, false);
+        setZButtonsEnabled(false, {Bt_ZHomePos, Bt_ZHomeNeg});
+    }
+}
+
+void TTableForm::EnableManualSettings() {
+    setAllEnabled({Rb_IncMode2, Rb_IncMode1, lblIncrement, Label1, CB_IncUnit, Cb_Vel, btnRun},
+                  true);
+    if (!activity().TableMoveActive()) {
+        setAllEnabled({Bt_XHomePos, Bt_XHomeNeg, Bt_YHomePos, Bt_YHomeNeg}, true);
+        setZButtonsEnabled(true, {Bt_ZHomePos, Bt_ZHomeNeg});
+    }
+}
+
+void TTableForm::DisableTableControls() {
+    setAllEnabled({lblIncrement,   CB_IncUnit,     BT_ZeroCrd,
+                   GB_RunningMode, RB_RunLowSpeed, RB_RunHighSpeed,
+                   RB_RunSimulate, FlatGroupBox4,  Rb_IncMode1,
+                   Rb_IncMode2,    Label1,         Cb_Vel,
+                   Bt_XInc,        Bt_XDec,        Bt_YInc,
+                   Bt_YDec,        Bt_XHomePos,    Bt_XHomeNeg,
+                   Bt_YHomePos,    Bt_YHomeNeg,    Bt_CardParaSetting,
+                   btnRun},
+                  false);
+    setZButtonsEnabled(false, {Bt_ZInc, Bt_ZDec, Bt_ZHomePos, Bt_ZHomeNeg});
+}
+
+void TTableForm::EnableTableControls() {
+    setAllEnabled({lblIncrement, CB_IncUnit, BT_ZeroCrd, GB_RunningMode, RB_RunLowSpeed,
+                   RB_RunHighSpeed, RB_RunSimulate, FlatGroupBox4, Rb_IncMode1, Rb_IncMode2, Label1,
+                   Cb_Vel, Bt_XHomePos, Bt_XHomeNeg, Bt_YHomePos, Bt_YHomeNeg, Bt_CardParaSetting,
+                   btnRun},
+                  true);
+    setZButtonsEnabled(true, {Bt_ZHomePos, Bt_ZHomeNeg});
+    enableByLimitFlags({TableButton::XInc, TableButton::XDec, TableButton::YInc, TableButton::YDec,
+                        TableButton::ZInc, TableButton::ZDec});
+}
+
+void TTableForm::enableByLimitFlags(std::initializer_list<TableButton> buttons) {
+    for (TableButton which : buttons) {
+        if (isZButton(which) && !threeAxes()) {
+            continue;
+        }
+        setButtonEnabled(which, !session().LimitFlags[flagOf(which)]);
+    }
+}
+
+// ---- opening and closing ----
+
+void TTableForm::FormShow() {
+    resize(kWindowSize.expandedTo(minimumSizeHint()));
+    placeByScreenWidth(kDesignedPlace);
+    if (!activity().idle()) {
+        // Shown again while the handler of a closing that waits has not returned: the window
+        // never closed, so it stays as it is and keeps the card.
+        activity().withdrawWindowClose();
+        return;
+    }
+    for (ToolWindow held : kWindowsHeldOff) {
+        if (QWidget* window = host().toolWindow(held)) {
+            window->setEnabled(false);
+        }
+    }
+    setZButtonsEnabled(true, {Bt_ZInc, Bt_ZDec, Bt_ZHomeNeg, Bt_ZHomePos});
+    host().applyCardTypeLayout(tableConfig().CardType);
+    if (!openCardForTable()) {
+        showPlainMessage(T("QX device open failed!"));
+        return;
+    }
+    Session& records = session();
+    records.CompilerSelect = kGCodeCompiler;
+    if (QWidget* options = host().toolWindow(ToolWindow::Option)) {
+        if (auto* gCode = options->findChild<QRadioButton*>("Rb_Compiler2")) {
+            gCode->setChecked(true);
+        }
+    }
+    records.ActiveControlWindow = kTableControlWindow;
+    for (std::uint16_t axis = 1; axis <= kAxesPerCard; ++axis) {
+        QX_Axis(axis);
+        QX_ClrSts();
+        qxplatform::sleepMilliseconds(kAfterClearMs);
+    }
+    QX_Axis(1);
+    records.LimitFlags.fill(false);
+    if (QWidget* mainWindow = parentWidget()) {
+        if (auto* frame = mainWindow->findChild<TStatusFrm*>()) {
+            frame->pages()->setCurrentIndex(kCrdStatusPage);
+        }
+    }
+    records.StatusShowsAxisPage = false;
+    EnableAutoControls();
+    EnableTableControls();
+    records.TableWindowOpen = true;
+    BT_Run->setEnabled(true);
+    BT_Run->setDown(false);
+    tableKeysActive_ = true;
+    activateWindow();
+    setFocus();
+}
+
+bool TTableForm::openCardForTable() {
+    const TXYTableConfig& table = tableConfig();
+    QX_Close();
+    qxplatform::sleepMilliseconds(kAfterCloseMs);
+    const TCardResult opened = QX_Open();
+    qxplatform::sleepMilliseconds(kAfterOpenMs);
+    const TCardResult reset = QX_Reset();
+    qxplatform::sleepMilliseconds(kAfterResetMs);
+    if (opened != crOk || reset != crOk) {
+        return false;
+    }
+    QX_LmtSns(table.LimitSense);
+    qxplatform::sleepMilliseconds(kAfterSenseMs);
+    if (sendsEncoderSense(table.CardType)) {
+        QX_EncSns(table.EncoderSense);
+    }
+    qxplatform::sleepMilliseconds(kAfterSenseMs);
+    QX_Update();
+    for (std::uint16_t axis = 1; axis <= kAxesPerCard; ++axis) {
+        QX_Axis(axis);
+        QX_SetIntrMsk(0);
+        QX_DrvRst();
+        QX_ClrSts();
+        qxplatform::sleepMilliseconds(kAfterAxisSetUpMs);
+    }
+    QX_Axis(1);
+    QX_MltiUpdt(kAllAxesMask);
+    QXInit();
+    return true;
+}
+
+void TTableForm::FormClose() {
+    TableActivityState& table = activity();
+    switch (table.closing()) {
+    case ClosingStep::CloseNow: break;
+    case ClosingStep::EndJogThenClose: Bt_XIncMouseUp(); break;
+    case ClosingStep::StopAndDefer:
+        // A move or homing waits for the card underneath: it is stopped, and its handler runs
+        // the closing once its wait has returned. The card is neither reset nor closed before.
+        if (!table.stopRequested()) {
+            StopTableMotion(table);
+            table.requestStop();
+        }
+        Bt_StopManual->setEnabled(false);
+        table.requestWindowClose();
+        tableKeysActive_ = false;
+        return;
+    }
+    runClosingSequence();
+}
+
+void TTableForm::runClosingSequence() {
+    tableKeysActive_ = false;
+    for (ToolWindow held : kWindowsHeldOff) {
+        if (QWidget* window = host().toolWindow(held)) {
+            window->setEnabled(true);
+        }
+    }
+    Session& records = session();
+    records.TableWindowOpen = false;
+    host().applyCardTypeLayout(records.currentCardConfig().CardType);
+    if (QWidget* base = host().toolWindow(ToolWindow::Base)) {
+        QMetaObject::invokeMethod(base, "Bt_ResetClick");
+    }
+    records.CompilerSelect = records.CompilerSelectAtStart;
+    records.ActiveControlWindow = kNoControlWindow;
+    if (QWidget* mainWindow = parentWidget()) {
+        if (auto* frame = mainWindow->findChild<TStatusFrm*>()) {
+            frame->pages()->setCurrentIndex(kAxisStatusPage);
+        }
+    }
+    records.StatusShowsAxisPage = true;
+}
+
+// ---- activation and the arrow keys ----
+
+bool TTableForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        FormActivate();
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        FormDeactivate();
+    }
+    return TToolForm::event(event);
+}
+
+void TTableForm::FormActivate() {
+    tableKeysActive_ = true;
+    // Installed again on every activation, so that the hook sees the events first.
+    qApp->installEventFilter(this);
+}
+
+void TTableForm::FormDeactivate() {
+    tableKeysActive_ = false;
+    // A key or button released in another window never reaches this one: the jog ends now.
+    if (activity().TableJogActive()) {
+        Bt_XIncMouseUp();
+    }
+}
+
+void TTableForm::hideEvent(QHideEvent* event) {
+    // Also when the window is minimised with the program: no jog outlives its window.
+    if (activity().TableJogActive()) {
+        Bt_XIncMouseUp();
+    }
+    TToolForm::hideEvent(event);
+}
+
+bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const ArrowKey* arrow = arrowKey(key->key());
+        // One jog per press: the key's auto-repeat starts nothing.
+        if (arrow == nullptr || key->isAutoRepeat() || !tableKeysActive_ || !activity().idle()) {
+            break;
+        }
+        QPushButton* jog = button(kJogButtons[arrow->direction]);
+        if (jog->isEnabled()) {
+            jog->setFocus();
+            startJog(arrow->direction, arrow->source);
+        }
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const ArrowKey* arrow = arrowKey(key->key());
+        // The release of the key that holds the jog ends it wherever the focus went; the
+        // releases of the auto-repeat do not.
+        if (arrow != nullptr && !key->isAutoRepeat() && activity().jogSource() == arrow->source) {
+            Bt_XIncMouseUp();
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        // A button disabled while it was held (its switch triggered) no longer takes its own
+        // release: the jog still ends with it.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            activity().jogSource() == JogSource::Mouse) {
+            Bt_XIncMouseUp();
+        }
+        break;
+    default: break;
+    }
+    return TToolForm::eventFilter(watched, event);
+}
+
+// ---- continuous jog ----
+
+void TTableForm::Bt_XIncMouseDown() {
+    startJog(kXPlus, JogSource::Mouse);
+}
+void TTableForm::Bt_XDecMouseDown() {
+    startJog(kXMinus, JogSource::Mouse);
+}
+void TTableForm::Bt_YIncMouseDown() {
+    startJog(kYPlus, JogSource::Mouse);
+}
+void TTableForm::Bt_YDecMouseDown() {
+    startJog(kYMinus, JogSource::Mouse);
+}
+void TTableForm::Bt_ZIncMouseDown() {
+    startJog(kZPlus, JogSource::Mouse);
+}
+void TTableForm::Bt_ZDecMouseDown() {
+    startJog(kZMinus, JogSource::Mouse);
+}
+
+void TTableForm::startJog(TableDirection direction, JogSource source) {
+    if (Rb_IncMode1->isChecked()) {
+        return;
+    }
+    double speed = 0.0;
+    if (!activity().idle() || !readPositive(Cb_Vel, speed)) {
+        return;
+    }
+    const LimitFlagSet& flags = session().LimitFlags;
+    // Held until released, also when the switches refuse the motion.
+    activity().beginJog(source, flags);
+    const TableMovePlan plan = planTableMove(direction, flags, false);
+    if (!plan.allowed) {
+        return;
+    }
+    if (plan.autoStopOn) {
+        QX_CrdAuStpOn();
+    } else {
+        QX_CrdAuStpOff();
+    }
+    std::array<double, 4> point{};
+    if (QX_GetPrfPnt(point.data()) != crOk) {
+        return;
+    }
+    if (QX_SetSynVel(pathVelocity(speed, tableConfig().ServoCycle)) != crOk) {
+        return;
+    }
+    QX_SetSynAcc(kManualPathAcceleration);
+    const std::array<double, 3> target = lineTarget(point, direction, kJogTravel);
+    QX_LnXYZ(target[0], target[1], target[2]);
+}
+
+void TTableForm::Bt_XIncMouseUp() {
+    TableActivityState& table = activity();
+    if (!table.TableJogActive()) {
+        return;
+    }
+    // Whatever the mode buttons show now: a jog that started is always stopped.
+    StopTableMotion(table);
+    table.finish();
+    qxplatform::sleepMilliseconds(kAfterJogStopMs);
+    enableByLimitFlags({TableButton::XDec, TableButton::XInc, TableButton::YDec, TableButton::YInc,
+                        TableButton::ZDec, TableButton::ZInc});
+    enableByLimitFlags({TableButton::XHomeNeg, TableButton::XHomePos, TableButton::YHomeNeg,
+                        TableButton::YHomePos, TableButton::ZHomeNeg, TableButton::ZHomePos});
+}
+
+// ---- incremental moves ----
+
+void TTableForm::Bt_XIncClick() {
+    moveIncrement(kXPlus);
+}
+void TTableForm::Bt_XDecClick() {
+    moveIncrement(kXMinus);
+}
+void TTableForm::Bt_YIncClick() {
+    moveIncrement(kYPlus);
+}
+void TTableForm::Bt_YDecClick() {
+    moveIncrement(kYMinus);
+}
+void TTableForm::Bt_ZIncClick() {
+    moveIncrement(kZPlus);
+}
+void TTableForm::Bt_ZDecClick() {
+    moveIncrement(kZMinus);
+}
+
+bool TTableForm::readPositive(QComboBox* box, double& value) const {
+    double read = 0.0;
+    if (!ReadFloatEdit(box->lineEdit(), read)) {
+        return false;
+    }
+    // A step or speed of zero moves nothing, and a negative one would run against the button.
+    if (!(read > 0.0)) {
+        showPlainMessage(T("Please input correct number"));
+        box->setFocus();
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+void TTableForm::moveIncrement(TableDirection direction) {
+    if (Rb_IncMode2->isChecked() || !activity().idle()) {
+        return;
+    }
+    // Both numbers are read before anything is disabled or sent.
+    double step = 0.0;
+    double speed = 0.0;
+    if (!readPositive(CB_IncUnit, step) || !readPositive(Cb_Vel, speed)) {
+        return;
+    }
+    DisableAutoControls();
+    DisableManualSettings();
+    DisableJogButtons();
+    // From here the status frame leaves the jog buttons alone until the move has ended.
+    activity().change(TableActivity::Move);
+    const TableMovePlan plan = planTableMove(direction, session().LimitFlags, true);
+    if (plan.allowed) {
+        if (plan.autoStopOn) {
+            QX_CrdAuStpOn();
+        } else {
+            QX_CrdAuStpOff();
+        }
+        std::array<double, 4> point{};
+        QX_GetPrfPnt(point.data());
+        const double servoCycle = tableConfig().ServoCycle;
+        const double velocity = pathVelocity(speed, servoCycle);
+        QX_SetSynVel(velocity);
+        QX_SetSynAcc(kManualPathAcceleration);
+        const std::array<double, 3> target = lineTarget(point, direction, step + plan.margin);
+        const TCardResult line = QX_LnXYZ(target[0], target[1], target[2]);
+        Bt_StopManual->setEnabled(true);
+        qxplatform::sleepMilliseconds(kBeforeMoveWaitMs);
+        // A line the card refused runs nothing to wait for.
+        if (line == crOk) {
+            WaitMotionDone(moveWaitLimitMicroseconds(step + plan.margin, velocity,
+                                                     kManualPathAcceleration, servoCycle));
+        }
+    }
+    Bt_StopManual->setEnabled(false);
+    EnableAutoControls();
+    EnableManualSettings();
+    setAllEnabled({Bt_XHomePos, Bt_XHomeNeg, Bt_YHomePos, Bt_YHomeNeg}, true);
+    setZButtonsEnabled(true, {Bt_ZHomePos, Bt_ZHomeNeg});
+    EnableJogButtons();
+    finishWaitingActivity();
+}
+
+void TTableForm::WaitMotionDone(std::int64_t limitMicroseconds) {
+    const std::int64_t started = qxplatform::nowMicroseconds();
+    for (;;) {
+        std::uint16_t status = 0;
+        QX_GetCrdSts(&status);
+        if ((status & CrdSegDone) != 0) {
+            return;
+        }
+        // The card stopped the path itself on a fault.
+        if ((status & (CrdMtnErr | CrdAxisErr)) != 0) {
+            return;
+        }
+        // A manual stop has brought the path to rest without finishing the segment.
+        if (activity().stopRequested() && (status & CrdAllDone) != 0) {
+            return;
+        }
+        if (qxplatform::nowMicroseconds() - started > limitMicroseconds) {
+            return;
+        }
+        QApplication::processEvents();
+        qxplatform::sleepMilliseconds(kMoveWaitPollMs);
+    }
+}
+
+// ---- homing ----
+
+void TTableForm::Bt_XHomePosClick() {
+    home(1);
+}
+void TTableForm::Bt_XHomeNegClick() {
+    home(-1);
+}
+void TTableForm::Bt_YHomePosClick() {
+    home(2);
+}
+void TTableForm::Bt_YHomeNegClick() {
+    home(-2);
+}
+void TTableForm::Bt_ZHomePosClick() {
+    home(3);
+}
+void TTableForm::Bt_ZHomeNegClick() {
+    home(-3);
+}
+
+void TTableForm::home(std::int16_t axisCode) {
+    TableActivityState& table = activity();
+    if (!table.beginHoming(std::abs(axisCode))) {
+        return;
+    }
+    Bt_StopManual->setEnabled(true);
+    DisableAutoControls();
+    DisableHomeButtons();
+    DisableJogButtons();
+    Retract(axisCode);
+    EnableAutoControls();
+    EnableHomeButtons();
+    EnableJogButtons();
+    Bt_StopManual->setEnabled(false);
+    finishWaitingActivity();
+}
+
+// ---- the manual stop and the end of a wait ----
+
+void TTableForm::Bt_StopManualClick() {
+    TableActivityState& table = activity();
+    if (table.activity() != TableActivity::Move && table.activity() != TableActivity::Homing) {
+        return;
+    }
+    if (StopTableMotion(table) != crOk) {
+        // The button stays, so the operator can press it again.
+        ShowTableCmdError();
+        return;
+    }
+    Bt_StopManual->setEnabled(false);
+    // The handler of the move or homing waits underneath: it ends, and then carries out the
+    // rest of the stop (the homing follow-up re-initialises the NC library, which must not
+    // happen beneath a live homing).
+    table.requestStop();
+}
+
+void TTableForm::finishWaitingActivity() {
+    TableActivityState& table = activity();
+    const bool stopped = table.stopRequested();
+    table.finish();
+    if (stopped && table.TableHomingStarted()) {
+        homingFollowUp();
+    }
+    if (table.takeWindowClose() && !isVisible()) {
+        runClosingSequence();
+    }
+    if (table.takeProgramClose()) {
+        if (QWidget* mainWindow = parentWidget()) {
+            QMetaObject::invokeMethod(mainWindow, "close", Qt::QueuedConnection);
+        }
+    }
+}
+
+void TTableForm::homingFollowUp() {
+    for (int pause = 0; pause < kHomingSettlePauses; ++pause) {
+        qxplatform::sleepMilliseconds(kHomingSettlePauseMs);
+    }
+    setAllEnabled(
+        {Bt_YHomeNeg, Bt_YHomePos, Bt_XHomeNeg, Bt_XHomePos, Bt_YInc, Bt_YDec, Bt_XInc, Bt_XDec},
+        true);
+    QXInit();
+    activity().clearHomingStarted();
+}
+
+void TTableForm::ShowTableCmdError() {
+    showPlainMessage(T("QX command executing error!"));
+}
+
+// ---- the parameter editor ----
+
+void TTableForm::Bt_CardParaSettingClick() {
+    if (!activity().idle()) {
+        return;
+    }
+    auto* editor = qobject_cast<QDialog*>(host().toolWindow(ToolWindow::IniGenerate));
+    if (editor == nullptr) {
+        return;
+    }
+    editor->setWindowTitle(T("QX820 Card Parameter Setting"));
+    if (auto* send = editor->findChild<QPushButton*>("Bt_SetPara")) {
+        send->setDefault(true);
+        send->setFocus();
+    }
+    editor->exec();
+}
+
+} // namespace kelmor

@@ -1,0 +1,172 @@
+// The XY-table control window: drives a two- or three-axis table in millimetres through the
+// card's coordinate system. Continuous jogs by mouse and by the arrow keys, incremental moves,
+// homing of single axes through the NC library, the manual stop, and the button that opens the
+// table's parameter editor. Showing it takes the card over for the table (re-open, reset, set-up
+// from the table's settings, the NC library's QXInit); closing it hands the card back through
+// the base-parameter window's Reset.
+//
+// What the table does lives in the session's TableActivity (console/table_activity.h): every
+// handler asks it first, and a handler that runs inside another one's wait for the card only
+// stops the motion and records a request there.
+#pragma once
+
+#include "limit_switches.h"
+#include "table_activity.h"
+#include "table_moves.h"
+#include "tool_form.h"
+
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace kelmor {
+
+class TJogButton;
+struct TXYTableConfig;
+
+class TTableForm final : public TToolForm, public TableLimitControls {
+    Q_OBJECT
+public:
+    explicit TTableForm(const ToolWindowContext& context);
+    ~TTableForm() override;
+
+    // TableLimitControls: the status frame's view of the jog and homing buttons.
+    bool buttonEnabled(TableButton button) const override;
+    void setButtonEnabled(TableButton button, bool enabled) override;
+    bool jogActive() const override;
+    bool moveActive() const override;
+    int tableAxes() const override;
+    bool jogMustStop(const LimitFlagSet& flags) override;
+
+    // The arrow-key hook acts.
+    bool TableKeysActive() const { return tableKeysActive_; }
+
+    // The enabling routines; the Z controls only on a three-axis table.
+    void DisableJogButtons();
+    void EnableJogButtons();
+    void DisableHomeButtons();
+    void EnableHomeButtons();
+    void DisableAutoControls();
+    void EnableAutoControls();
+    void DisableManualSettings();
+    void EnableManualSettings();
+    void DisableTableControls();
+    // As DisableTableControls enables, each jog button only while its switch is clear.
+    void EnableTableControls();
+
+public slots:
+    void FormActivate();
+    void FormDeactivate();
+    void Bt_XIncMouseDown();
+    void Bt_XDecMouseDown();
+    void Bt_YIncMouseDown();
+    void Bt_YDecMouseDown();
+    void Bt_ZIncMouseDown();
+    void Bt_ZDecMouseDown();
+    // The release of any jog button (or of the arrow key that holds a jog).
+    void Bt_XIncMouseUp();
+    void Bt_XIncClick();
+    void Bt_XDecClick();
+    void Bt_YIncClick();
+    void Bt_YDecClick();
+    void Bt_ZIncClick();
+    void Bt_ZDecClick();
+    void Bt_XHomePosClick();
+    void Bt_XHomeNegClick();
+    void Bt_YHomePosClick();
+    void Bt_YHomeNegClick();
+    void Bt_ZHomePosClick();
+    void Bt_ZHomeNegClick();
+    void Bt_StopManualClick();
+    void Bt_CardParaSettingClick();
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // The arrow-key hook (TableArrowKeyHook): sees every key and mouse event of the program and
+    // never takes one away from its control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    QGroupBox* createAutoGroup();
+    QGroupBox* createManualGroup();
+    QGroupBox* createSingleBlockGroup();
+    TJogButton* addJogButton(const char* name, const char* caption, TableDirection direction);
+    QPushButton* addHomeButton(const char* name, const char* caption, std::int16_t axisCode);
+
+    const TXYTableConfig& tableConfig() const;
+    bool threeAxes() const;
+    TableActivityState& activity() const;
+
+    // The opening sequence; false when the card could not be opened again.
+    bool openCardForTable();
+    // The closing sequence: the other windows back, the card handed back through the base
+    // window's Reset.
+    void runClosingSequence();
+
+    void startJog(TableDirection direction, JogSource source);
+    void moveIncrement(TableDirection direction);
+    void home(std::int16_t axisCode);
+    // Reads the step or speed box as a positive number; false after the message.
+    bool readPositive(QComboBox* box, double& value) const;
+    // Polls the coordinated status until the segment is done, the card reports a fault, a
+    // manual stop has brought the path to rest, or the time limit has passed; messages are let
+    // through meanwhile.
+    void WaitMotionDone(std::int64_t limitMicroseconds);
+    // The end of a move or homing once its wait has returned: the activity ends, then the
+    // requests recorded meanwhile are carried out (the homing follow-up of a manual stop, a
+    // deferred closing of this window or of the program).
+    void finishWaitingActivity();
+    void homingFollowUp();
+    // Each button of the table enabled when its own switch is clear.
+    void enableByLimitFlags(std::initializer_list<TableButton> buttons);
+    void ShowTableCmdError();
+
+    QPushButton* button(TableButton which) const;
+    void setZButtonsEnabled(bool enabled, std::initializer_list<QPushButton*> buttons);
+
+    QGroupBox* FlatGroupBox3 = nullptr;
+    QPushButton* BT_Run = nullptr;
+    QPushButton* BT_Pause = nullptr;
+    QPushButton* Bt_Stop = nullptr;
+    QPushButton* BT_ZeroCrd = nullptr;
+    QGroupBox* GB_RunningMode = nullptr;
+    QRadioButton* RB_RunLowSpeed = nullptr;
+    QRadioButton* RB_RunHighSpeed = nullptr;
+    QRadioButton* RB_RunSimulate = nullptr;
+    QGroupBox* FlatGroupBox4 = nullptr;
+    QPushButton* Bt_CardParaSetting = nullptr;
+    QRadioButton* Rb_IncMode1 = nullptr;
+    QRadioButton* Rb_IncMode2 = nullptr;
+    QLabel* lblIncrement = nullptr;
+    QComboBox* CB_IncUnit = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* Cb_Vel = nullptr;
+    TJogButton* Bt_XInc = nullptr;
+    TJogButton* Bt_XDec = nullptr;
+    TJogButton* Bt_YInc = nullptr;
+    TJogButton* Bt_YDec = nullptr;
+    TJogButton* Bt_ZInc = nullptr;
+    TJogButton* Bt_ZDec = nullptr;
+    QPushButton* Bt_XHomePos = nullptr;
+    QPushButton* Bt_XHomeNeg = nullptr;
+    QPushButton* Bt_YHomePos = nullptr;
+    QPushButton* Bt_YHomeNeg = nullptr;
+    QPushButton* Bt_ZHomePos = nullptr;
+    QPushButton* Bt_ZHomeNeg = nullptr;
+    QPushButton* Bt_StopManual = nullptr;
+    QGroupBox* FlatGroupBox1 = nullptr;
+    QPushButton* btnRun = nullptr;
+
+    bool tableKeysActive_ = false;
+};
+
+} // namespace kelmor
