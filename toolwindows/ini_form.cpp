@@ -238,10 +238,8 @@ void TIniForm::FormShow() {
     }
     showIniEditorFields(this, config);
     // Type 4 has no item: the box shows none.
-    CB_CardType->setCurrentIndex(config.CardType >= kCardTypeRA &&
-                                         config.CardType <= kCardTypeItems.size()
-                                     ? config.CardType - 1
-                                     : kNoItem);
+    const int item = config.CardType - 1;
+    CB_CardType->setCurrentIndex(item >= 0 && item < CB_CardType->count() ? item : kNoItem);
     placeCentred();
 }
 
