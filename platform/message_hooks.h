@@ -45,6 +45,8 @@ using MessagePumpHook = std::function<bool()>;
 // Installs the hooks; an empty function restores the default.
 void installMessageBoxHook(MessageBoxHook hook);
 void installMessagePumpHook(MessagePumpHook hook);
+// The pump hook installed now (empty: none), so that a caller can wrap it for a while.
+MessagePumpHook installedMessagePumpHook();
 
 // Shows a modal box and returns the answer. Without a host the text goes to standard error
 // and the answer is the box's default button.

@@ -17,6 +17,7 @@ extern const TextTable kIoWindowChineseTexts;
 extern const TextTable kSmallWindowsChineseTexts;
 extern const TextTable kBaseWindowChineseTexts;
 extern const TextTable kAxisWindowChineseTexts;
+extern const TextTable kGCodeRunChineseTexts;
 extern const TextTable kChineseTextTables[];
 extern const std::size_t kChineseTextTableCount;
 
@@ -29,6 +30,7 @@ const TextTable kChineseTextTables[] = {
     kSmallWindowsChineseTexts,
     kBaseWindowChineseTexts,
     kAxisWindowChineseTexts,
+    kGCodeRunChineseTexts,
 };
 const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
 
