@@ -25,7 +25,9 @@ std::string twoLineProgram(const std::string& firstLine) {
     return firstLine + kLineEnd + kProgramEndLine + kLineEnd;
 }
 
-std::optional<std::string> writeZeroProgram() { return writeProgram(kZeroProgramName, kZeroLine); }
+std::optional<std::string> writeZeroProgram() {
+    return writeProgram(kZeroProgramName, kZeroLine);
+}
 
 std::optional<std::string> writeMdiProgram(const std::string& typedLine) {
     return writeProgram(kMdiProgramName, typedLine);

@@ -24,11 +24,10 @@ class ScopedRunPump {
 public:
     explicit ScopedRunPump(std::function<bool()> inside)
         : previous_(qxplatform::installedMessagePumpHook()) {
-        qxplatform::installMessagePumpHook(
-            [previous = previous_, inside = std::move(inside)] {
-                const bool quit = previous ? previous() : false;
-                return inside() || quit;
-            });
+        qxplatform::installMessagePumpHook([previous = previous_, inside = std::move(inside)] {
+            const bool quit = previous ? previous() : false;
+            return inside() || quit;
+        });
     }
     ~ScopedRunPump() { qxplatform::installMessagePumpHook(previous_); }
     ScopedRunPump(const ScopedRunPump&) = delete;
@@ -86,8 +85,8 @@ GCodeOutcome GCodeRunController::run(const GCodeDocument& document, std::uint8_t
         refused.closeTableWindow = true;
         return refused;
     }
-    GCodeOutcome outcome = startProgram(GCodeActivity::Run, ProgramKind::Run, mode,
-                                        document.fileName);
+    GCodeOutcome outcome =
+        startProgram(GCodeActivity::Run, ProgramKind::Run, mode, document.fileName);
     if (outcome.end != GCodeEnd::Busy) {
         zeroRun_ = false;
     }

@@ -47,8 +47,8 @@ enum GCodeRunMode : std::uint8_t {
 // The active document as the main window knows it.
 struct GCodeDocument {
     bool present = false;
-    std::string fileName;    // what PreCompile reads (the file on disk)
-    bool modified = false;   // the editor holds changes not saved
+    std::string fileName;        // what PreCompile reads (the file on disk)
+    bool modified = false;       // the editor holds changes not saved
     bool secondLineEmpty = true; // its second line is empty or missing
 };
 
@@ -89,8 +89,8 @@ struct TableAxes {
 
 // The parameter single block as the fields gave it.
 struct ParameterBlock {
-    int motionType = 0;    // 0..9, see gcode_single_block.h
-    bool rapid = false;    // rapid speed (else the cut speed)
+    int motionType = 0; // 0..9, see gcode_single_block.h
+    bool rapid = false; // rapid speed (else the cut speed)
     BlockValues values;
 };
 
@@ -149,14 +149,14 @@ private:
     TableAxes axes_;
     std::function<bool()> xyLimitTriggered_;
 
-    bool programActive_ = false;  // a command owns a run loop or a wait for the motion
+    bool programActive_ = false; // a command owns a run loop or a wait for the motion
     bool paused_ = false;
-    bool listComplete_ = false;   // the whole program was handed to the card
-    bool zeroRun_ = false;        // the next run ends without the finished message
+    bool listComplete_ = false; // the whole program was handed to the card
+    bool zeroRun_ = false;      // the next run ends without the finished message
     bool stopRequested_ = false;
     bool closeRequested_ = false;
     bool readCurrentLive_ = false;
-    bool listDropped_ = false;    // the stop released a ReadCurrent waiting for room
+    bool listDropped_ = false; // the stop released a ReadCurrent waiting for room
 };
 
 } // namespace kelmor

@@ -12,9 +12,13 @@ namespace {
 // of the same English.
 constexpr const char* kContext = "G-code run";
 
-QString text(const char* english) { return TIn(kContext, english); }
+QString text(const char* english) {
+    return TIn(kContext, english);
+}
 
-GCodeMessage plain(const char* english) { return {text(english), QString(), qxplatform::kMbOk}; }
+GCodeMessage plain(const char* english) {
+    return {text(english), QString(), qxplatform::kMbOk};
+}
 
 constexpr std::array<const char*, 3> kTableAxisNames = {"X", "Y", "Z"};
 
@@ -38,17 +42,25 @@ GCodeMessage ncErrorBox(const char* caption, const char* libraryMessage, std::in
             QString::fromUtf8(caption), qxplatform::kMbOk | qxplatform::kMbIconError};
 }
 
-GCodeMessage runFinishedMessage() { return plain("G code file running finished"); }
+GCodeMessage runFinishedMessage() {
+    return plain("G code file running finished");
+}
 
-GCodeMessage limitStopMessage() { return plain("Limit switch triggered while running G code file"); }
+GCodeMessage limitStopMessage() {
+    return plain("Limit switch triggered while running G code file");
+}
 
 GCodeMessage documentMustBeSavedMessage() {
     return plain("To run the G code file, the current document must be saved");
 }
 
-GCodeMessage segmentFinishedMessage() { return plain("Current Segment Finished"); }
+GCodeMessage segmentFinishedMessage() {
+    return plain("Current Segment Finished");
+}
 
-GCodeMessage cardCommandErrorMessage() { return plain("QX command executing error!"); }
+GCodeMessage cardCommandErrorMessage() {
+    return plain("QX command executing error!");
+}
 
 GCodeMessage pauseRefusedBox() {
     return {text("Command Error!"), text("Error"), qxplatform::kMbOk};

@@ -14,7 +14,7 @@ namespace kelmor {
 
 struct GCodeMessage {
     QString text;
-    QString caption;     // empty: the window's own caption (a plain message)
+    QString caption; // empty: the window's own caption (a plain message)
     unsigned flags = qxplatform::kMbOk;
 
     bool operator==(const GCodeMessage&) const = default;

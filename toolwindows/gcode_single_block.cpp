@@ -34,9 +34,13 @@ const MotionType* motionType(int index) {
     return &motionTypes()[static_cast<std::size_t>(index)];
 }
 
-std::int16_t arcDirection(int item) { return item == 1 ? 1 : -1; }
+std::int16_t arcDirection(int item) {
+    return item == 1 ? 1 : -1;
+}
 
-bool readsAngle(int index) { return index == 4 || index == 6 || index == 8; }
+bool readsAngle(int index) {
+    return index == 4 || index == 6 || index == 8;
+}
 
 TCardResult sendBlockMotion(int index, const BlockValues& v, const double point[4]) {
     switch (index) {

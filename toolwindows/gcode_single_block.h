@@ -17,8 +17,8 @@ inline constexpr int kMotionTypeCount = 10;
 enum class BlockField { Xe, Ye, Ze, Xc, Yc, Zc, Angle, R, ArcDir };
 
 struct MotionType {
-    const char* item;                 // the list item, Chinese in both editions
-    std::vector<BlockField> reads;    // in reading order; ArcDir last for the end-point arcs
+    const char* item;              // the list item, Chinese in both editions
+    std::vector<BlockField> reads; // in reading order; ArcDir last for the end-point arcs
 };
 
 // The motion type of a list index 0..9 (nullptr for any other index).

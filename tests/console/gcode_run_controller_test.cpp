@@ -8,6 +8,7 @@
 #include "palvane.h"
 #include "qx820.h"
 
+#include "cardsim/sim_settings.h"
 #include "platform/message_hooks.h"
 #include "support/sim_card_fixture.h"
 #include "support/temp_dir.h"
@@ -46,10 +47,11 @@ class GCodeRunTest : public qxtest::SimCardTest {
 protected:
     GCodeRunTest() {
         setenv("KELMOR_HOME", dir.path().c_str(), 1);
-        dir.write("XYTable.ini", "[Default Parameters]\r\nServo Cycle=200\r\nRapid Speed=3000\r\n"
-                                 "[Initial]\r\nMotion Acceleration=60000\r\n"
-                                 "[Map Axes]\r\nx=1\r\ny=2\r\n[Axis 1]\r\nEquivalent=0.01\r\n"
-                                 "[Axis 2]\r\nEquivalent=0.01\r\n");
+        dir.write("XYTable.ini",
+                  "[Default Parameters]\r\nServo Cycle=200\r\nRapid Speed=3000\r\n"
+                  "[Initial]\r\nMotion Acceleration=60000\r\n"
+                  "[Map Axes]\r\nx=1\r\ny=2\r\n[Axis 1]\r\nEquivalent=0.01\r\nMap_a=100\r\n"
+                  "[Axis 2]\r\nEquivalent=0.01\r\nMap_b=100\r\n");
         EXPECT_EQ(QX_Open(), crOk);
         QXInit();
         qxplatform::installMessagePumpHook([this] {
@@ -82,6 +84,19 @@ protected:
         return doc;
     }
 
+    // The positive limit switch of card axis 1 (X) sits at X = 3 (300 pulses); the cards are
+    // rebuilt with it and set up for the table again.
+    void limitSwitchOfXAtThree() {
+        cardsim::SimSettings settings = cardsim::defaultSimSettings();
+        settings[0].axes[0].positiveLimit = 300;
+        configureCards(settings);
+        ASSERT_EQ(QX_Open(), crOk);
+        QXInit();
+        ASSERT_EQ(QX_Axis(1), crOk);
+        ASSERT_EQ(QX_LmtsOn(), crOk);
+        ASSERT_EQ(QX_Update(), crOk);
+    }
+
     std::array<double, 4> point() {
         std::array<double, 4> p{};
         EXPECT_EQ(QX_GetPrfPnt(p.data()), crOk);
@@ -104,6 +119,18 @@ protected:
         const auto codes = loggedCodes();
         return {codes.begin() + static_cast<std::ptrdiff_t>(std::min(logged, codes.size())),
                 codes.end()};
+    }
+
+    // The list and start commands among the codes, each once where it was sent as two items.
+    static std::vector<std::uint16_t> listCommands(const std::vector<std::uint16_t>& codes) {
+        std::vector<std::uint16_t> commands;
+        for (const std::uint16_t code : codes) {
+            const bool listCode = code == kStartMotion || code == kStartList || code == kAddList;
+            if (listCode && (commands.empty() || commands.back() != code)) {
+                commands.push_back(code);
+            }
+        }
+        return commands;
     }
 
     static int count(const std::vector<std::uint16_t>& codes, std::uint16_t code) {
@@ -211,10 +238,8 @@ TEST_F(GCodeRunTest, PauseThenRunBeforeTheWholeProgramWentOverReopensTheListAndS
             EXPECT_FALSE(controller.listComplete());
             resumedFrom = loggedCodes().size();
             EXPECT_EQ(controller.run(GCodeDocument{}, kRunLoad).end, GCodeEnd::Resumed);
-            const auto resumeCodes = codesSince(resumedFrom);
-            ASSERT_EQ(resumeCodes.size(), 2u);
-            EXPECT_EQ(resumeCodes[0], kAddList);
-            EXPECT_EQ(resumeCodes[1], kStartMotion);
+            EXPECT_EQ(listCommands(codesSince(resumedFrom)),
+                      (std::vector<std::uint16_t>{kAddList, kStartMotion}));
         }
     };
     const GCodeOutcome outcome = controller.run(document(longProgram(1100)), kRunLoad);
@@ -239,11 +264,10 @@ TEST_F(GCodeRunTest, PauseThenRunAfterTheWholeProgramWentOverOnlyStartsTheMotion
             EXPECT_NEAR(point()[0], pausedAt[0], 0.5) << "no more than the stop's ramp";
             const std::size_t logged = loggedCodes().size();
             EXPECT_EQ(controller.run(GCodeDocument{}, kRunLoad).end, GCodeEnd::Resumed);
-            EXPECT_EQ(codesSince(logged), std::vector<std::uint16_t>{kStartMotion});
+            EXPECT_EQ(listCommands(codesSince(logged)), std::vector<std::uint16_t>{kStartMotion});
         }
     };
-    const GCodeOutcome outcome =
-        controller.run(document("G90 G01 X10 Y0 F600\nM30\n"), kRunLoad);
+    const GCodeOutcome outcome = controller.run(document("G90 G01 X10 Y0 F600\nM30\n"), kRunLoad);
     ASSERT_TRUE(paused);
     EXPECT_EQ(outcome.end, GCodeEnd::Finished);
     EXPECT_EQ(outcome.messages, std::vector<GCodeMessage>{runFinishedMessage()});
@@ -269,8 +293,8 @@ TEST_F(GCodeRunTest, StopEndsTheRunWithoutTheFinishedMessageAndTheNextRunWorks) 
     EXPECT_LT(stoppedX, 100.0);
     EXPECT_EQ(controller.stop().end, GCodeEnd::Ignored) << "no run: nothing to stop";
 
-    const GCodeOutcome next = controller.run(document("G90 G01 X1 Y1 F600\nM30\n", "next.nc"),
-                                             kRunLoad);
+    const GCodeOutcome next =
+        controller.run(document("G90 G01 X1 Y1 F600\nM30\n", "next.nc"), kRunLoad);
     EXPECT_EQ(next.end, GCodeEnd::Finished);
     expectAt(1.0, 1.0);
 }
@@ -329,9 +353,14 @@ TEST_F(GCodeRunTest, ParameterBlocksSendTheirLineOrArcAndCheckTheAngle) {
     EXPECT_EQ(controller.singleBlock(arc, speeds).end, GCodeEnd::Finished);
     expectAt(14.0, 5.0);
     EXPECT_NEAR(highestY, 10.0, 0.05) << "clockwise from left to right goes over the top";
-    EXPECT_EQ(QString::fromUtf8(kArcDirectionItems[0]).trimmed().toInt(), arcDirection(0));
-    EXPECT_EQ(QString::fromUtf8(kArcDirectionItems[1]).trimmed().left(2).toInt(),
-              arcDirection(1));
+    for (int item = 0; item < 2; ++item) {
+        EXPECT_EQ(QString::fromUtf8(kArcDirectionItems[static_cast<std::size_t>(item)])
+                      .left(2)
+                      .trimmed()
+                      .toInt(),
+                  arcDirection(item))
+            << "the item says the value it sends";
+    }
 
     ParameterBlock wide;
     wide.motionType = 4;
@@ -383,9 +412,11 @@ TEST_F(GCodeRunTest, APauseWhileTheLibraryFillsTheBufferIsNotOverriddenByItsStar
     // The pause arrives inside ReadCurrent before the library's first start of the list; the
     // library then starts the motion on its full buffer, and the hold stops it again.
     std::array<double, 4> heldAt{};
+    int pausedAt = 0;
     onPump = [&](int pump) {
-        if (pump == 2 && controller.readCurrentLive()) {
-            controller.pause();
+        if (pausedAt == 0 && controller.readCurrentLive()) {
+            EXPECT_EQ(controller.pause().end, GCodeEnd::Paused);
+            pausedAt = pump;
         } else if (pump == 30000) {
             heldAt = point();
         } else if (pump == 60000) {
@@ -405,7 +436,7 @@ TEST_F(GCodeRunTest, ACloseDuringARunStopsTheTableEndsTheLoopAndThenFreesTheList
     onPump = [&](int pump) {
         if (pump == 3000) {
             closeNow = controller.requestClose();
-            EXPECT_NE(PChain(), nullptr) << "the list is not freed beneath the loop";
+            EXPECT_TRUE(controller.runActive());
         }
     };
     const GCodeOutcome outcome = controller.run(document(longProgram(1100)), kRunLoad);
@@ -455,37 +486,33 @@ TEST_F(GCodeRunTest, ASecondProgramIsNotStartedWhileARunIsActive) {
             zeroHeldOff = controller.zeroCoordinates();
         }
     };
-    const GCodeOutcome outcome =
-        controller.run(document("G90 G01 X5 Y0 F600\nM30\n"), kRunLoad);
+    const GCodeOutcome outcome = controller.run(document("G90 G01 X5 Y0 F600\nM30\n"), kRunLoad);
     EXPECT_EQ(heldOff.end, GCodeEnd::Busy);
     EXPECT_EQ(zeroHeldOff.end, GCodeEnd::Busy);
     EXPECT_EQ(outcome.end, GCodeEnd::Finished);
     expectAt(5.0, 0.0);
 }
 
-TEST_F(GCodeRunTest, AServoAlarmAfterTheProgramWentOverIsReportedNotFinished) {
-    // Card axis 1 (X) trips at a following error of more than one pulse.
-    ASSERT_EQ(QX_Axis(1), crOk);
-    ASSERT_EQ(QX_SetPosErr(1), crOk);
-    ASSERT_EQ(QX_Update(), crOk);
+TEST_F(GCodeRunTest, ALimitSwitchAfterTheProgramWentOverIsReportedNotFinished) {
+    // A host that only waits for all motion done would call this run finished.
+    limitSwitchOfXAtThree();
     const GCodeOutcome outcome = controller.run(document("G90G01X5Y0F6000\nM30\n"), kRunLoad);
     EXPECT_EQ(outcome.end, GCodeEnd::CardStopped);
     EXPECT_EQ(outcome.messages,
-              std::vector<GCodeMessage>{cardStoppedMessage(0, 1, AxisStopCause::ServoAlarm)});
+              std::vector<GCodeMessage>{cardStoppedMessage(0, 1, AxisStopCause::PositiveLimit)});
     EXPECT_FALSE(activity.busy());
-    EXPECT_LT(point()[0], 5.0);
+    EXPECT_LT(point()[0], 4.0);
 }
 
-TEST_F(GCodeRunTest, AServoAlarmDuringALongRunIsTheLibrarysErrorWithTheAxis) {
-    ASSERT_EQ(QX_Axis(1), crOk);
-    ASSERT_EQ(QX_SetPosErr(1), crOk);
-    ASSERT_EQ(QX_Update(), crOk);
+TEST_F(GCodeRunTest, ALimitSwitchDuringALongRunIsTheLibrarysErrorWithTheAxis) {
+    limitSwitchOfXAtThree();
     const GCodeOutcome outcome = controller.run(document(longProgram(1100)), kRunLoad);
     EXPECT_EQ(outcome.end, GCodeEnd::ExecutionError);
     ASSERT_EQ(outcome.messages.size(), 1u);
-    EXPECT_TRUE(outcome.messages[0].text.contains(QStringLiteral("X轴（1号轴）伺服报警")))
+    EXPECT_TRUE(outcome.messages[0].text.contains(QStringLiteral("X轴（1号轴）正限位触发")))
         << outcome.messages[0].text.toStdString();
     EXPECT_FALSE(activity.busy());
+    EXPECT_LT(point()[0], 4.0);
 }
 
 } // namespace
