@@ -36,8 +36,6 @@ void installMessagePumpHook(MessagePumpHook hook) { messagePumpHook() = std::mov
 
 MessagePumpHook installedMessagePumpHook() { return messagePumpHook(); }
 
-MessagePumpHook installedMessagePumpHook() { return messagePumpHook(); }
-
 int defaultMessageBoxAnswer(unsigned flags) {
     const auto buttons = buttonsOf(flags);
     switch (flags & kMbDefaultButtonMask) {

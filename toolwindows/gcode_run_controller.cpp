@@ -110,7 +110,8 @@ GCodeOutcome GCodeRunController::resume() {
 }
 
 GCodeOutcome GCodeRunController::pause() {
-    if (!programActive_ || paused_) {
+    // Only a program run pauses: zeroing and single blocks run to their end or are stopped.
+    if (!programActive_ || !pausable_ || paused_) {
         return {GCodeEnd::Ignored};
     }
     GCodeOutcome outcome{GCodeEnd::Paused};
@@ -249,6 +250,7 @@ void GCodeRunController::runProgram(const std::string& file, std::uint8_t mode, 
         return;
     }
     programActive_ = true;
+    pausable_ = kind == ProgramKind::Run;
     {
         ScopedRunPump pump([this] { return pumpInsideRun(); });
         if (feedBlocks(kind, outcome)) {
@@ -272,7 +274,7 @@ void GCodeRunController::runProgram(const std::string& file, std::uint8_t mode, 
     }
     // The loop has ended and no ReadCurrent can follow: now the list may go.
     FreeNodes();
-    programActive_ = false;
+    programActive_ = pausable_ = false;
     stopRequested_ = closeRequested_ = paused_ = false;
 }
 

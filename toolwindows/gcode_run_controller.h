@@ -150,6 +150,7 @@ private:
     std::function<bool()> xyLimitTriggered_;
 
     bool programActive_ = false; // a command owns a run loop or a wait for the motion
+    bool pausable_ = false;      // the active program is a Run's (not zeroing, not a typed block)
     bool paused_ = false;
     bool listComplete_ = false; // the whole program was handed to the card
     bool zeroRun_ = false;      // the next run ends without the finished message
