@@ -34,6 +34,8 @@ void installMessageBoxHook(MessageBoxHook hook) { messageBoxHook() = std::move(h
 
 void installMessagePumpHook(MessagePumpHook hook) { messagePumpHook() = std::move(hook); }
 
+MessagePumpHook installedMessagePumpHook() { return messagePumpHook(); }
+
 int defaultMessageBoxAnswer(unsigned flags) {
     const auto buttons = buttonsOf(flags);
     switch (flags & kMbDefaultButtonMask) {

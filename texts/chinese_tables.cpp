@@ -20,6 +20,7 @@ extern const TextTable kAxisWindowChineseTexts;
 extern const TextTable kPidWindowChineseTexts;
 extern const TextTable kTableWindowChineseTexts;
 extern const TextTable kXYTableEditorChineseTexts;
+extern const TextTable kGCodeRunChineseTexts;
 extern const TextTable kChineseTextTables[];
 extern const std::size_t kChineseTextTableCount;
 
@@ -35,6 +36,7 @@ const TextTable kChineseTextTables[] = {
     kPidWindowChineseTexts,
     kTableWindowChineseTexts,
     kXYTableEditorChineseTexts,
+    kGCodeRunChineseTexts,
 };
 const std::size_t kChineseTextTableCount = sizeof kChineseTextTables / sizeof kChineseTextTables[0];
 

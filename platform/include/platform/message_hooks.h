@@ -47,6 +47,8 @@ using MessagePumpHook = std::function<bool()>;
 // Installs the hooks; an empty function restores the default.
 QXPLATFORM_API void installMessageBoxHook(MessageBoxHook hook);
 QXPLATFORM_API void installMessagePumpHook(MessagePumpHook hook);
+// The pump hook installed now (empty: none), so that a caller can wrap it for a while.
+QXPLATFORM_API MessagePumpHook installedMessagePumpHook();
 
 // Shows a modal box and returns the answer. Without a host the text goes to standard error
 // and the answer is the box's default button.
