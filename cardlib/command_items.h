@@ -8,7 +8,7 @@
 namespace qx820 {
 
 class CommandItems {
-  public:
+public:
     // The longest block: a map with its point and limits.
     static constexpr int kCapacity = 27;
 
@@ -25,7 +25,7 @@ class CommandItems {
     // sendable.
     std::int16_t send() const;
 
-  private:
+private:
     std::array<std::int32_t, kCapacity> codes_{};
     std::array<std::int32_t, kCapacity> arguments_{};
     int count_ = 0;

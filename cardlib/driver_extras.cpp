@@ -42,8 +42,8 @@ QX_API TCardResult QX_SetBgCommandSet(const TBgCommandSet* block, uint32_t size)
     if (block != nullptr && blockSize == 0) {
         return crLinkError;
     }
-    if (!DriverRequest(kIoctlSetBgCommands, block, static_cast<std::uint32_t>(blockSize),
-                       nullptr, 0)) {
+    if (!DriverRequest(kIoctlSetBgCommands, block, static_cast<std::uint32_t>(blockSize), nullptr,
+                       0)) {
         return crLinkError;
     }
     return crOk;

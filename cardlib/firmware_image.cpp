@@ -42,7 +42,7 @@ std::optional<std::uint64_t> parseHexadecimal(std::string_view token) {
 }
 
 class ImageParser {
-  public:
+public:
     explicit ImageParser(std::string_view text) : text_(text) {}
 
     FirmwareImageParse run() {
@@ -68,7 +68,7 @@ class ImageParser {
         return result();
     }
 
-  private:
+private:
     // The next token, or nullopt at the end of the text or on a token that is too long.
     std::optional<std::string_view> nextToken() {
         while (position_ < text_.size() && isImageSpace(text_[position_])) {

@@ -28,7 +28,7 @@ struct LibraryState {
     std::array<std::int16_t, kAxisCount> AxisMapped{};
     std::array<std::int16_t, kAxisCount> MapColumns{};
     std::array<double, kAxisCount> AxisAccLimit{kDefaultAxisAccLimit, kDefaultAxisAccLimit,
-                                                 kDefaultAxisAccLimit, kDefaultAxisAccLimit};
+                                                kDefaultAxisAccLimit, kDefaultAxisAccLimit};
 };
 
 LibraryState& libraryState();

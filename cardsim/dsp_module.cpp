@@ -81,7 +81,9 @@ void DspModule::servoCycle() {
     dataLog_.record(nextSample_++);
 }
 
-bool DspModule::quiescent() const { return loaderWaiting_ || !dataLog_.takesWords(); }
+bool DspModule::quiescent() const {
+    return loaderWaiting_ || !dataLog_.takesWords();
+}
 
 void DspModule::reset() {
     memory_.resetPort();

@@ -75,6 +75,8 @@ SimSettings loadSimSettings(const std::string& path) {
     return settings;
 }
 
-std::string simSettingsPath() { return qxplatform::programFilePath("QXSim.ini"); }
+std::string simSettingsPath() {
+    return qxplatform::programFilePath("QXSim.ini");
+}
 
 } // namespace cardsim

@@ -19,7 +19,7 @@ const char* const kRunEndedText = "已经停止执行";
 
 // The main window's services, or a stand-in that goes nowhere before the window exists.
 class NoServices final : public MainWindowServices {
-  public:
+public:
     void setStatusPanelText(int, const QString&) override {}
     void setProgress(int) override {}
     bool hasActiveDocument() const override { return false; }

@@ -17,7 +17,7 @@ enum class RunOutcome {
 };
 
 class CommandFileRun {
-  public:
+public:
     // What the main window does for the run beyond its services.
     struct MainWindowActions {
         // CompilerSelect 2: shows the XY-table window, its Run button pressed and disabled,
@@ -39,7 +39,7 @@ class CommandFileRun {
     // failure reported with its line number, the main window enabled again in every case.
     static RunOutcome runLines(const QStringList& lines);
 
-  private:
+private:
     MainWindowActions actions_;
 };
 

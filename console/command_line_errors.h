@@ -9,12 +9,12 @@
 namespace kelmor {
 
 class CommandRangeError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 class CommandConversionError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -5,8 +5,12 @@ namespace {
 MainWindowServices* installedServices = nullptr;
 }
 
-MainWindowServices* mainWindowServices() { return installedServices; }
+MainWindowServices* mainWindowServices() {
+    return installedServices;
+}
 
-void setMainWindowServices(MainWindowServices* services) { installedServices = services; }
+void setMainWindowServices(MainWindowServices* services) {
+    installedServices = services;
+}
 
 } // namespace kelmor

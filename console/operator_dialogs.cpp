@@ -37,11 +37,12 @@ std::vector<ButtonAnswer> buttonsOf(unsigned flags) {
     switch (flags & kMbButtonsMask) {
     case kMbOkCancel: return {{QMessageBox::Ok, kIdOk}, {QMessageBox::Cancel, kIdCancel}};
     case kMbAbortRetryIgnore:
-        return {{QMessageBox::Abort, kIdAbort}, {QMessageBox::Retry, kIdRetry},
+        return {{QMessageBox::Abort, kIdAbort},
+                {QMessageBox::Retry, kIdRetry},
                 {QMessageBox::Ignore, kIdIgnore}};
     case kMbYesNoCancel:
-        return {{QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo},
-                {QMessageBox::Cancel, kIdCancel}};
+        return {
+            {QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo}, {QMessageBox::Cancel, kIdCancel}};
     case kMbYesNo: return {{QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo}};
     case kMbRetryCancel: return {{QMessageBox::Retry, kIdRetry}, {QMessageBox::Cancel, kIdCancel}};
     default: return {{QMessageBox::Ok, kIdOk}};

@@ -13,7 +13,8 @@ public:
     virtual int messageBox(const QString& text, const QString& caption, unsigned flags) = 0;
     // The file the operator chose to open, or an empty string when cancelled. filterIndex is
     // 1-based into the ";;"-separated filter list and is updated to the operator's choice.
-    virtual QString openFileName(const QString& title, const QString& filters, int& filterIndex) = 0;
+    virtual QString openFileName(const QString& title, const QString& filters,
+                                 int& filterIndex) = 0;
     // The same for saving, starting from a suggested file name.
     virtual QString saveFileName(const QString& title, const QString& suggestedName,
                                  const QString& filters, int& filterIndex) = 0;

@@ -27,7 +27,7 @@ constexpr std::int32_t kLowByteMask = 0xFF;
 
 // Integers in the interpreter's forms, reals in its real form; the default otherwise.
 class SettingsReader {
-  public:
+public:
     explicit SettingsReader(qxplatform::IniDocument document) : document_(std::move(document)) {}
 
     std::int32_t integer(const std::string& section, const char* key, std::int32_t fallback) const {
@@ -41,7 +41,7 @@ class SettingsReader {
         return value.value_or(fallback);
     }
 
-  private:
+private:
     qxplatform::IniDocument document_;
 };
 

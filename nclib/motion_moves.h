@@ -20,7 +20,7 @@ PlaneAxisPair planeAxisPair(std::uint8_t plane);
 // Lines in sequence, the path velocity set before a move only when it differs from the one
 // set before the last move of the sequence.
 class MoveSequence {
-  public:
+public:
     explicit MoveSequence(NCRunState& state) : state_(state) {}
 
     // A line to X and Z; Y keeps the previous request's value. False when the speed or the
@@ -33,7 +33,7 @@ class MoveSequence {
     bool arcToXZ(double speed, double x, double z, double centreZ, double centreX,
                  std::int32_t direction);
 
-  private:
+private:
     bool setSpeed(double speed);
     bool issueAt(double speed);
 

@@ -74,7 +74,7 @@ struct NCRunState {
     std::int32_t ContourCount = 0;
     // The contour length of each G71/G72 node, as the list builder found it: every cycle of a
     // program takes its own contour, not that of the last cycle parsed.
-    std::unordered_map<const TSourceLine *, std::int32_t> CycleContourCounts;
+    std::unordered_map<const TSourceLine*, std::int32_t> CycleContourCounts;
 
     std::uint8_t RunMode = 0;
     std::uint8_t Incremental = 0;

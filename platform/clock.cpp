@@ -27,7 +27,9 @@ std::atomic<Clock*> installedClock{&realClock};
 
 } // namespace
 
-Clock& clock() { return *installedClock.load(std::memory_order_acquire); }
+Clock& clock() {
+    return *installedClock.load(std::memory_order_acquire);
+}
 
 void installClock(Clock* replacement) {
     installedClock.store(replacement != nullptr ? replacement : &realClock,

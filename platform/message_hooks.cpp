@@ -30,11 +30,17 @@ std::array<int, 3> buttonsOf(unsigned flags) {
 
 } // namespace
 
-void installMessageBoxHook(MessageBoxHook hook) { messageBoxHook() = std::move(hook); }
+void installMessageBoxHook(MessageBoxHook hook) {
+    messageBoxHook() = std::move(hook);
+}
 
-void installMessagePumpHook(MessagePumpHook hook) { messagePumpHook() = std::move(hook); }
+void installMessagePumpHook(MessagePumpHook hook) {
+    messagePumpHook() = std::move(hook);
+}
 
-MessagePumpHook installedMessagePumpHook() { return messagePumpHook(); }
+MessagePumpHook installedMessagePumpHook() {
+    return messagePumpHook();
+}
 
 int defaultMessageBoxAnswer(unsigned flags) {
     const auto buttons = buttonsOf(flags);

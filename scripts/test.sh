@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
+echo "== Formatting"
+bash scripts/check_format.sh
+
 echo "== Fuzz targets (${FUZZ_SECONDS:=30} s each)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQX_BUILD_FUZZ=ON > /dev/null

@@ -36,6 +36,8 @@ const char* editionText(const char* english) {
     return found != index.end() ? found->second : english;
 }
 
-bool isChineseEdition() { return true; }
+bool isChineseEdition() {
+    return true;
+}
 
 } // namespace kelmor

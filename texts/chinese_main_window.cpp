@@ -37,8 +37,14 @@ constexpr TranslatedText kMainWindowTexts[] = {
     {"Host Cmd Err", "主机命令出错"},
     {"Loop Closed", "闭环控制"},
     // The loop row after a card-type layout.
-    {"servo card" "\x04" "Loop closed", "闭环控制"},
-    {"pulse card" "\x04" "Loop Closed", "控制允许"},
+    {"servo card"
+     "\x04"
+     "Loop closed",
+     "闭环控制"},
+    {"pulse card"
+     "\x04"
+     "Loop Closed",
+     "控制允许"},
     {"Axis On", "轴开启"},
     {"Axis In Motion", "轴在运动"},
     {"Lmt Enabled", "限位开关有效"},

@@ -3,8 +3,12 @@
 
 namespace kelmor {
 
-const char* editionText(const char* english) { return english; }
+const char* editionText(const char* english) {
+    return english;
+}
 
-bool isChineseEdition() { return false; }
+bool isChineseEdition() {
+    return false;
+}
 
 } // namespace kelmor

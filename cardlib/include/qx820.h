@@ -20,17 +20,17 @@ extern "C" {
 typedef int16_t TCardResult;
 
 enum {
-    crOk = 0,               /* success */
-    crRefused = 1,          /* the card refused; axis or analogue channel out of range */
-    crLinkError = -1,       /* device not opened, request failed, echo or handshake wrong */
-    crTooSmall = 2,         /* arc radius or chord too small */
-    crZeroLength = 3,       /* line segment of zero length */
-    crBadMotion = 4,        /* velocity, acceleration or acceleration limit out of range */
-    crChordTooLong = 5,     /* chord longer than the diameter */
-    crMapUnsolvable = 6,    /* the axis map cannot be solved */
-    crBadArgument = 7,      /* argument out of range */
-    crBadDeviceIndex = 16,  /* device index above 3 */
-    crFileError = -2        /* firmware image file not opened */
+    crOk = 0,              /* success */
+    crRefused = 1,         /* the card refused; axis or analogue channel out of range */
+    crLinkError = -1,      /* device not opened, request failed, echo or handshake wrong */
+    crTooSmall = 2,        /* arc radius or chord too small */
+    crZeroLength = 3,      /* line segment of zero length */
+    crBadMotion = 4,       /* velocity, acceleration or acceleration limit out of range */
+    crChordTooLong = 5,    /* chord longer than the diameter */
+    crMapUnsolvable = 6,   /* the axis map cannot be solved */
+    crBadArgument = 7,     /* argument out of range */
+    crBadDeviceIndex = 16, /* device index above 3 */
+    crFileError = -2       /* firmware image file not opened */
 };
 
 #pragma pack(push, 1)
@@ -40,7 +40,7 @@ typedef struct TCardCommandPacket {
     uint16_t replyWords; /* 16-bit reply words asked for: 0, 1 or 2 */
     uint16_t argWords;   /* 16-bit argument words carried: 0, 1 or 2 */
     uint16_t reserved;
-    int32_t reply;       /* the card's answer */
+    int32_t reply; /* the card's answer */
     int32_t argument;
 } TCardCommandPacket;
 
@@ -50,7 +50,7 @@ typedef struct TCardRegisterPacket {
     uint16_t direction; /* 0 read, 1 write */
     uint16_t count;     /* always 1 */
     uint16_t reserved1;
-    uint16_t data;      /* the word written, or read back */
+    uint16_t data; /* the word written, or read back */
     uint16_t reserved2;
 } TCardRegisterPacket;
 

@@ -109,7 +109,7 @@ PROG_API TCycleResult CycleProcRe(TCycleElement Element);
 PROG_API TCycleResult CycleProcIm(TCycleElement Element);
 
 /* Releases the pass array of a CycleProcRe / CycleProcIm result. */
-PROG_API void FreeMemory(double *Passes);
+PROG_API void FreeMemory(double* Passes);
 
 #ifdef __cplusplus
 }

@@ -122,7 +122,7 @@ TEST(MapSolverTest, TheRegularMinorIsSearchedColumnsFirst) {
 }
 
 class LastPointTest : public qxtest::SimCardTest {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(QX_Reset(), crOk);
         ASSERT_EQ(QX_EndList(), crOk);

@@ -24,7 +24,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 class CoordinatedSegmentsTest : public qxtest::SimCardTest {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(QX_Open(), crOk);
         // Closes a list an earlier test may have left open in the library.

@@ -21,7 +21,7 @@ constexpr std::uint16_t kBufferCapacity = kCountB - kCountA - 1;
 constexpr std::uint16_t kSentinel = 0x5A5A;
 
 class DataLogTest : public qxtest::SimCardTest {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(QX_Open(), crOk);
         words_.fill(kSentinel);

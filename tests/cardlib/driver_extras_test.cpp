@@ -11,7 +11,8 @@
 namespace {
 
 // A background command set of groups of confirmed commands, laid out as the driver reads it.
-std::vector<std::uint8_t> backgroundSet(const std::vector<std::vector<TCardCommandPacket>>& groups) {
+std::vector<std::uint8_t>
+backgroundSet(const std::vector<std::vector<TCardCommandPacket>>& groups) {
     std::vector<std::uint8_t> block(sizeof(TBgCommandSet));
     const TBgCommandSet header{static_cast<uint16_t>(groups.size()), 0};
     std::memcpy(block.data(), &header, sizeof header);
@@ -32,7 +33,8 @@ TCardCommandPacket confirmedCommand(uint16_t code, int32_t argument) {
 }
 
 // A copy of the block in memory of exactly the given size, so that a read past it is caught.
-std::unique_ptr<std::uint8_t[]> exactCopy(const std::vector<std::uint8_t>& block, std::size_t size) {
+std::unique_ptr<std::uint8_t[]> exactCopy(const std::vector<std::uint8_t>& block,
+                                          std::size_t size) {
     auto copy = std::make_unique<std::uint8_t[]>(size);
     std::memcpy(copy.get(), block.data(), std::min(size, block.size()));
     return copy;
@@ -66,7 +68,6 @@ TEST_F(DriverExtrasTest, AGroupCountBeyondTheGivenSizeIsNotReadPast) {
                                  static_cast<uint32_t>(block.size())),
               crLinkError);
     EXPECT_FALSE(sim().isOpen(0));
-
 }
 
 TEST_F(DriverExtrasTest, TheResultBufferHoldsTheRepliesOfTheLastSet) {

@@ -22,7 +22,7 @@ constexpr std::uint16_t kAddress = qxprotocol::kRegisterDspAddress;
 constexpr std::uint16_t kData = qxprotocol::kRegisterDspData;
 
 class DspMemoryTest : public qxtest::SimCardTest {
-  protected:
+protected:
     // Opens the card first, so that the log holds only what the call under test sends.
     void SetUp() override {
         ASSERT_EQ(QX_Open(), crOk);

@@ -30,7 +30,7 @@ std::string image(const std::string& name) {
 }
 
 class FirmwareLoaderTest : public qxtest::SimCardTest {
-  protected:
+protected:
     // Opens the card and puts words in both memories that a load must clear.
     void SetUp() override {
         ASSERT_EQ(QX_Open(), crOk);

@@ -19,7 +19,7 @@ constexpr std::uint16_t kInterruptControl = qxprotocol::kRegisterInterruptContro
 using Export = TCardResult (*)();
 
 class InterruptControlTest : public qxtest::SimCardTest {
-  protected:
+protected:
     // The control word lives as long as the library: start every test from 0.
     void SetUp() override {
         ASSERT_EQ(QX_DSPINT(), crOk);

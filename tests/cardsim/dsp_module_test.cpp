@@ -17,7 +17,7 @@ constexpr std::uint16_t kCodeReset = qxprotocol::codes::kReset;
 constexpr std::uint16_t kCodeAxis1 = qxprotocol::codes::kAxis1;
 
 class DspModuleTest : public ::testing::Test {
-  protected:
+protected:
     cardsim::SimCard card{0, cardsim::SimCardSettings{}};
 
     // One command as the library sends it; the reply word.

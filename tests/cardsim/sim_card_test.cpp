@@ -171,9 +171,8 @@ TEST_F(SimulatorDeviceTest, DeviceNamesAreTheCardNumberInLowerCaseHex) {
     const struct {
         const char* name;
         bool opens;
-    } cases[] = {{"\\\\.\\QX820S00", true},  {"\\\\.\\QX820S02", true},
-                 {"\\\\.\\QX820S01", false}, {"\\\\.\\QX820S0F", false},
-                 {"\\\\.\\QX820S10", false}, {"\\\\.\\QX820S0", false},
+    } cases[] = {{"\\\\.\\QX820S00", true},  {"\\\\.\\QX820S02", true},  {"\\\\.\\QX820S01", false},
+                 {"\\\\.\\QX820S0F", false}, {"\\\\.\\QX820S10", false}, {"\\\\.\\QX820S0", false},
                  {"QX820S00", false}};
     for (const auto& c : cases) {
         const auto handle = qxplatform::openDevice(c.name);
@@ -216,12 +215,12 @@ TEST_F(SimulatorDeviceTest, TheLogIsOffByDefaultAndBoundedWhenOn) {
 TEST_F(SimulatorDeviceTest, ShortBuffersAndUnknownCodesFail) {
     const auto handle = qxplatform::openDevice("\\\\.\\QX820S00");
     CommandPacket packet = query(19);
-    EXPECT_FALSE(qxplatform::deviceIoControl(handle, kIoctlCommand, &packet, 15, &packet, 16,
-                                             nullptr));
+    EXPECT_FALSE(
+        qxplatform::deviceIoControl(handle, kIoctlCommand, &packet, 15, &packet, 16, nullptr));
     EXPECT_FALSE(qxplatform::deviceIoControl(handle, 0x220300, &packet, 16, &packet, 16, nullptr));
     std::uint8_t oneByte = 0;
-    EXPECT_FALSE(qxplatform::deviceIoControl(handle, kIoctlGetIntr, nullptr, 0, &oneByte, 1,
-                                             nullptr));
+    EXPECT_FALSE(
+        qxplatform::deviceIoControl(handle, kIoctlGetIntr, nullptr, 0, &oneByte, 1, nullptr));
     qxplatform::closeDevice(handle);
 }
 
@@ -229,8 +228,8 @@ TEST_F(SimulatorDeviceTest, ConfiguringAgainClosesOpenDevices) {
     const auto handle = qxplatform::openDevice("\\\\.\\QX820S00");
     simulator().configure(defaultSimSettings());
     CommandPacket packet = query(19);
-    EXPECT_FALSE(qxplatform::deviceIoControl(handle, kIoctlCommand, &packet, 16, &packet, 16,
-                                             nullptr));
+    EXPECT_FALSE(
+        qxplatform::deviceIoControl(handle, kIoctlCommand, &packet, 16, &packet, 16, nullptr));
     qxplatform::closeDevice(handle);
 }
 

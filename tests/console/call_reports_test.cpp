@@ -22,7 +22,7 @@ using qxplatform::kMbIconError;
 using qxplatform::kMbOk;
 
 class CallReportsTest : public ::testing::Test {
-  protected:
+protected:
     CallReportsTest() { test::ensureQtApplication(); }
 
     test::FakeMainWindow window;

@@ -22,7 +22,7 @@ constexpr std::int64_t kMicrosecondsPerMs = 1000;
 const char* const kRunEndedText = "已经停止执行";
 
 class CommandFileRunTest : public qxtest::SimCardTest {
-  protected:
+protected:
     ScopedSession records;
     CommandFileRunTest() {
         test::ensureQtApplication();

@@ -58,8 +58,8 @@ public:
     }
 
     std::vector<ShownBox> boxes;
-    std::deque<int> answers;        // answers for the next boxes, in order
-    std::deque<QString> fileNames;  // file names for the next dialogs; empty = cancelled
+    std::deque<int> answers;       // answers for the next boxes, in order
+    std::deque<QString> fileNames; // file names for the next dialogs; empty = cancelled
     QString lastFilters;
     QString lastSuggestedName;
     int lastFilterIndex = 0;

@@ -11,7 +11,7 @@
 namespace kelmor::test {
 
 class FakeMainWindow final : public MainWindowServices {
-  public:
+public:
     FakeMainWindow() { setMainWindowServices(this); }
     ~FakeMainWindow() override { setMainWindowServices(nullptr); }
     FakeMainWindow(const FakeMainWindow&) = delete;

@@ -6,18 +6,17 @@ namespace {
 
 using qxplatform::IniDocument;
 
-const char* const kSample =
-    "; settings\r\n"
-    "[Card0]\r\n"
-    "CardType = 1 \r\n"
-    "  SampleTime=200\r\n"
-    "\r\n"
-    "[card0]\r\n"
-    "CardType=3\r\n"
-    "[Options]\r\n"
-    "NewFile=1\r\n"
-    "newfile=0\r\n"
-    "Path = C:\\cmd files\\a.cmd\r\n";
+const char* const kSample = "; settings\r\n"
+                            "[Card0]\r\n"
+                            "CardType = 1 \r\n"
+                            "  SampleTime=200\r\n"
+                            "\r\n"
+                            "[card0]\r\n"
+                            "CardType=3\r\n"
+                            "[Options]\r\n"
+                            "NewFile=1\r\n"
+                            "newfile=0\r\n"
+                            "Path = C:\\cmd files\\a.cmd\r\n";
 
 TEST(IniDocumentTest, NamesIgnoreCaseAndTheFirstMatchWins) {
     const IniDocument document = IniDocument::parse(kSample);
@@ -40,18 +39,17 @@ TEST(IniDocumentTest, SectionsAndKeysAreListedInFileOrder) {
 TEST(IniDocumentTest, AWriteChangesOneValueInPlaceAndKeepsEverythingElse) {
     IniDocument document = IniDocument::parse(kSample);
     document.setValue("CARD0", "sampletime", "100");
-    const std::string expected =
-        "; settings\r\n"
-        "[Card0]\r\n"
-        "CardType = 1 \r\n"
-        "SampleTime=100\r\n"
-        "\r\n"
-        "[card0]\r\n"
-        "CardType=3\r\n"
-        "[Options]\r\n"
-        "NewFile=1\r\n"
-        "newfile=0\r\n"
-        "Path = C:\\cmd files\\a.cmd\r\n";
+    const std::string expected = "; settings\r\n"
+                                 "[Card0]\r\n"
+                                 "CardType = 1 \r\n"
+                                 "SampleTime=100\r\n"
+                                 "\r\n"
+                                 "[card0]\r\n"
+                                 "CardType=3\r\n"
+                                 "[Options]\r\n"
+                                 "NewFile=1\r\n"
+                                 "newfile=0\r\n"
+                                 "Path = C:\\cmd files\\a.cmd\r\n";
     EXPECT_EQ(document.serialize(), expected);
 }
 

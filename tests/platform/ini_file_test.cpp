@@ -26,9 +26,8 @@ TEST(IniFileTest, AMissingFileReadsAsDefaultsAndIsCreatedOnWrite) {
 
 TEST(IniFileTest, IntegersRealsAndFlagsReadTheirDefaultWhenNotNumbers) {
     TempDir dir;
-    dir.write("t.ini",
-              "[N]\nint=12\nhex=0x1F\nfraction=1.5\nword=abc\nempty=\nreal=2.75\n"
-              "whole=20\ncomma=1,5\nflag=1\nzero=0\n");
+    dir.write("t.ini", "[N]\nint=12\nhex=0x1F\nfraction=1.5\nword=abc\nempty=\nreal=2.75\n"
+                       "whole=20\ncomma=1,5\nflag=1\nzero=0\n");
     const IniFile file(dir.file("t.ini"));
     EXPECT_EQ(file.readInteger("N", "int", -1), 12);
     EXPECT_EQ(file.readInteger("N", "hex", -1), 31);

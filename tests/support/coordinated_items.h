@@ -34,7 +34,7 @@ inline std::vector<Item> confirmedItems() {
 
 // An expected item sequence, built the way the card library lays out its blocks.
 class ItemSequence {
-  public:
+public:
     ItemSequence& word(std::uint16_t code, std::int32_t argument) {
         items_.push_back({code, argument});
         return *this;
@@ -62,7 +62,7 @@ class ItemSequence {
     const std::vector<Item>& items() const { return items_; }
     operator const std::vector<Item>&() const { return items_; }
 
-  private:
+private:
     std::vector<Item> items_;
 };
 

@@ -16,7 +16,9 @@ void closeAllCards() {
     QX_SwitchtoCardNo(0);
 }
 
-SimCardTest::SimCardTest() { configureCards(cardsim::defaultSimSettings()); }
+SimCardTest::SimCardTest() {
+    configureCards(cardsim::defaultSimSettings());
+}
 
 SimCardTest::~SimCardTest() {
     closeAllCards();

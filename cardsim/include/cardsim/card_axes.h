@@ -9,7 +9,7 @@ namespace cardsim {
 class Firmware;
 
 class CardAxes final : public CoordinatedAxes {
-  public:
+public:
     explicit CardAxes(Firmware& firmware) : firmware_(firmware) {}
 
     void enterCoordinatedMode(int axis) override;
@@ -18,7 +18,7 @@ class CardAxes final : public CoordinatedAxes {
     void follow(int axis, double position) override;
     bool hasError(int axis) const override;
 
-  private:
+private:
     Firmware& firmware_;
 };
 

@@ -7,7 +7,7 @@
 namespace cardsim {
 
 class CoordinatedAxes {
-  public:
+public:
     virtual ~CoordinatedAxes() = default;
     // A map arrived for the axis: from now on it follows the coordinates.
     virtual void enterCoordinatedMode(int axis) = 0;

@@ -35,7 +35,7 @@ inline constexpr std::uint16_t kListStarted = 1u << 13;
 inline constexpr std::uint16_t kCommandStatusListFull = 1u << 15;
 
 class CoordinatedMotion final : public FirmwareModule {
-  public:
+public:
     explicit CoordinatedMotion(std::unique_ptr<CoordinatedAxes> axes);
 
     std::optional<bool> execute(std::uint16_t code, std::int32_t argument) override;
@@ -53,7 +53,7 @@ class CoordinatedMotion final : public FirmwareModule {
     CoordinatePoint breakPoint() const;
     std::size_t bufferedSegments() const { return list_.size(); }
 
-  private:
+private:
     // Where a running segment came from.
     enum class Source { None, Immediate, List, Connection };
     struct AxisMap {

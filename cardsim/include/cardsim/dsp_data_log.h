@@ -14,7 +14,7 @@
 namespace cardsim {
 
 class QXPLATFORM_API DspDataLog {
-  public:
+public:
     static constexpr std::uint16_t kFlagAddress = 0x28FF;
     static constexpr std::uint16_t kBufferACount = 0x2900;
     static constexpr std::uint16_t kBufferBCount = 0x3480;
@@ -44,7 +44,7 @@ class QXPLATFORM_API DspDataLog {
     // Switches the log off; what it holds stays for the host.
     void stop();
 
-  private:
+private:
     DspMemory& memory_;
 };
 

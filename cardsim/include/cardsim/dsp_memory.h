@@ -9,7 +9,7 @@
 namespace cardsim {
 
 class DspMemory {
-  public:
+public:
     static constexpr std::uint32_t kWords = 0x4000;
     // Bit 14 of the address register selects data memory.
     static constexpr std::uint16_t kDataSelect = 0x4000;
@@ -35,7 +35,7 @@ class DspMemory {
     // Address register to 0; the words stay.
     void resetPort();
 
-  private:
+private:
     bool dataSelected() const { return (addressRegister_ & kDataSelect) != 0; }
     std::uint16_t selectedWord() const { return addressRegister_ & (kWords - 1); }
     void advance();

@@ -33,7 +33,7 @@ using qxprotocol::kLoaderWaiting;
 class Firmware;
 
 class QXPLATFORM_API DspModule final : public FirmwareModule {
-  public:
+public:
     // firmware: the card whose axes the spy samples (nullptr: no spy).
     explicit DspModule(Firmware* firmware = nullptr) : firmware_(firmware), dataLog_(memory_) {}
 
@@ -46,7 +46,7 @@ class QXPLATFORM_API DspModule final : public FirmwareModule {
     bool quiescent() const override;
     void reset() override;
 
-  private:
+private:
     Firmware* firmware_;
     AxisSignalSpy spy_;
     DspMemory memory_;

@@ -33,7 +33,7 @@ struct ParsedRequest {
 };
 
 class QXPLATFORM_API ItemStreamParser {
-  public:
+public:
     enum class Outcome {
         Refused,  // not an item that can stand here; the card answers 0
         Taken,    // taken; the request is not complete yet
@@ -55,7 +55,7 @@ class QXPLATFORM_API ItemStreamParser {
     // Forgets a half-read request.
     void clear();
 
-  private:
+private:
     struct Slot {
         std::uint16_t code;
         bool real;

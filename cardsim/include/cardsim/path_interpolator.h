@@ -10,7 +10,7 @@
 namespace cardsim {
 
 class QXPLATFORM_API PathInterpolator {
-  public:
+public:
     enum class State {
         Idle,     // no segment
         Moving,   // on the way to the end
@@ -36,7 +36,7 @@ class QXPLATFORM_API PathInterpolator {
     double velocity() const { return velocity_; }
     double length() const { return length_; }
 
-  private:
+private:
     void placeAt(double distance);
 
     State state_ = State::Idle;

@@ -15,12 +15,12 @@ namespace cardsim {
 struct LoggedRequest {
     int card = 0;
     std::uint32_t ioctlCode = 0;
-    std::uint16_t code = 0;      // command code, or register number for register requests
-    std::int32_t argument = 0;   // command argument, or the data word written
-    std::uint16_t argWords = 0;  // command requests; the direction for register requests
+    std::uint16_t code = 0;     // command code, or register number for register requests
+    std::int32_t argument = 0;  // command argument, or the data word written
+    std::uint16_t argWords = 0; // command requests; the direction for register requests
     std::uint16_t replyWords = 0;
-    std::int32_t reply = 0;      // what went back in the reply field (or the register data)
-    bool succeeded = true;       // false when the request failed
+    std::int32_t reply = 0; // what went back in the reply field (or the register data)
+    bool succeeded = true;  // false when the request failed
 };
 
 class QXPLATFORM_API RequestLog {

@@ -11,7 +11,7 @@
 namespace cardsim {
 
 class QXPLATFORM_API SegmentList {
-  public:
+public:
     // Enough for the longest list the operator program sends at once (a move and 400 lines).
     static constexpr std::size_t kCapacity = 1024;
 
@@ -24,7 +24,7 @@ class QXPLATFORM_API SegmentList {
     PathSegment pop();
     void clear() { head_ = size_ = 0; }
 
-  private:
+private:
     std::array<PathSegment, kCapacity> segments_{};
     std::size_t head_ = 0;
     std::size_t size_ = 0;

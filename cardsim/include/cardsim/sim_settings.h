@@ -2,8 +2,8 @@
 // directory (sections "Card0" to "Card15") or set by tests.
 #pragma once
 
-#include "platform/export.h"
 #include "platform/card_protocol.h"
+#include "platform/export.h"
 
 #include <array>
 #include <cstdint>

@@ -31,8 +31,8 @@ public:
 
     bool servesDevice(const std::string& name) const override;
     int openDevice(const std::string& name) override;
-    bool control(int deviceId, std::uint32_t code, const void* in, std::uint32_t inSize,
-                 void* out, std::uint32_t outSize, std::uint32_t* bytesReturned) override;
+    bool control(int deviceId, std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
+                 std::uint32_t outSize, std::uint32_t* bytesReturned) override;
     void closeDevice(int deviceId) override;
 
 private:

@@ -25,7 +25,9 @@ QXPLATFORM_API void installClock(Clock* replacement);
 // The Windows Sleep and GetTickCount, on the installed clock.
 QXPLATFORM_API void sleepMilliseconds(std::uint32_t milliseconds);
 QXPLATFORM_API std::uint32_t tickCountMilliseconds();
-inline std::int64_t nowMicroseconds() { return clock().nowMicroseconds(); }
+inline std::int64_t nowMicroseconds() {
+    return clock().nowMicroseconds();
+}
 
 // A clock that moves only when told to or when somebody sleeps on it.
 class QXPLATFORM_API VirtualClock final : public Clock {
