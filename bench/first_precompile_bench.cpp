@@ -88,8 +88,13 @@ std::string executablePath() {
     return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
+// A table the library can set the card up for: the card refuses a run prepared with a zero
+// map factor, speed or acceleration.
 constexpr const char* kTableSettings =
-    "[Map Axes]\r\nx=1\r\ny=2\r\n[Axis 1]\r\nEquivalent=0.001\r\n[Axis 2]\r\nEquivalent=0.001\r\n";
+    "[Default Parameters]\r\nRapid Speed=3000\r\nServo Cycle=200\r\n"
+    "[Initial]\r\nMotion Acceleration=60000\r\n[Map Axes]\r\nx=1\r\ny=2\r\n"
+    "[Axis 1]\r\nEquivalent=0.001\r\nMap_a=1000\r\n"
+    "[Axis 2]\r\nEquivalent=0.001\r\nMap_b=1000\r\n";
 
 // The program file on disk with the settings of the table beside it, and a second copy of
 // the settings in memory.
