@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -417,7 +418,16 @@ void TMainForm::Tb_RunClick() {
         return;
     }
     CommandFileRun run({
-        [this] { showToolWindow(ToolWindow::StageControl); },
+        [this] {
+            showToolWindow(ToolWindow::StageControl);
+            // The table window's Run, pressed: it runs the active document.
+            if (QWidget* table = toolWindow(ToolWindow::StageControl)) {
+                if (auto* run = table->findChild<QPushButton*>("BT_Run");
+                    run != nullptr && run->isEnabled()) {
+                    run->click();
+                }
+            }
+        },
         [this] { return openChosenDocument(); },
         [this] {
             TMDIChild* document = activeDocument();
@@ -540,6 +550,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // A move or homing of the XY table that waits for the card is stopped first; the card is
     // reset and closed only once its handler has returned, and that handler closes this window
     // again.
+    // A G-code run of the table window is asked to end its loop first.
+    if (QWidget* table = toolWindow(ToolWindow::StageControl);
+        table != nullptr && !session_.TableActivity.idle()) {
+        QMetaObject::invokeMethod(table, "ProgramCloseQuery");
+    }
     if (!ProgramMayCloseNow(session_.TableActivity)) {
         event->ignore();
         return;

@@ -1,6 +1,7 @@
 #include "table_form.h"
 
 #include "jog_button.h"
+#include "mdi_child.h"
 #include "number_entry.h"
 #include "operator_dialogs.h"
 #include "session.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,11 +134,19 @@ ToolWindowUnit* createTableForm(const ToolWindowContext& context) {
     return new TTableForm(context);
 }
 
-TTableForm::TTableForm(const ToolWindowContext& context) : TToolForm(context, "TableForm") {
+TTableForm::TTableForm(const ToolWindowContext& context)
+    : TToolForm(context, "TableForm"), gcodeActivity_(context.session.TableActivity) {
     setWindowTitle("XY平台控制");
     setWindowFlag(Qt::WindowStaysOnTopHint);
     // The table's settings are read once, when the window is made at start-up.
     LoadXYTableConfig(session());
+    const Session& records = session();
+    gcode_ = std::make_unique<GCodeRunController>(
+        gcodeActivity_, TableAxes{{1, 2, 3}, threeAxes() ? kThreeTableAxes : kTwoTableAxes},
+        [&records] {
+            const auto& flags = records.LimitFlags;
+            return flags[kXPlus] || flags[kXMinus] || flags[kYPlus] || flags[kYMinus];
+        });
     buildControls();
     resize(kWindowSize.expandedTo(minimumSizeHint()));
     setTableLimitControls(this);
@@ -191,6 +201,10 @@ QGroupBox* TTableForm::createAutoGroup() {
     layout->addWidget(Bt_Stop, 1, 0);
     layout->addWidget(BT_ZeroCrd, 1, 1);
     layout->addWidget(GB_RunningMode, 2, 0, 1, 2);
+    connect(BT_Run, &QPushButton::clicked, this, &TTableForm::BT_RunClick);
+    connect(BT_Pause, &QPushButton::clicked, this, &TTableForm::BT_PauseClick);
+    connect(Bt_Stop, &QPushButton::clicked, this, &TTableForm::Bt_StopClick);
+    connect(BT_ZeroCrd, &QPushButton::clicked, this, &TTableForm::BT_ZeroCrdClick);
     return FlatGroupBox3;
 }
 
@@ -540,6 +554,14 @@ bool TTableForm::openCardForTable() {
 
 void TTableForm::FormClose() {
     TableActivityState& table = activity();
+    if (gcode_->runActive()) {
+        // A G-code command owns its loop underneath: the controller stops the motion and the
+        // command ends; the closing runs once it has returned and freed its blocks.
+        gcode_->requestClose();
+        table.requestWindowClose();
+        tableKeysActive_ = false;
+        return;
+    }
     switch (table.closing()) {
     case ClosingStep::CloseNow: break;
     case ClosingStep::EndJogThenClose: Bt_XIncMouseUp(); break;
@@ -892,6 +914,11 @@ void TTableForm::finishWaitingActivity() {
     if (stopped && table.TableHomingStarted()) {
         homingFollowUp();
     }
+    carryOutDeferredClosings();
+}
+
+void TTableForm::carryOutDeferredClosings() {
+    TableActivityState& table = activity();
     if (table.takeWindowClose() && !isVisible()) {
         runClosingSequence();
     }
@@ -933,6 +960,98 @@ void TTableForm::Bt_CardParaSettingClick() {
         send->setFocus();
     }
     editor->exec();
+}
+
+// ---- G-code runs ----
+
+GCodeDocument TTableForm::activeDocument() const {
+    GCodeDocument document;
+    QWidget* mainWindow = parentWidget();
+    auto* area = mainWindow != nullptr ? mainWindow->findChild<QMdiArea*>() : nullptr;
+    auto* child = area != nullptr ? qobject_cast<TMDIChild*>(area->currentSubWindow()) : nullptr;
+    if (child == nullptr) {
+        return document;
+    }
+    const QStringList lines = child->lines();
+    document.present = true;
+    document.fileName = child->caption().toStdString();
+    // A document that has no file yet must be saved before it runs, as a changed one.
+    document.modified = child->isModified() || child->isUnnamed();
+    document.secondLineEmpty = lines.size() < 2 || lines[1].trimmed().isEmpty();
+    return document;
+}
+
+std::uint8_t TTableForm::runMode() const {
+    if (RB_RunHighSpeed->isChecked()) {
+        return kRunSimulated;
+    }
+    return RB_RunSimulate->isChecked() ? kRunDry : kRunLoad;
+}
+
+void TTableForm::BT_RunClick() {
+    if (gcode_->paused()) {
+        // The run's command is still underneath: it carries on from here.
+        const GCodeOutcome resumed = gcode_->run(GCodeDocument{}, runMode());
+        if (resumed.end == GCodeEnd::Resumed) {
+            BT_Run->setEnabled(false);
+        }
+        showOutcome(resumed);
+        return;
+    }
+    runGCodeCommand([this] { return gcode_->run(activeDocument(), runMode()); });
+}
+
+void TTableForm::BT_PauseClick() {
+    const GCodeOutcome outcome = gcode_->pause();
+    if (outcome.end == GCodeEnd::Paused) {
+        BT_Run->setEnabled(true);
+        BT_Run->setDown(false);
+    }
+    showOutcome(outcome);
+}
+
+void TTableForm::Bt_StopClick() {
+    showOutcome(gcode_->stop());
+}
+
+void TTableForm::BT_ZeroCrdClick() {
+    runGCodeCommand([this] { return gcode_->zeroCoordinates(); });
+}
+
+void TTableForm::ProgramCloseQuery() {
+    gcode_->requestClose();
+}
+
+void TTableForm::runGCodeCommand(const std::function<GCodeOutcome()>& command) {
+    if (!activity().idle()) {
+        return;
+    }
+    BT_Run->setEnabled(false);
+    DisableTableControls();
+    const GCodeOutcome outcome = command();
+    if (!outcome.closeTableWindow && isVisible()) {
+        EnableTableControls();
+        BT_Run->setEnabled(true);
+        BT_Run->setDown(false);
+    }
+    showOutcome(outcome);
+    if (outcome.end == GCodeEnd::NeedsDocument) {
+        if (QWidget* mainWindow = parentWidget()) {
+            QMetaObject::invokeMethod(mainWindow, "Tb_OpenClick", Qt::QueuedConnection);
+        }
+    }
+    carryOutDeferredClosings();
+}
+
+void TTableForm::showOutcome(const GCodeOutcome& outcome) {
+    for (const GCodeMessage& message : outcome.messages) {
+        const QString caption =
+            message.caption.isEmpty() ? QApplication::applicationDisplayName() : message.caption;
+        operatorDialogs().messageBox(message.text, caption, message.flags);
+    }
+    if (outcome.closeTableWindow && isVisible()) {
+        close();
+    }
 }
 
 } // namespace kelmor

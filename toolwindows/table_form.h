@@ -1,22 +1,27 @@
 // The XY-table control window: drives a two- or three-axis table in millimetres through the
 // card's coordinate system. Continuous jogs by mouse and by the arrow keys, incremental moves,
-// homing of single axes through the NC library, the manual stop, and the button that opens the
-// table's parameter editor. Showing it takes the card over for the table (re-open, reset, set-up
-// from the table's settings, the NC library's QXInit); closing it hands the card back through
-// the base-parameter window's Reset.
+// homing of single axes through the NC library, the manual stop, the button that opens the
+// table's parameter editor, and the G-code runs of the active document (Run, Pause, Stop, zero
+// coordinates) through the G-code run controller. Showing it takes the card over for the table
+// (re-open, reset, set-up from the table's settings, the NC library's QXInit); closing it hands the
+// card back through the base-parameter window's Reset.
 //
 // What the table does lives in the session's TableActivity (console/table_activity.h): every
 // handler asks it first, and a handler that runs inside another one's wait for the card only
 // stops the motion and records a request there.
 #pragma once
 
+#include "gcode_run_controller.h"
 #include "limit_switches.h"
 #include "table_activity.h"
+#include "table_gcode_activity.h"
 #include "table_moves.h"
 #include "tool_form.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -84,6 +89,13 @@ public slots:
     void Bt_ZHomeNegClick();
     void Bt_StopManualClick();
     void Bt_CardParaSettingClick();
+    void BT_RunClick();
+    void BT_PauseClick();
+    void Bt_StopClick();
+    void BT_ZeroCrdClick();
+    // The main window is closing: a G-code run in progress is stopped and ends its loop; the
+    // program closes once the run's command has returned.
+    void ProgramCloseQuery();
 
 protected:
     void FormShow() override;
@@ -130,6 +142,18 @@ private:
     void enableByLimitFlags(std::initializer_list<TableButton> buttons);
     void ShowTableCmdError();
 
+    // The main window's active document as the run takes it.
+    GCodeDocument activeDocument() const;
+    std::uint8_t runMode() const;
+    // A G-code command of the controller from start to end: the table's controls held off while
+    // it runs, its boxes shown, then the closings requested meanwhile carried out.
+    void runGCodeCommand(const std::function<GCodeOutcome()>& command);
+    // The boxes of an outcome through the program's message boxes, and what it asks of the
+    // window.
+    void showOutcome(const GCodeOutcome& outcome);
+    // After a run's command has returned: a deferred closing of this window or of the program.
+    void carryOutDeferredClosings();
+
     QPushButton* button(TableButton which) const;
     void setZButtonsEnabled(bool enabled, std::initializer_list<QPushButton*> buttons);
 
@@ -167,6 +191,8 @@ private:
     QPushButton* btnRun = nullptr;
 
     bool tableKeysActive_ = false;
+    TableGCodeActivity gcodeActivity_;
+    std::unique_ptr<GCodeRunController> gcode_;
 };
 
 } // namespace kelmor

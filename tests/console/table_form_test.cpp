@@ -1,8 +1,11 @@
 // The XY-table control window in the running program, on the simulated card with the virtual
 // clock: its placement, the opening and closing sequences, jogs by button and by arrow key with
 // the status frame's limit flags, incremental moves, homing through the NC library, the manual
-// stop, and the closings of the window and of the program while the table moves.
+// stop, the closings of the window and of the program while the table moves, and the G-code
+// runs of the active document: from the main window's Run, paused, stopped and closed.
+#include "gcode_run_texts.h"
 #include "main_form_fixture.h"
+#include "mdi_child.h"
 #include "table_form.h"
 
 #include "platform/message_hooks.h"
@@ -10,6 +13,7 @@
 #include "cardsim/axis_command_codes.h"
 #include "cardsim/coordinated_codes.h"
 
+#include "palvane.h"
 #include "qx820.h"
 
 #include <QComboBox>
@@ -464,6 +468,156 @@ TEST_F(TableFormTest, LosingTheFocusEndsAJog) {
     // The key's release, seen elsewhere later, changes nothing more.
     key(QEvent::KeyRelease, Qt::Key_Left);
     EXPECT_EQ(count(kStpMtn), 1u);
+}
+
+// ---- G-code runs ----
+
+// 40 mm along X at 600 mm/min: four seconds of motion, long enough to act on meanwhile.
+constexpr const char* kLongRun = "N1 G90 G01 X40 Y0 F600\nN2 M30\n";
+constexpr double kLongRunEndX = 40.0;
+constexpr int kPumpInsideRun = 2000;
+
+class TableGCodeRunTest : public TableFormTest {
+protected:
+    ~TableGCodeRunTest() override { FreeNodes(); }
+
+    // The program saved and opened as the main window's active document.
+    void openProgram(const std::string& program) {
+        home.write("part.nc", program);
+        ASSERT_NE(form->OpenDocument(QString::fromStdString(home.file("part.nc"))), nullptr);
+    }
+    // The table window opened, the program active, the table's Run pressed.
+    void runProgram(const std::string& program) {
+        openTable();
+        openProgram(program);
+        click("BT_Run");
+        duringWait = nullptr;
+    }
+    bool cardAtRest() {
+        std::uint16_t status = 0;
+        return QX_GetCrdSts(&status) == crOk && (status & CrdAllDone) != 0;
+    }
+    // The table comes to rest (a stop decelerates) and then stands.
+    void expectStanding() {
+        constexpr int kRestChecks = 100000;
+        for (int check = 0; check < kRestChecks && !cardAtRest(); ++check) {
+            runFor(kServoCycleMicroseconds);
+        }
+        ASSERT_TRUE(cardAtRest());
+        const double at = profilePoint()[0];
+        runFor(1000000);
+        EXPECT_DOUBLE_EQ(profilePoint()[0], at);
+    }
+};
+
+TEST_F(TableGCodeRunTest, TheMainWindowsRunRunsTheDocumentOnTheTable) {
+    start();
+    form->session().CompilerSelect = kGCodeCompiler;
+    openProgram("N1 G90 G01 X5 Y3 F600\nN2 X10\nN3 M30\n");
+    action("Tb_Run")->trigger();
+    table = qobject_cast<TTableForm*>(form->toolWindow(ToolWindow::StageControl));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_TRUE(dialogs.boxTexts().contains(runFinishedMessage().text))
+        << dialogs.boxTexts().join("|").toStdString();
+    EXPECT_TRUE(cardAtRest());
+    const auto at = profilePoint();
+    EXPECT_NEAR(at[0], 10.0, 1e-6);
+    EXPECT_NEAR(at[1], 3.0, 1e-6);
+    const std::string blocks = home.read("Blocks.txt");
+    for (const char* block : {"N1G90G01X5Y3F600", "N2X10"}) {
+        EXPECT_NE(blocks.find(block), std::string::npos) << block << " in " << blocks;
+    }
+    EXPECT_TRUE(activity().idle());
+    EXPECT_EQ(PChain(), nullptr) << "the blocks are freed";
+    EXPECT_TRUE(control("BT_Run")->isEnabled());
+    EXPECT_TRUE(control("Bt_XInc")->isEnabled());
+}
+
+TEST_F(TableGCodeRunTest, PauseHoldsTheTableAndRunResumesIt) {
+    std::array<double, 4> pausedAt{};
+    bool resumed = false;
+    duringWait = [&](int pump) {
+        if (pump == kPumpInsideRun) {
+            EXPECT_FALSE(control("BT_Run")->isEnabled()) << "no second run beneath the first";
+            EXPECT_FALSE(control("Bt_XInc")->isEnabled()) << "no jog beneath the run";
+            click("BT_Pause");
+            EXPECT_EQ(activity().activity(), TableActivity::Paused);
+        } else if (pump == 2 * kPumpInsideRun) {
+            pausedAt = profilePoint();
+        } else if (pump == 3 * kPumpInsideRun) {
+            EXPECT_EQ(profilePoint(), pausedAt) << "the table stands while paused";
+            EXPECT_TRUE(control("BT_Run")->isEnabled());
+            click("BT_Run");
+            resumed = activity().activity() == TableActivity::Run;
+        }
+    };
+    runProgram(kLongRun);
+    EXPECT_TRUE(resumed);
+    EXPECT_GT(pausedAt[0], 0.0);
+    EXPECT_LT(pausedAt[0], kLongRunEndX);
+    EXPECT_NEAR(profilePoint()[0], kLongRunEndX, 1e-6);
+    EXPECT_TRUE(dialogs.boxTexts().contains(runFinishedMessage().text));
+    EXPECT_TRUE(activity().idle());
+    EXPECT_EQ(PChain(), nullptr);
+}
+
+TEST_F(TableGCodeRunTest, StopEndsTheRunAndTheTableStands) {
+    duringWait = [this](int pump) {
+        if (pump == kPumpInsideRun) {
+            click("Bt_Stop");
+        }
+    };
+    runProgram(kLongRun);
+    expectStanding();
+    EXPECT_LT(profilePoint()[0], kLongRunEndX);
+    EXPECT_FALSE(dialogs.boxTexts().contains(runFinishedMessage().text));
+    EXPECT_TRUE(activity().idle());
+    EXPECT_EQ(PChain(), nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_TRUE(control("BT_Run")->isEnabled());
+}
+
+TEST_F(TableGCodeRunTest, ClosingTheWindowDuringARunStopsItAndClosesAfterTheLoopEnded) {
+    std::size_t resetsInsideRun = 99;
+    bool runLiveAfterClose = false;
+    bool cardKeptInsideRun = true;
+    duringWait = [&](int pump) {
+        if (pump == kPumpInsideRun) {
+            table->close();
+            runLiveAfterClose = !activity().idle();
+        }
+        if (pump >= kPumpInsideRun) {
+            resetsInsideRun = count(kCardReset);
+            cardKeptInsideRun = cardKeptInsideRun && form->session().TableWindowOpen;
+        }
+    };
+    runProgram(kLongRun);
+    EXPECT_TRUE(runLiveAfterClose) << "the run's loop ends on its own";
+    EXPECT_TRUE(cardKeptInsideRun) << "the card is handed back only after the loop";
+    EXPECT_EQ(resetsInsideRun, 0u) << "nothing reset beneath the live run";
+    EXPECT_EQ(count(kCardReset), 1u) << "the closing ran after it";
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_FALSE(form->session().TableWindowOpen);
+    EXPECT_TRUE(activity().idle());
+    EXPECT_EQ(PChain(), nullptr);
+    EXPECT_LT(profilePoint()[0], kLongRunEndX);
+}
+
+TEST_F(TableGCodeRunTest, ClosingTheProgramDuringARunStopsItFirst) {
+    std::size_t resetsInsideRun = 99;
+    duringWait = [&](int pump) {
+        if (pump == kPumpInsideRun) {
+            form->close();
+            resetsInsideRun = count(kCardReset);
+        }
+    };
+    runProgram(kLongRun);
+    EXPECT_EQ(resetsInsideRun, 0u);
+    EXPECT_TRUE(activity().CloseRequested());
+    QTRY_VERIFY(!form->isVisible());
+    EXPECT_EQ(PChain(), nullptr);
+    EXPECT_LT(profilePoint()[0], kLongRunEndX);
 }
 
 } // namespace
