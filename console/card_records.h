@@ -8,6 +8,9 @@
 
 namespace kelmor {
 
+// The four axes of a card, as QX_MltiUpdt takes them.
+inline constexpr std::uint16_t kAllAxesMask = 0x0F;
+
 constexpr int kCardCount = 16;
 constexpr int kAxesPerCard = 4;
 

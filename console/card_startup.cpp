@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::uint32_t kSenseSettleMs = 20;
 constexpr std::uint32_t kAxisSettleMs = 2;
-constexpr std::uint16_t kAllAxesMask = 0x0F;
 
 bool axisInUse(int axis) {
     switch (axis) {

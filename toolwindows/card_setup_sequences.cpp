@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint32_t kSenseSettleMs = 20; // lets the card take a new sense setting
 constexpr std::uint32_t kAxisSettleMs = 2;
-constexpr std::uint16_t kAllAxesMask = 0x0F;
 
 bool hasEncoderSense(std::uint8_t cardType) {
     return cardType != kCardTypeRB && cardType != kCardTypeRD;

@@ -41,8 +41,6 @@ constexpr int kFontPixels = 11;
 constexpr std::uint32_t kResetPauseMs = 500;
 constexpr std::uint32_t kStatusPauseMs = 10;
 constexpr std::uint32_t kJogStopPauseMs = 50;
-constexpr std::uint16_t kPositiveLimitBit = 0x20;
-constexpr std::uint16_t kNegativeLimitBit = 0x40;
 // Gains, limits and the bias are 16-bit words on the card; the range check keeps them to the
 // values a word holds as intended (32768 would arrive as a full negative bias).
 constexpr std::int32_t kLargestGain = 32767;
@@ -571,8 +569,8 @@ void TPIDForm::FormShow() {
     qxplatform::sleepMilliseconds(kStatusPauseMs);
     std::uint16_t status = 0;
     QX_GetSts(&status);
-    Bt_XInc->setEnabled((status & kPositiveLimitBit) == 0);
-    Bt_XDec->setEnabled((status & kNegativeLimitBit) == 0);
+    Bt_XInc->setEnabled((status & stsPosLmtTriggered) == 0);
+    Bt_XDec->setEnabled((status & stsNegLmtTriggered) == 0);
     Bt_WritePIDClick();
     for (int signal = 0; signal < kPidSignalCount; ++signal) {
         colourBoxes_[static_cast<std::size_t>(signal)]->setCurrentIndex(kStartColours[signal]);
@@ -721,8 +719,8 @@ void TPIDForm::Bt_XIncMouseUp() {
     qxplatform::sleepMilliseconds(kJogStopPauseMs);
     std::uint16_t status = 0;
     QX_GetSts(&status);
-    Bt_XInc->setEnabled((status & kPositiveLimitBit) == 0);
-    Bt_XDec->setEnabled((status & kNegativeLimitBit) == 0);
+    Bt_XInc->setEnabled((status & stsPosLmtTriggered) == 0);
+    Bt_XDec->setEnabled((status & stsNegLmtTriggered) == 0);
     EnableTestControls();
 }
 

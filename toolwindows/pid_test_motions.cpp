@@ -41,7 +41,7 @@ constexpr double kSineStartAcceleration = 0.01;
 constexpr double kTrapezoidStopShare = 3.0;
 constexpr double kOtherStopShare = 5.0;
 constexpr double kSingleEndFactor = 5.0;
-constexpr std::uint16_t kLimitBits = 0x20 | 0x40;
+constexpr std::uint16_t kLimitBits = stsPosLmtTriggered | stsNegLmtTriggered;
 constexpr double kMicro = 1e-6;
 
 constexpr const char* kTravelMessage =

@@ -50,7 +50,6 @@ constexpr std::uint32_t kAfterResetMs = 300;
 constexpr std::uint32_t kAfterSenseMs = 20;
 constexpr std::uint32_t kAfterAxisSetUpMs = 2;
 constexpr std::uint32_t kAfterClearMs = 1;
-constexpr std::uint16_t kAllAxesMask = 15;
 // A jog's release stops the path and gives it this long before the buttons follow the flags.
 constexpr std::uint32_t kAfterJogStopMs = 50;
 // A move's line is given this long before its wait begins.
