@@ -12,6 +12,7 @@
 #include "qxcmd_settings.h"
 #include "status_frame.h"
 #include "text_set.h"
+#include "welcome_menu.h"
 
 #include "platform/message_hooks.h"
 #include "platform/program_directory.h"
@@ -656,6 +657,12 @@ void TMainForm::createActions() {
     connect(Tb_About, &QAction::triggered, this, &TMainForm::Tb_AboutClick);
 }
 
+QMenu* TMainForm::addWelcomeMenu(const QString& title) {
+    auto* menu = new TWelcomeMenu(title, this);
+    menuBar()->addMenu(menu);
+    return menu;
+}
+
 void TMainForm::createMenus() {
     struct Item {
         const char* name;
@@ -674,7 +681,7 @@ void TMainForm::createMenus() {
         }
     };
 
-    QMenu* file = menuBar()->addMenu(T("&File"));
+    QMenu* file = addWelcomeMenu(T("&File"));
     file->setObjectName("File1");
     addItems(file,
              {{"New1", "&New", "Ctrl+N", &TMainForm::New1Click},
@@ -685,11 +692,11 @@ void TMainForm::createMenus() {
               {"RunCurrentFile1", "&Run Current File", "F9", &TMainForm::RunCurrentFile1Click},
               {"Exit1", "E&xit", "Ctrl+Alt+X", &TMainForm::Exit1Click}});
 
-    QMenu* edit = menuBar()->addMenu(T("&Edit"));
+    QMenu* edit = addWelcomeMenu(T("&Edit"));
     edit->setObjectName("Edit1");
     edit->addActions({Tb_Cut, Tb_Copy, Tb_Paste});
 
-    QMenu* view = menuBar()->addMenu(T("&View"));
+    QMenu* view = addWelcomeMenu(T("&View"));
     view->setObjectName("View1");
     addItems(view, {{"AxisForm1", "&Axis Form", nullptr, &TMainForm::AxisForm1Click},
                     {"CrdForm1", "&Coordinate Form", nullptr, &TMainForm::CrdForm1Click},
@@ -721,11 +728,11 @@ void TMainForm::createMenus() {
         view->addAction(*entry.item);
     }
 
-    QMenu* window = menuBar()->addMenu(T(" &Window "));
+    QMenu* window = addWelcomeMenu(T(" &Window "));
     window->setObjectName("Window1");
     window->addActions({Tb_WindowC, Tb_WindowH, Tb_WindowV});
 
-    QMenu* help = menuBar()->addMenu(T("&Help"));
+    QMenu* help = addWelcomeMenu(T("&Help"));
     help->setObjectName("Help1");
     addItems(help, {{"About2", "&Help Content", nullptr, &TMainForm::About2Click},
                     {"About1", "&About", nullptr, &TMainForm::About1Click}});

@@ -123,6 +123,8 @@ private:
     QAction* makeAction(const char* name, const QString& text, const QString& hint = QString());
     void createActions();
     void createMenus();
+    // A menu of the menu bar, drawn with the welcome band.
+    QMenu* addWelcomeMenu(const QString& title);
     void createToolBars();
     void arrangeForCardType();
     void toggleToolWindow(QAction* item, ToolWindow which, bool arrangeFirst);

@@ -4,8 +4,11 @@
 #include "main_status_bar.h"
 #include "mdi_child.h"
 #include "paint_watch.h"
+#include "welcome_menu.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -148,6 +151,28 @@ TEST_F(MainWindowScreenTest, TheWindowFitsAn800By600Screen) {
         EXPECT_TRUE(inside(toolButton(item))) << item;
     }
     EXPECT_TRUE(inside(form->statusBar1()->panel(TMainStatusBar::kClockPanel)));
+}
+
+TEST_F(MainWindowScreenTest, EveryMenuShowsTheWelcomeBandLeftOfItsItems) {
+    const QList<QAction*> menus = form->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 5);
+    for (QAction* entry : menus) {
+        auto* menu = qobject_cast<TWelcomeMenu*>(entry->menu());
+        ASSERT_NE(menu, nullptr) << entry->text().toStdString();
+        menu->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        const int band = menu->bandWidth();
+        // Every item starts right of the band, so the band hides no text.
+        for (QAction* item : menu->actions()) {
+            EXPECT_GE(menu->actionGeometry(item).left(), band) << item->text().toStdString();
+        }
+        // The band is painted: its middle column is neither the menu's background nor empty.
+        const QImage shown = menu->grab().toImage();
+        const QColor background = menu->palette().color(QPalette::Window);
+        EXPECT_NE(shown.pixelColor(band / 4, shown.height() - 2), background);
+        EXPECT_NE(shown.pixelColor(band / 4, 2), background);
+        menu->hide();
+    }
 }
 
 } // namespace
