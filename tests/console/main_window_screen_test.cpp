@@ -8,8 +8,8 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QMenuBar>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStatusTipEvent>
