@@ -2,7 +2,7 @@
 #include "chinese_texts.h"
 #include "text_set.h"
 
-#include <cstring>
+#include <atomic>
 #include <string_view>
 #include <unordered_map>
 
@@ -28,12 +28,24 @@ const std::unordered_map<std::string_view, const char*>& chineseIndex() {
     return index;
 }
 
+std::atomic<UntranslatedTextObserver> untranslatedTextObserver{nullptr};
+
 } // namespace
+
+void setUntranslatedTextObserver(UntranslatedTextObserver observer) {
+    untranslatedTextObserver.store(observer);
+}
 
 const char* editionText(const char* english) {
     const auto& index = chineseIndex();
     const auto found = index.find(english);
-    return found != index.end() ? found->second : english;
+    if (found != index.end()) {
+        return found->second;
+    }
+    if (const UntranslatedTextObserver observer = untranslatedTextObserver.load()) {
+        observer(english);
+    }
+    return english;
 }
 
 bool isChineseEdition() {

@@ -17,4 +17,10 @@ struct TextTable {
     std::size_t count;
 };
 
+// Called with every text that is looked up and has no Chinese text (the menus, which stay
+// English, and any text a table lacks); nullptr stops the calls. A check of the edition's
+// completeness listens here while it opens every window.
+using UntranslatedTextObserver = void (*)(const char* english);
+void setUntranslatedTextObserver(UntranslatedTextObserver observer);
+
 } // namespace kelmor
