@@ -8,6 +8,7 @@
 // (window name.png), for a look at the glyphs and the layouts.
 #include "chinese_texts.h"
 #include "main_form_fixture.h"
+#include "session.h"
 #include "start_form.h"
 #include "text_set.h"
 #include "tool_window_registry.h"
@@ -283,6 +284,13 @@ QString clippedText(QWidget* control) {
         return metrics.horizontalAdvance(group->title()) + 8 > group->width() ? group->title()
                                                                               : QString();
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        // The value a field starts with, inside its frame and text margins.
+        constexpr int kFrameAndMargins = 2 * 2 + 2 * 2;
+        return metrics.horizontalAdvance(edit->text()) + kFrameAndMargins > edit->width()
+                   ? edit->text()
+                   : QString();
+    }
     return {};
 }
 
@@ -440,6 +448,8 @@ TEST_F(EditionTextsTest, EveryWindowShowsItsTextsInChinese) {
 
     for (const std::uint8_t cardType : {kServoCard, kPulseCard}) {
         SCOPED_TRACE(cardType == kServoCard ? "servo card" : "pulse card");
+        // Windows arrange themselves again for the current card when they are shown.
+        session().currentCardConfig().CardType = cardType;
         form->applyCardTypeLayout(cardType);
         expectNoEnglish(mainWindowTexts());
         for (const ToolWindowRow& row : toolWindowRows()) {
@@ -452,6 +462,7 @@ TEST_F(EditionTextsTest, EveryWindowShowsItsTextsInChinese) {
                  !chineseInBothEditions(row.id));
         }
     }
+    session().currentCardConfig().CardType = kServoCard;
     form->applyCardTypeLayout(kServoCard);
 
     TStartForm splash;
