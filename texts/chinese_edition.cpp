@@ -28,24 +28,22 @@ const std::unordered_map<std::string_view, const char*>& chineseIndex() {
     return index;
 }
 
-std::atomic<UntranslatedTextObserver> untranslatedTextObserver{nullptr};
+std::atomic<TextLookupObserver> textLookupObserver{nullptr};
 
 } // namespace
 
-void setUntranslatedTextObserver(UntranslatedTextObserver observer) {
-    untranslatedTextObserver.store(observer);
+void setTextLookupObserver(TextLookupObserver observer) {
+    textLookupObserver.store(observer);
 }
 
 const char* editionText(const char* english) {
     const auto& index = chineseIndex();
     const auto found = index.find(english);
-    if (found != index.end()) {
-        return found->second;
+    const bool translated = found != index.end();
+    if (const TextLookupObserver observer = textLookupObserver.load()) {
+        observer(english, translated);
     }
-    if (const UntranslatedTextObserver observer = untranslatedTextObserver.load()) {
-        observer(english);
-    }
-    return english;
+    return translated ? found->second : english;
 }
 
 bool isChineseEdition() {

@@ -17,10 +17,10 @@ struct TextTable {
     std::size_t count;
 };
 
-// Called with every text that is looked up and has no Chinese text (the menus, which stay
-// English, and any text a table lacks); nullptr stops the calls. A check of the edition's
+// Called with every text that is looked up, and whether the set has a Chinese text for it (the
+// menus, which stay English, have none); nullptr stops the calls. A check of the edition's
 // completeness listens here while it opens every window.
-using UntranslatedTextObserver = void (*)(const char* english);
-void setUntranslatedTextObserver(UntranslatedTextObserver observer);
+using TextLookupObserver = void (*)(const char* english, bool translated);
+void setTextLookupObserver(TextLookupObserver observer);
 
 } // namespace kelmor

@@ -11,6 +11,7 @@
 #include "session.h"
 #include "start_form.h"
 #include "text_set.h"
+#include "tool_window_host_stub.h"
 #include "tool_window_registry.h"
 
 #include <QAbstractButton>
@@ -210,36 +211,47 @@ std::set<QString> englishKeys() {
     return keys;
 }
 
-// The English texts looked up without a Chinese one while the observer listens.
-class UntranslatedTexts {
+// The English texts looked up while the observer listens: those without a Chinese text, and
+// those with one.
+class TextLookups {
 public:
-    UntranslatedTexts() {
+    TextLookups() {
         active_ = this;
-        setUntranslatedTextObserver(&UntranslatedTexts::record);
+        setTextLookupObserver(&TextLookups::record);
     }
-    ~UntranslatedTexts() {
-        setUntranslatedTextObserver(nullptr);
+    ~TextLookups() {
+        setTextLookupObserver(nullptr);
         active_ = nullptr;
     }
-    UntranslatedTexts(const UntranslatedTexts&) = delete;
-    UntranslatedTexts& operator=(const UntranslatedTexts&) = delete;
+    TextLookups(const TextLookups&) = delete;
+    TextLookups& operator=(const TextLookups&) = delete;
 
-    std::set<std::string> texts() const {
+    std::set<std::string> untranslated() const {
         const std::lock_guard<std::mutex> hold(lock_);
-        return texts_;
+        return untranslated_;
+    }
+    std::set<std::string> translated() const {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return translated_;
+    }
+    void clear() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        untranslated_.clear();
+        translated_.clear();
     }
 
 private:
-    static void record(const char* english) {
+    static void record(const char* english, bool translated) {
         if (active_ != nullptr) {
             const std::lock_guard<std::mutex> hold(active_->lock_);
-            active_->texts_.insert(english);
+            (translated ? active_->translated_ : active_->untranslated_).insert(english);
         }
     }
 
-    static inline UntranslatedTexts* active_ = nullptr;
+    static inline TextLookups* active_ = nullptr;
     mutable std::mutex lock_;
-    std::set<std::string> texts_;
+    std::set<std::string> untranslated_;
+    std::set<std::string> translated_;
 };
 
 // Saves the window as a picture when KELMOR_SHOTS_DIR names a directory.
@@ -392,7 +404,7 @@ protected:
     // Listens before the main window builds itself and its tool windows.
     EditionTextsTest() { start(); }
 
-    UntranslatedTexts untranslated;
+    TextLookups lookups;
 
     // Texts left in English: a text of the Chinese set's English side, or Latin letters with no
     // Chinese character beside them, unless the text reads the same in both editions.
@@ -471,7 +483,7 @@ TEST_F(EditionTextsTest, EveryWindowShowsItsTextsInChinese) {
 
     // Every text looked up while the windows were built has a Chinese text, but the menus'.
     const std::set<std::string> englishByDesign = menuTexts();
-    for (const std::string& english : untranslated.texts()) {
+    for (const std::string& english : lookups.untranslated()) {
         const std::string shown = english.substr(english.find(kContextSeparator) + 1);
         EXPECT_TRUE(englishByDesign.count(shown) != 0 ||
                     readsTheSameInBothEditions(bareText(QString::fromStdString(shown))))
@@ -484,6 +496,27 @@ TEST_F(EditionTextsTest, EveryWindowShowsItsTextsInChinese) {
         const bool translated = editionText(english.c_str()) != english.c_str();
         EXPECT_TRUE(translated || englishByDesign.count(shown) != 0)
             << "no Chinese text for \"" << english << "\"";
+    }
+}
+
+TEST_F(EditionTextsTest, TheWindowsChineseInBothEditionsTakeNoTextFromTheSet) {
+    // Built once more, on a main window of their own that does nothing, while the lookups are
+    // watched: a text the set translated would read one way in each edition.
+    ToolWindowHostStub host;
+    for (const ToolWindowRow& row : toolWindowRows()) {
+        if (!chineseInBothEditions(row.id)) {
+            continue;
+        }
+        lookups.clear();
+        const std::unique_ptr<QWidget> window(
+            row.create(ToolWindowContext{row.id, form->session(), host, nullptr})->widget());
+        window->show();
+        QApplication::processEvents();
+        window->hide();
+        for (const std::string& english : lookups.translated()) {
+            ADD_FAILURE() << window->objectName().toStdString() << " shows \"" << english
+                          << "\" as the edition's text";
+        }
     }
 }
 
