@@ -19,6 +19,7 @@ constexpr TranslatedText kTexts[] = {
      "经单位换算后，加加速度不可以超过0.5pulse/servo cycle/servo cycle"},
     {"After unit converiton, MAcc can not be more than 0.5pulse/servo cycle",
      "经单位换算后，加速度不可以超过0.5pulse/servo cycle"},
+    {"Not all DMA buffer are saved to file", "DMA缓存没有完全写入文件"},
     {"All DMA buffer are saved to file", "DMA缓存完全写入文件"},
     {"no data catched, no data saved", "没有采集到数据，没有保存数据"},
     {"data dumped to file and saved", "数据已经写入文件并保存"},

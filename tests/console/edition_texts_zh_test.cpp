@@ -15,7 +15,6 @@
 #include "tool_window_registry.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -35,7 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -70,21 +68,11 @@ bool holdsLatinLetter(const QString& text) {
     return false;
 }
 
-// Texts that read the same in both editions by design: axis and coordinate letters, gain
-// names, units and the card's name, which the Chinese texts keep too; the mark of a status lamp;
-// the keyboard-lock panel of the status bar. A text is compared with the mnemonic marks and the
-// colons taken off.
+// Texts that read the same in both editions by design: the coordinates' letters, which the
+// Chinese texts keep too ("X轴"); the mark of a status lamp; the status bar's keyboard-lock
+// panel. A text is compared with the mnemonic marks and the colons taken off.
 const std::set<QString>& textsTheSameInBothEditions() {
-    static const std::set<QString> texts = {
-        // A status lamp's mark, and the status bar's keyboard-lock panel.
-        "x", "NUM",
-        // Axis and coordinate names, and the jog and direction keys of the XY table.
-        "X", "Y", "Z", "A", "X+", "X-", "Y+", "Y-", "Z+", "Z-", "Xc", "Yc", "Zc", "Xe", "Ye", "Ze",
-        "Ae", "R",
-        // Units.
-        "mm", "mm/s", "mm/s^2", "mm/s2", "s", "ms", "us", "Hz", "pulse",
-        // Names of the card, of its commands and of the gains.
-        "QX820", "PID", "Kp", "Ki", "Kd", "Kvff", "Kaff", "DMA"};
+    static const std::set<QString> texts = {"X", "Y", "Z", "A", "x", "NUM"};
     return texts;
 }
 
@@ -103,10 +91,15 @@ bool chineseInBothEditions(ToolWindow window) {
            window == ToolWindow::PID || window == ToolWindow::PIDWarning;
 }
 
+// The text as it is drawn: without its mnemonic marks.
+QString drawnText(QString text) {
+    static const QRegularExpression mnemonic("&(?=[^&])");
+    return text.remove(mnemonic);
+}
+
 // The text without mnemonic marks, surrounding blanks and trailing colons.
 QString bareText(QString text) {
-    text.remove(QRegularExpression("&(?=[^&])"));
-    text = text.trimmed();
+    text = drawnText(text).trimmed();
     while (text.endsWith(':') || text.endsWith(QChar(0xFF1A))) {
         text.chop(1);
     }
@@ -276,8 +269,7 @@ QString clippedText(QWidget* control) {
             return {};
         }
         const int room = label->contentsRect().width() - 2 * label->margin();
-        return metrics.horizontalAdvance(bareText(label->text())) > room ? label->text()
-                                                                         : QString();
+        return metrics.horizontalAdvance(label->text()) > room ? label->text() : QString();
     }
     if (qobject_cast<QToolButton*>(control) != nullptr) {
         return {};
@@ -289,7 +281,7 @@ QString clippedText(QWidget* control) {
         // Check and radio boxes need their indicator beside the text; push buttons a frame.
         const bool box = qobject_cast<QPushButton*>(control) == nullptr;
         const int needed = box ? button->sizeHint().width() - 2
-                               : metrics.horizontalAdvance(bareText(button->text())) + 4;
+                               : metrics.horizontalAdvance(drawnText(button->text())) + 4;
         return needed > button->width() ? button->text() : QString();
     }
     if (auto* group = qobject_cast<QGroupBox*>(control)) {
