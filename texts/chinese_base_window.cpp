@@ -16,6 +16,7 @@ constexpr TranslatedText kBaseWindowTexts[] = {
     {"Controller Card", "控制卡"},
     {"Card No. select：", "卡号选择："},
     {"Card type select：", "卡型选择："},
+    {"Card No: %1", "卡号: %1"},
     {"Address and IRQ", "地址和中断号"},
     {"Base address：", "基地址："},
     {"IRQ：", "中断号："},

@@ -15,6 +15,8 @@ constexpr TranslatedText kCoordinateWindowTexts[] = {
     {"Buffered interpolation", "缓冲插补状态"},
     {"Start interp", "开始插补"},
     {"Immediate interpolation", "立即插补状态"},
+    // The list-state button as the window builds it, before the list state captions it.
+    {CRD "Start Interp", "开始插补"},
     // The axis map.
     {CRD "Crd Projection", "坐标映射"},
     {CRD "*Axis X＋", "*X轴＋"},

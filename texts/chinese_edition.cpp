@@ -2,7 +2,7 @@
 #include "chinese_texts.h"
 #include "text_set.h"
 
-#include <cstring>
+#include <atomic>
 #include <string_view>
 #include <unordered_map>
 
@@ -28,12 +28,22 @@ const std::unordered_map<std::string_view, const char*>& chineseIndex() {
     return index;
 }
 
+std::atomic<TextLookupObserver> textLookupObserver{nullptr};
+
 } // namespace
+
+void setTextLookupObserver(TextLookupObserver observer) {
+    textLookupObserver.store(observer);
+}
 
 const char* editionText(const char* english) {
     const auto& index = chineseIndex();
     const auto found = index.find(english);
-    return found != index.end() ? found->second : english;
+    const bool translated = found != index.end();
+    if (const TextLookupObserver observer = textLookupObserver.load()) {
+        observer(english, translated);
+    }
+    return translated ? found->second : english;
 }
 
 bool isChineseEdition() {

@@ -22,6 +22,11 @@ constexpr TranslatedText kGCodeRunTexts[] = {
     {RUN "positive limit switch triggered", "正限位触发"},
     {RUN "negative limit switch triggered", "负限位触发"},
     {RUN "%1 could not be written in the program directory", "无法在程序目录中写入%1"},
+    // The pause that the card refused three times, and the segment list it would not reopen.
+    {RUN "Command Error!", "命令错误！"},
+    {RUN "Error", "错误"},
+    {RUN "QX_AddList returns", "QX_AddList返回"},
+    {RUN "Engrave", "雕刻"},
 };
 #undef RUN
 } // namespace

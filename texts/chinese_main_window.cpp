@@ -22,6 +22,15 @@ constexpr TranslatedText kMainWindowTexts[] = {
     {"Cannot save file %1: %2", "无法保存文件%1：%2"},
     {"File %1 is not a text file, it was not opened", "文件%1不是文本文件，未打开"},
     {"The XY Table Control Window must be closed first", "必须先关闭XY平台控制窗口"},
+    // The status bar's caret panels and the file dialogs of the documents.
+    {"Line: %d", "行: %d"},
+    {"Column: %d", "列: %d"},
+    {"Save As", "另存为"},
+    {"QX Command Files *.cmd", "QX指令文件 *.cmd"},
+    {"G Code Files *.nc", "G代码文件 *.nc"},
+    {"Ini Files *.ini", "INI文件 *.ini"},
+    {"Text Files *.txt", "文本文件 *.txt"},
+    {"All Files *.*", "所有文件 *.*"},
     {"The current card type is not QX820-RA, PID tuning is only applicable on QX820-RA card",
      "当前卡型不是QX820-RA,只有QX820-RA控制卡才可以进行PID调节"},
     // Status frame.

@@ -27,6 +27,32 @@ constexpr TranslatedText kSmallWindowTexts[] = {
     {"Input for servo out", "伺服输出值输入"},
     {"Input for encoder select", "辅助编码器选择"},
     {"Input for analog channel select", "模拟输入通道选择"},
+    {"wait for define", "等待定义"},
+    // About window.
+    {"window caption"
+     "\x04"
+     "About",
+     "关于"},
+    {"Kelmor R3.1-PCI for RB/RC and RA", "Kelmor R3.1-PCI 适用于RB/RC及RA控制卡"},
+    {"－－－－－since 2001.9", "－－－－－始于2001.9"},
+    {"Web site:", "网址:"},
+    {"Contact:", "联系方式:"},
+    {"want to enjoy a girls show or a landscape show?", "想欣赏人物图片还是风景图片？"},
+    // Picture windows.
+    {"Let's enjoy the girls!", "一起欣赏人物图片！"},
+    {"Which one do u like the best?", "你最喜欢哪一张？"},
+    {"Thank you for watching!", "谢谢观看！"},
+    {"Let's enjoy the landscape", "一起欣赏风景"},
+    {"Which one do you like the best?", "你最喜欢哪一处？"},
+    {"Drawn for Kelmor by its developers", "由Kelmor开发者绘制"},
+    {"Thank you for watching", "谢谢观看"},
+    {"Mountain Lake", "山间湖泊"},
+    {"River Valley", "河谷"},
+    {"Desert Dunes", "沙漠沙丘"},
+    {"Coastline", "海岸线"},
+    {"Forest Hills", "森林山丘"},
+    // Splash window.
+    {"Now loading...", "正在加载..."},
 };
 } // namespace
 

@@ -17,4 +17,10 @@ struct TextTable {
     std::size_t count;
 };
 
+// Called with every text that is looked up, and whether the set has a Chinese text for it (the
+// menus, which stay English, have none); nullptr stops the calls. A check of the edition's
+// completeness listens here while it opens every window.
+using TextLookupObserver = void (*)(const char* english, bool translated);
+void setTextLookupObserver(TextLookupObserver observer);
+
 } // namespace kelmor

@@ -69,7 +69,7 @@ QUrl TAboutForm::mailTarget() {
 }
 
 TAboutForm::TAboutForm(const ToolWindowContext& context) : TToolForm(context, "AboutForm") {
-    setWindowTitle(T("About"));
+    setWindowTitle(TIn("window caption", "About"));
     setFixedSize(kClientWidth, kClientHeight);
 
     Animate1 = new TMachineAnimation(this);
@@ -110,7 +110,7 @@ TAboutForm::TAboutForm(const ToolWindowContext& context) : TToolForm(context, "A
 }
 
 void TAboutForm::FormCreate() {
-    Lb_VersionInfo->setText(kVersionInfo);
+    Lb_VersionInfo->setText(T(kVersionInfo));
 }
 
 void TAboutForm::FormShow() {

@@ -116,7 +116,7 @@ void TBaseForm::buildControls() {
     auto* cardGrid = new QGridLayout(card);
     Cb_CardNoSelect = named(new QComboBox(card), "Cb_CardNoSelect");
     for (int number = 0; number < kCardCount; ++number) {
-        Cb_CardNoSelect->addItem(QStringLiteral("Card No: %1").arg(number));
+        Cb_CardNoSelect->addItem(T("Card No: %1").arg(number));
     }
     CB_CardType = named(new QComboBox(card), "CB_CardType");
     for (const char* typeName : kCardTypeNames) {

@@ -67,7 +67,7 @@ GCodeMessage pauseRefusedBox() {
 }
 
 GCodeMessage addListRefusedBox(std::int16_t status) {
-    return {text("QX_AddList returns") + QString::number(status), QStringLiteral("Engrave"),
+    return {text("QX_AddList returns") + QString::number(status), text("Engrave"),
             qxplatform::kMbOk};
 }
 

@@ -30,7 +30,7 @@ constexpr const char* kCaptions[] = {
 
 TInputDlgForm::TInputDlgForm(const ToolWindowContext& context)
     : TToolForm(context, "InputDlgForm") {
-    setWindowTitle("wait for define");
+    setWindowTitle(T("wait for define"));
     Label1 = new QLabel(T("Please Input："), this);
     Label1->setObjectName("Label1");
     Ed_Input = new QLineEdit("0", this);

@@ -38,6 +38,10 @@ namespace {
 constexpr int kDesignedWidth = 1032;
 constexpr int kDesignedHeight = 748;
 constexpr int kFontPixels = 11;
+// A field is never narrower than a value of this many digits, inside its frame and margins: on a
+// small screen the window scrolls rather than cutting the values off.
+constexpr int kFieldDigits = 7;
+constexpr int kFieldFrameAndMargins = 10;
 constexpr std::uint32_t kResetPauseMs = 500;
 constexpr std::uint32_t kStatusPauseMs = 10;
 constexpr std::uint32_t kJogStopPauseMs = 50;
@@ -216,6 +220,8 @@ TPIDForm::TPIDForm(const ToolWindowContext& context) : TToolForm(context, "PIDFo
 QLineEdit* TPIDForm::addEdit(const char* name, const char* text) {
     auto* edit = new QLineEdit(QString::fromUtf8(text), this);
     edit->setObjectName(name);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(kFieldDigits, '0')) +
+                          kFieldFrameAndMargins);
     return edit;
 }
 

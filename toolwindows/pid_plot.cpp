@@ -253,7 +253,8 @@ void TPIDForm::FlatButton1Click() {
     const QByteArray text = Store.dumpText();
     QSaveFile file(QDir::current().filePath("DumpData.txt"));
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        showErrorMessage(file.errorString());
+        // The samples stay in the store for another dump.
+        showErrorMessage(T("Not all DMA buffer are saved to file") + "\n" + file.errorString());
         return;
     }
     Store.releaseAfterDump(DrawingTimer->isActive());

@@ -459,6 +459,30 @@ TEST_F(PidFormTest, ADumpWritesTheSampledColumnsWithCrLfAndEmptiesTheStore) {
     EXPECT_EQ(fileBytes("DumpData.txt"), expected); // the second dump wrote nothing
 }
 
+TEST_F(PidFormTest, ADumpThatCannotBeWrittenSaysSoAndKeepsTheSamples) {
+    useTemporaryDirectory();
+    open();
+    pid->Store.start(0x01);
+    TSampleBlock& block = pid->Store.current();
+    block.Count = 1;
+    block.ActualPos = {42};
+    pid->Store.closeCurrent();
+    // A directory where the file would go: the file cannot take its name.
+    ASSERT_TRUE(QDir(QString::fromStdString(home.path())).mkdir("DumpData.txt"));
+    dialogs.boxes.clear();
+    pid->FlatButton1Click();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Not all DMA buffer are saved to file\n"))
+        << dialogs.boxes[0].text.toStdString();
+    EXPECT_EQ(pid->Store.heldSamples(), 1);
+
+    // Once the name is free, the same samples are dumped.
+    ASSERT_TRUE(QDir(QString::fromStdString(home.path())).rmdir("DumpData.txt"));
+    pid->FlatButton1Click();
+    EXPECT_EQ(fileBytes("DumpData.txt"), QByteArray("     Actual Pos \r\n     42 \r\n"));
+    EXPECT_EQ(dialogs.boxTexts().last(), "All DMA buffer are saved to file");
+}
+
 TEST_F(PidFormTest, ADumpWhileSamplingKeepsTheStoreUsable) {
     useTemporaryDirectory();
     open();
