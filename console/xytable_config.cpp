@@ -9,8 +9,16 @@
 #include "platform/number_format.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include <string>
+
+// The starter settings are compiled into the program's static library, whose resource
+// initialiser the linker drops unless something calls it; it must stand outside any namespace.
+static void registerStarterSettings() {
+    Q_INIT_RESOURCE(settings);
+}
 
 namespace kelmor {
 
@@ -23,6 +31,8 @@ std::string axisSection(int cardAxis) {
 namespace {
 
 namespace keys = xytable_ini;
+
+const char* const kStarterResource = ":/settings/XYTable.ini";
 
 // The file's value rules: an integer key that is not a whole number, or a real key that is
 // not a number, reads as the default.
@@ -153,6 +163,21 @@ std::vector<qxplatform::IniValue> editorIniValues(const TXYTableConfig& config) 
         values.push_back(IniValue::real(section, keys::kAccelerationLimit, axis.AccLmt));
     }
     return values;
+}
+
+bool CreateStarterXYTableIni(const Session& session) {
+    const QString path = xyTableIniPath(session);
+    if (QFileInfo::exists(path)) {
+        return true;
+    }
+    registerStarterSettings();
+    QFile starter(kStarterResource);
+    if (!starter.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray text = starter.readAll();
+    return qxplatform::writeFileAtomically(path.toStdString(),
+                                           std::string_view(text.constData(), text.size()));
 }
 
 bool WriteXYTableIni(const Session& session, const TXYTableConfig& config) {

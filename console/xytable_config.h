@@ -105,6 +105,12 @@ struct TXYTableConfig {
 // The file in the settings directory (Session::IniDir).
 QString xyTableIniPath(const Session& session);
 
+// A settings directory without "XYTable.ini" gets the starter file the program carries (a
+// table of X, Y and Z on card axes 1 to 3), so that a first start can open the XY-table window;
+// the table's geometry keys are written by nobody else. An existing file, however incomplete,
+// is left alone. False when the file was missing and could not be written.
+bool CreateStarterXYTableIni(const Session& session);
+
 // Fills session.XYTableConfig from "XYTable.ini": a missing file, key or value that does not
 // convert gives the default; integers keep the low bits of their field's width; "TableAxes"
 // other than 2 or 3 reads as 2. A card type other than 1 to 4 shows a warning and becomes 1;

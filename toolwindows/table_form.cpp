@@ -137,7 +137,9 @@ TTableForm::TTableForm(const ToolWindowContext& context)
     : TToolForm(context, "TableForm"), gcodeActivity_(context.session.TableActivity) {
     setWindowTitle("XY平台控制");
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    // The table's settings are read once, when the window is made at start-up.
+    // The table's settings are read once, when the window is made at start-up; a first start
+    // gets the starter file so that the library finds a table it can drive.
+    CreateStarterXYTableIni(session());
     LoadXYTableConfig(session());
     const Session& records = session();
     gcode_ = std::make_unique<GCodeRunController>(

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -509,6 +510,20 @@ protected:
         EXPECT_DOUBLE_EQ(profilePoint()[0], at);
     }
 };
+
+TEST_F(TableGCodeRunTest, AFirstStartWithoutTableSettingsGetsAStarterTableThatRuns) {
+    std::filesystem::remove(home.file("XYTable.ini"));
+    start();
+    EXPECT_NE(home.read("XYTable.ini").find("[Map Axes]"), std::string::npos);
+    form->session().CompilerSelect = kGCodeCompiler;
+    openProgram("N1 G90 G01 X5 Y3 F600\nN2 X10\nN3 M30\n");
+    action("Tb_Run")->trigger();
+    // No complaint about the table's settings: only the run's own end.
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{runFinishedMessage().text});
+    const auto at = profilePoint();
+    EXPECT_NEAR(at[0], 10.0, 1e-6);
+    EXPECT_NEAR(at[1], 3.0, 1e-6);
+}
 
 TEST_F(TableGCodeRunTest, TheMainWindowsRunRunsTheDocumentOnTheTable) {
     start();

@@ -4,6 +4,8 @@
 #include "dialog_recorder.h"
 #include "support/temp_dir.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -157,6 +159,36 @@ TEST_F(XYTableConfigTest, CardTypesOneToFourLoadAndAnyOtherWarnsAndBecomesOne) {
             EXPECT_EQ(dialogs.boxes[0].flags, qxplatform::kMbOk | qxplatform::kMbIconWarning);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(XYTableConfigTest, AMissingFileGetsTheStarterTableAndAnExistingOneIsLeftAlone) {
+    ASSERT_TRUE(CreateStarterXYTableIni(records.get()));
+    const TXYTableConfig& starter = loaded();
+    EXPECT_EQ(starter.CardType, 1);
+    EXPECT_EQ(starter.TableAxes, 2);
+    EXPECT_EQ(starter.MapA, 100.0);
+    EXPECT_EQ(starter.MapB, 100.0);
+    EXPECT_EQ(starter.axis(1).PosErr, 32767);
+    const std::string text = home.read("XYTable.ini");
+    for (const char* key : {"[Map Axes]\r\nx=1\r\ny=2\r\nz=3", "Equivalent=0.01"}) {
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+    }
+    EXPECT_TRUE(dialogs.boxTexts().isEmpty());
+
+    // A file of the operator's own, even one without the table's geometry, stays as it is.
+    writeTable("[Initial]\r\nCard Type=2\r\n");
+    ASSERT_TRUE(CreateStarterXYTableIni(records.get()));
+    EXPECT_EQ(home.read("XYTable.ini"), "[Initial]\r\nCard Type=2\r\n");
+}
+
+TEST_F(XYTableConfigTest, AStarterThatCannotBeWrittenSaysSoAndLeavesNoFile) {
+    records->IniDir = QString::fromStdString(home.file("missing-directory") + "/");
+    EXPECT_FALSE(CreateStarterXYTableIni(records.get()));
+    EXPECT_FALSE(QFileInfo::exists(xyTableIniPath(records.get())));
 }
 
 } // namespace
