@@ -73,6 +73,7 @@ const char* const kIncrementItems[] = {"0.001", "0.01", "0.1", "1", "2", "5", "1
 const char* const kSpeedItems[] = {"0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1", "0.2",
                                    "0.5",   "1",     "2",     "5",    "10",   "20",   "50",  "100"};
 constexpr const char* kInitialIncrement = "5";
+constexpr int kJogButtonMinWidth = 56;
 constexpr const char* kInitialSpeed = "50";
 
 // The arrow keys and the jogs they hold; no key moves Z.
@@ -155,6 +156,8 @@ constexpr std::size_t indexOf(BlockField field) {
 }
 
 constexpr const char* kInitialBlockValue = "0.000";
+constexpr const char* kWidestBlockValue = "-0000.000";
+constexpr int kFieldTextMargin = 12;
 
 // A control where the arrow keys move a text cursor: the keys edit there and jog nothing.
 bool editsText(const QWidget* focus) {
@@ -199,12 +202,13 @@ TTableForm::~TTableForm() {
 // ---- controls ----
 
 void TTableForm::buildControls() {
-    auto* left = new QVBoxLayout();
-    left->addWidget(createAutoGroup());
-    left->addWidget(createSingleBlockGroup());
-    left->addStretch(1);
+    // Three columns side by side: the window stays low enough for an 800 x 600 screen.
+    auto* automatic = new QVBoxLayout();
+    automatic->addWidget(createAutoGroup());
+    automatic->addStretch(1);
     auto* whole = new QHBoxLayout(this);
-    whole->addLayout(left);
+    whole->addLayout(automatic);
+    whole->addWidget(createSingleBlockGroup());
     whole->addWidget(createManualGroup(), 1);
 }
 
@@ -232,12 +236,12 @@ QGroupBox* TTableForm::createAutoGroup() {
     for (QRadioButton* mode : {RB_RunLowSpeed, RB_RunHighSpeed, RB_RunSimulate}) {
         modes->addWidget(mode);
     }
-    auto* layout = new QGridLayout(FlatGroupBox3);
-    layout->addWidget(BT_Run, 0, 0);
-    layout->addWidget(BT_Pause, 0, 1);
-    layout->addWidget(Bt_Stop, 1, 0);
-    layout->addWidget(BT_ZeroCrd, 1, 1);
-    layout->addWidget(GB_RunningMode, 2, 0, 1, 2);
+    // One narrow column: the window keeps its three groups side by side on small screens.
+    auto* layout = new QVBoxLayout(FlatGroupBox3);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{BT_Run, BT_Pause, Bt_Stop, BT_ZeroCrd, GB_RunningMode}) {
+        layout->addWidget(control);
+    }
     connect(BT_Run, &QPushButton::clicked, this, &TTableForm::BT_RunClick);
     connect(BT_Pause, &QPushButton::clicked, this, &TTableForm::BT_PauseClick);
     connect(Bt_Stop, &QPushButton::clicked, this, &TTableForm::Bt_StopClick);
@@ -295,8 +299,9 @@ QGroupBox* TTableForm::createSingleBlockGroup() {
     addBlockField(BlockField::Zc, layout, 7, 2);
     addBlockField(BlockField::Angle, layout, 8, 0);
     addBlockField(BlockField::R, layout, 8, 2);
-    addBlockField(BlockField::ArcDir, layout, 9, 0, 3);
+    addBlockField(BlockField::ArcDir, layout, 9, 0, 2, 2);
     layout->addWidget(btnRun, 10, 0, 1, 4);
+    layout->setRowStretch(11, 1);
 
     connect(btnRun, &QPushButton::clicked, this, &TTableForm::btnRunClick);
     connect(CmbMoveModeSelect, &QComboBox::currentIndexChanged, this,
@@ -306,7 +311,7 @@ QGroupBox* TTableForm::createSingleBlockGroup() {
 }
 
 void TTableForm::addBlockField(BlockField field, QGridLayout* layout, int row, int column,
-                               int fieldColumns) {
+                               int labelColumns, int fieldColumns) {
     const BlockFieldControl& control = kBlockFieldControls[indexOf(field)];
     auto* label = new QLabel(QString::fromUtf8(control.caption), FlatGroupBox1);
     label->setObjectName(control.label);
@@ -319,20 +324,26 @@ void TTableForm::addBlockField(BlockField field, QGridLayout* layout, int row, i
         Ed_ArcDir->setCurrentIndex(0);
         input = Ed_ArcDir;
     } else {
-        input = new QLineEdit(kInitialBlockValue, FlatGroupBox1);
+        auto* edit = new QLineEdit(kInitialBlockValue, FlatGroupBox1);
+        // Wide enough for a signed coordinate with three decimals.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kWidestBlockValue) +
+                              kFieldTextMargin);
+        input = edit;
     }
     input->setObjectName(control.row.field);
     label->setBuddy(input);
     blockLabels_[indexOf(field)] = label;
     blockFields_[indexOf(field)] = input;
-    layout->addWidget(label, row, column);
-    layout->addWidget(input, row, column + 1, 1, fieldColumns);
+    layout->addWidget(label, row, column, 1, labelColumns);
+    layout->addWidget(input, row, column + labelColumns, 1, fieldColumns);
 }
 
 TJogButton* TTableForm::addJogButton(const char* name, const char* caption,
                                      TableDirection direction) {
     auto* jog = new TJogButton(QString::fromUtf8(caption), FlatGroupBox4);
     jog->setObjectName(name);
+    // Narrower than a default button: the captions are two characters.
+    jog->setMinimumWidth(kJogButtonMinWidth);
     jog->setAutoDefault(false);
     connect(jog, &TJogButton::mouseDown, this,
             [this, direction] { startJog(direction, JogSource::Mouse); });

@@ -121,7 +121,7 @@ private:
     TJogButton* addJogButton(const char* name, const char* caption, TableDirection direction);
     QPushButton* addHomeButton(const char* name, const char* caption, std::int16_t axisCode);
     void addBlockField(BlockField field, QGridLayout* layout, int row, int column,
-                       int fieldColumns = 1);
+                       int labelColumns = 1, int fieldColumns = 1);
 
     const TXYTableConfig& tableConfig() const;
     bool threeAxes() const;
