@@ -256,12 +256,21 @@ QGroupBox* TTableForm::createSingleBlockGroup() {
         control->setObjectName(name);
         return control;
     };
-    RB_NCInput2 = named(new QRadioButton("参数选择输入", FlatGroupBox1), "RB_NCInput2");
-    RB_NCInput1 = named(new QRadioButton("NC代码输入", FlatGroupBox1), "RB_NCInput1");
-    RB_NCInput2->setChecked(true);
-    auto* inputs = new QButtonGroup(FlatGroupBox1);
-    inputs->addButton(RB_NCInput2);
-    inputs->addButton(RB_NCInput1);
+    // Two radio buttons of one choice of their own, the first checked.
+    const auto choice = [this, named](std::pair<const char*, const char*> checked,
+                                      std::pair<const char*, const char*> other) {
+        auto* group = new QButtonGroup(FlatGroupBox1);
+        std::pair<QRadioButton*, QRadioButton*> buttons;
+        for (auto [button, caption] :
+             {std::pair{&buttons.first, checked}, std::pair{&buttons.second, other}}) {
+            *button = named(new QRadioButton(caption.second, FlatGroupBox1), caption.first);
+            group->addButton(*button);
+        }
+        buttons.first->setChecked(true);
+        return buttons;
+    };
+    std::tie(RB_NCInput2, RB_NCInput1) =
+        choice({"RB_NCInput2", "参数选择输入"}, {"RB_NCInput1", "NC代码输入"});
     Lb_NCCode = named(new QLabel("G代码:", FlatGroupBox1), "Lb_NCCode");
     edtNCCode = named(new QLineEdit(FlatGroupBox1), "edtNCCode");
     Lb_NCCode->setBuddy(edtNCCode);
@@ -272,12 +281,8 @@ QGroupBox* TTableForm::createSingleBlockGroup() {
     }
     CmbMoveModeSelect->setCurrentIndex(0);
     Lb_MoveModeSelect->setBuddy(CmbMoveModeSelect);
-    RB_NCSpeed2 = named(new QRadioButton("加工速度", FlatGroupBox1), "RB_NCSpeed2");
-    RB_NCSpeed1 = named(new QRadioButton("快移速度", FlatGroupBox1), "RB_NCSpeed1");
-    RB_NCSpeed2->setChecked(true);
-    auto* speeds = new QButtonGroup(FlatGroupBox1);
-    speeds->addButton(RB_NCSpeed2);
-    speeds->addButton(RB_NCSpeed1);
+    std::tie(RB_NCSpeed2, RB_NCSpeed1) =
+        choice({"RB_NCSpeed2", "加工速度"}, {"RB_NCSpeed1", "快移速度"});
     btnRun = named(new QPushButton("开始运动", FlatGroupBox1), "btnRun");
     btnRun->setAutoDefault(false);
 
