@@ -210,6 +210,12 @@ void TTableForm::buildControls() {
     whole->addLayout(automatic);
     whole->addWidget(createSingleBlockGroup());
     whole->addWidget(createManualGroup(), 1);
+    // No button of this window is pressed by Enter: Enter in a field (a typed NC line, a
+    // coordinate) must never start a run, a move or a block.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 QGroupBox* TTableForm::createAutoGroup() {
@@ -284,7 +290,6 @@ QGroupBox* TTableForm::createSingleBlockGroup() {
     std::tie(RB_NCSpeed2, RB_NCSpeed1) =
         choice({"RB_NCSpeed2", "加工速度"}, {"RB_NCSpeed1", "快移速度"});
     btnRun = named(new QPushButton("开始运动", FlatGroupBox1), "btnRun");
-    btnRun->setAutoDefault(false);
 
     auto* layout = new QGridLayout(FlatGroupBox1);
     layout->addWidget(RB_NCInput2, 0, 0, 1, 2);
@@ -349,7 +354,6 @@ TJogButton* TTableForm::addJogButton(const char* name, const char* caption,
     jog->setObjectName(name);
     // Narrower than a default button: the captions are two characters.
     jog->setMinimumWidth(kJogButtonMinWidth);
-    jog->setAutoDefault(false);
     connect(jog, &TJogButton::mouseDown, this,
             [this, direction] { startJog(direction, JogSource::Mouse); });
     connect(jog, &TJogButton::mouseUp, this, &TTableForm::Bt_XIncMouseUp);
@@ -361,7 +365,6 @@ QPushButton* TTableForm::addHomeButton(const char* name, const char* caption,
                                        std::int16_t axisCode) {
     auto* homing = new QPushButton(QString::fromUtf8(caption), FlatGroupBox4);
     homing->setObjectName(name);
-    homing->setAutoDefault(false);
     connect(homing, &QPushButton::clicked, this, [this, axisCode] { home(axisCode); });
     return homing;
 }
@@ -414,7 +417,6 @@ QGroupBox* TTableForm::createManualGroup() {
     }
     Bt_StopManual = new QPushButton("  Stop", FlatGroupBox4);
     Bt_StopManual->setObjectName("Bt_StopManual");
-    Bt_StopManual->setAutoDefault(false);
     Bt_StopManual->setEnabled(false);
     connect(Bt_StopManual, &QPushButton::clicked, this, &TTableForm::Bt_StopManualClick);
 

@@ -879,6 +879,24 @@ TEST_F(TableSingleBlockTest, TheSingleBlockIsHeldOffByOtherActivitiesAndHoldsThe
     EXPECT_TRUE(control("BT_Run")->isEnabled());
 }
 
+TEST_F(TableSingleBlockTest, EnterInAFieldPressesNoButton) {
+    openTable();
+    openProgram("N1 G90 G01 X1 Y0 F600\nN2 M30\n");
+    chooseTypedInput();
+    for (const char* field : {"edtNCCode", "Ed_Xe"}) {
+        SCOPED_TRACE(field);
+        typeInto(edit(field), "1");
+        log().clear();
+        QTest::keyClick(edit(field), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxTexts().join("|").toStdString();
+        EXPECT_TRUE(log().commands().empty()) << "no run, no block";
+        EXPECT_TRUE(activity().idle());
+        EXPECT_TRUE(table->isVisible());
+    }
+    expectAt(0.0, 0.0);
+}
+
 TEST_F(TableSingleBlockTest, TheArrowKeysEditATypedLineAndJogNothing) {
     openTable();
     chooseTypedInput();
