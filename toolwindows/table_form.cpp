@@ -159,9 +159,11 @@ constexpr const char* kInitialBlockValue = "0.000";
 constexpr const char* kWidestBlockValue = "-0000.000";
 constexpr int kFieldTextMargin = 12;
 
-// A control where the arrow keys move a text cursor: the keys edit there and jog nothing.
-bool editsText(const QWidget* focus) {
-    return qobject_cast<const QLineEdit*>(focus) != nullptr;
+// A control that takes the arrow keys for itself (a text cursor, a list's choice): there the
+// keys change the control and jog nothing.
+bool usesArrowKeys(const QWidget* focus) {
+    return qobject_cast<const QLineEdit*>(focus) != nullptr ||
+           qobject_cast<const QComboBox*>(focus) != nullptr;
 }
 
 // The tool windows that the table window keeps disabled while it has the card.
@@ -781,10 +783,10 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         const ArrowKey* arrow = arrowKey(key->key());
-        // One jog per press: the key's auto-repeat starts nothing. In a text field the keys
-        // move the cursor, never the table.
+        // One jog per press: the key's auto-repeat starts nothing. In a text field or a list
+        // the keys move the cursor or the choice, never the table.
         if (arrow == nullptr || key->isAutoRepeat() || !tableKeysActive_ || !activity().idle() ||
-            editsText(focusWidget())) {
+            usesArrowKeys(focusWidget())) {
             break;
         }
         QPushButton* jog = button(kJogButtons[arrow->direction]);

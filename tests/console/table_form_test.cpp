@@ -897,7 +897,7 @@ TEST_F(TableSingleBlockTest, EnterInAFieldPressesNoButton) {
     expectAt(0.0, 0.0);
 }
 
-TEST_F(TableSingleBlockTest, TheArrowKeysEditATypedLineAndJogNothing) {
+TEST_F(TableSingleBlockTest, TheArrowKeysEditATypedLineOrChooseATypeAndJogNothing) {
     openTable();
     chooseTypedInput();
     QLineEdit* line = edit("edtNCCode");
@@ -910,6 +910,15 @@ TEST_F(TableSingleBlockTest, TheArrowKeysEditATypedLineAndJogNothing) {
     EXPECT_EQ(count(kLineXYZ), 0u);
     EXPECT_EQ(table->focusWidget(), line);
     EXPECT_EQ(line->cursorPosition(), 5);
+
+    // The motion type list takes Down for its next item.
+    auto* types = control<QComboBox>("CmbMoveModeSelect");
+    types->setFocus();
+    QTest::keyPress(types, Qt::Key_Down);
+    EXPECT_TRUE(activity().idle()) << "no jog";
+    QTest::keyRelease(types, Qt::Key_Down);
+    EXPECT_EQ(types->currentIndex(), 1);
+    EXPECT_EQ(count(kLineXYZ), 0u);
 }
 
 } // namespace
