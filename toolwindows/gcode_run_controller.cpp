@@ -195,6 +195,13 @@ GCodeOutcome GCodeRunController::singleBlock(const ParameterBlock& block,
     if (!activity_.tryStart(GCodeActivity::SingleBlock)) {
         return {GCodeEnd::Busy};
     }
+    // With auto-stop on, an axis in alarm or at a switch would stop the path at once; the
+    // operator is told which axis holds the table instead of seeing a block that never ran.
+    if (const std::optional<TableAxisFault> fault = firstAxisFault()) {
+        activity_.end();
+        return {GCodeEnd::AxisFault,
+                {blockRefusedMessage(fault->tableAxis, fault->cardAxis, fault->cause)}};
+    }
     programActive_ = true;
     GCodeOutcome outcome{GCodeEnd::Finished};
     const double velocity =
@@ -349,9 +356,7 @@ GCodeRunController::WaitEnd GCodeRunController::waitMotionDone(GCodeOutcome& out
     }
 }
 
-// Reads the table axes' status words; the first that shows why the card stopped it is
-// reported. True when one did.
-bool GCodeRunController::reportAxisStop(GCodeOutcome& outcome) {
+std::optional<TableAxisFault> GCodeRunController::firstAxisFault() const {
     for (int axis = 0; axis < axes_.count && axis < static_cast<int>(axes_.cardAxis.size());
          ++axis) {
         const std::uint16_t cardAxis = axes_.cardAxis[static_cast<std::size_t>(axis)];
@@ -360,11 +365,21 @@ bool GCodeRunController::reportAxisStop(GCodeOutcome& outcome) {
             continue;
         }
         if (const std::optional<AxisStopCause> cause = causeOf(status)) {
-            outcome.messages.push_back(cardStoppedMessage(axis, cardAxis, *cause));
-            return true;
+            return TableAxisFault{axis, cardAxis, *cause};
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+// The first table axis that shows why the card stopped the path is reported; true when one
+// did.
+bool GCodeRunController::reportAxisStop(GCodeOutcome& outcome) {
+    const std::optional<TableAxisFault> fault = firstAxisFault();
+    if (!fault) {
+        return false;
+    }
+    outcome.messages.push_back(cardStoppedMessage(fault->tableAxis, fault->cardAxis, fault->cause));
+    return true;
 }
 
 void GCodeRunController::endRequested(GCodeOutcome& outcome) const {

@@ -31,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,7 @@ enum class GCodeEnd {
     LimitStop,        // an X or Y limit switch ended the run
     CardStopped,      // the card stopped the motion by itself
     CardCallFailed,   // a card call of the command failed
+    AxisFault,        // a table axis is in alarm, in error or at a limit switch: nothing sent
     InputRejected,    // a value out of range or a file not written: nothing sent
     Ignored,          // Pause or Stop with no run
 };
@@ -85,6 +87,13 @@ struct GCodeOutcome {
 struct TableAxes {
     std::array<std::uint16_t, 3> cardAxis{1, 2, 3};
     int count = 2;
+};
+
+// A table axis whose status word tells why it cannot move or why the card stopped it.
+struct TableAxisFault {
+    int tableAxis = 0; // 0 X, 1 Y, 2 Z
+    std::uint16_t cardAxis = 1;
+    AxisStopCause cause = AxisStopCause::ServoAlarm;
 };
 
 // The parameter single block as the fields gave it.
@@ -116,6 +125,9 @@ public:
     GCodeOutcome stop();
     GCodeOutcome zeroCoordinates();
     GCodeOutcome singleBlock(const QString& typedLine);
+    // The line or arc goes to the card only while every table axis is free of alarms, motion
+    // errors and triggered limit switches; otherwise the axis and cause are shown and nothing
+    // is sent.
     GCodeOutcome singleBlock(const ParameterBlock& block, const TableSpeeds& speeds);
     // A close of the table window or of the main window: true when nothing runs and the
     // window may close now; otherwise the motion is stopped, the request recorded, and the
@@ -139,6 +151,9 @@ private:
                     GCodeOutcome& outcome);
     bool feedBlocks(ProgramKind kind, GCodeOutcome& outcome);
     WaitEnd waitMotionDone(GCodeOutcome& outcome);
+    // The first table axis whose status word shows an alarm, a motion error or a triggered
+    // limit switch; an axis whose status cannot be read is passed over.
+    std::optional<TableAxisFault> firstAxisFault() const;
     bool reportAxisStop(GCodeOutcome& outcome);
     bool stopOrCloseRequested() const { return stopRequested_ || closeRequested_; }
     void endRequested(GCodeOutcome& outcome) const;

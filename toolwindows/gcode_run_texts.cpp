@@ -33,6 +33,21 @@ const char* causeText(AxisStopCause cause) {
     return "coordinated motion error";
 }
 
+// A warning that names a table axis and the cause the card reports for it; the path-wide
+// text when no single axis is to blame.
+GCodeMessage axisMessage(const char* axisText, const char* pathText, int tableAxis, int cardAxis,
+                         AxisStopCause cause) {
+    if (cause == AxisStopCause::PathError || tableAxis < 0 ||
+        tableAxis >= static_cast<int>(kTableAxisNames.size())) {
+        return {text(pathText), QString(), qxplatform::kMbOk | qxplatform::kMbIconWarning};
+    }
+    return {text(axisText)
+                .arg(QString::fromUtf8(kTableAxisNames[static_cast<std::size_t>(tableAxis)]))
+                .arg(cardAxis)
+                .arg(text(causeText(cause))),
+            QString(), qxplatform::kMbOk | qxplatform::kMbIconWarning};
+}
+
 } // namespace
 
 GCodeMessage ncErrorBox(const char* caption, const char* libraryMessage, std::int32_t line) {
@@ -72,16 +87,15 @@ GCodeMessage addListRefusedBox(std::int16_t status) {
 }
 
 GCodeMessage cardStoppedMessage(int tableAxis, int cardAxis, AxisStopCause cause) {
-    if (cause == AxisStopCause::PathError || tableAxis < 0 ||
-        tableAxis >= static_cast<int>(kTableAxisNames.size())) {
-        return {text("The card stopped the G code run: coordinated motion error"), QString(),
-                qxplatform::kMbOk | qxplatform::kMbIconWarning};
-    }
-    return {text("The card stopped the G code run: %1 axis (card axis %2), %3")
-                .arg(QString::fromUtf8(kTableAxisNames[static_cast<std::size_t>(tableAxis)]))
-                .arg(cardAxis)
-                .arg(text(causeText(cause))),
-            QString(), qxplatform::kMbOk | qxplatform::kMbIconWarning};
+    return axisMessage("The card stopped the G code run: %1 axis (card axis %2), %3",
+                       "The card stopped the G code run: coordinated motion error", tableAxis,
+                       cardAxis, cause);
+}
+
+GCodeMessage blockRefusedMessage(int tableAxis, int cardAxis, AxisStopCause cause) {
+    return axisMessage("The single block was not sent: %1 axis (card axis %2), %3",
+                       "The single block was not sent: coordinated motion error", tableAxis,
+                       cardAxis, cause);
 }
 
 GCodeMessage programFileNotWrittenMessage(const char* fileName) {

@@ -41,6 +41,8 @@ GCodeMessage addListRefusedBox(std::int16_t status);
 // The card ended the motion by itself: which table axis (X, Y, Z), which card axis, and why.
 enum class AxisStopCause { ServoAlarm, MotionError, PositiveLimit, NegativeLimit, PathError };
 GCodeMessage cardStoppedMessage(int tableAxis, int cardAxis, AxisStopCause cause);
+// A parameter single block was not sent: the table axis that holds the table and why.
+GCodeMessage blockRefusedMessage(int tableAxis, int cardAxis, AxisStopCause cause);
 // A program file of the window could not be written (its name).
 GCodeMessage programFileNotWrittenMessage(const char* fileName);
 // The angle of a parameter arc outside -360..360.

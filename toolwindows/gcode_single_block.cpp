@@ -42,6 +42,21 @@ bool readsAngle(int index) {
     return index == 4 || index == 6 || index == 8;
 }
 
+double* blockValue(BlockValues& values, BlockField field) {
+    switch (field) {
+    case F::Xe: return &values.xe;
+    case F::Ye: return &values.ye;
+    case F::Ze: return &values.ze;
+    case F::Xc: return &values.xc;
+    case F::Yc: return &values.yc;
+    case F::Zc: return &values.zc;
+    case F::Angle: return &values.angle;
+    case F::R: return &values.r;
+    case F::ArcDir: break;
+    }
+    return nullptr;
+}
+
 TCardResult sendBlockMotion(int index, const BlockValues& v, const double point[4]) {
     switch (index) {
     case 0: return QX_LnXYZ(v.xe, v.ye, point[2]);

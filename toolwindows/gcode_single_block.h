@@ -15,6 +15,7 @@ inline constexpr int kMotionTypeCount = 10;
 
 // The fields of the single-block group; the window names its controls after them.
 enum class BlockField { Xe, Ye, Ze, Xc, Yc, Zc, Angle, R, ArcDir };
+inline constexpr std::size_t kBlockFieldCount = 9;
 
 struct MotionType {
     const char* item;              // the list item, Chinese in both editions
@@ -40,6 +41,9 @@ struct BlockValues {
     double xe = 0, ye = 0, ze = 0, xc = 0, yc = 0, zc = 0, angle = 0, r = 0;
     std::int16_t direction = -1;
 };
+
+// The value a field fills (nullptr for ArcDir, which is a list, not a number).
+double* blockValue(BlockValues& values, BlockField field);
 
 // Sends the line or arc of the motion type from the values and the commanded point (X, Y, Z,
 // A): the card's status of the one call.

@@ -1,5 +1,6 @@
 #include "table_form.h"
 
+#include "field_binding.h"
 #include "jog_button.h"
 #include "mdi_child.h"
 #include "number_entry.h"
@@ -15,6 +16,7 @@
 #include "platform/clock.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -71,6 +73,7 @@ const char* const kIncrementItems[] = {"0.001", "0.01", "0.1", "1", "2", "5", "1
 const char* const kSpeedItems[] = {"0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1", "0.2",
                                    "0.5",   "1",     "2",     "5",    "10",   "20",   "50",  "100"};
 constexpr const char* kInitialIncrement = "5";
+constexpr int kJogButtonMinWidth = 56;
 constexpr const char* kInitialSpeed = "50";
 
 // The arrow keys and the jogs they hold; no key moves Z.
@@ -123,6 +126,46 @@ void setAllEnabled(std::initializer_list<QWidget*> widgets, bool enabled) {
     }
 }
 
+// The single block's labels and fields by the value they hold, in BlockField order. The numbers
+// are read when the go button is pressed (leaving a field does nothing); the angle is tested
+// against its range as it is read.
+struct BlockFieldControl {
+    const char* label;
+    const char* caption;
+    FieldRow row; // the field's name and how it reads (the direction list reads no number)
+};
+
+constexpr FieldRow blockRow(const char* field, FieldRange range = kNoRange) {
+    return {field, FieldKind::Real, range, nullptr, nullptr, 0, nullptr, nullptr};
+}
+
+constexpr std::array<BlockFieldControl, kBlockFieldCount> kBlockFieldControls = {{
+    {"Lb_Xe", "X终点：", blockRow("Ed_Xe")},
+    {"Lb_Ye", "Y终点：", blockRow("Ed_Ye")},
+    {"Lb_Ze", "Z终点：", blockRow("Ed_Ze")},
+    {"Lb_Xc", "X圆心：", blockRow("Ed_Xc")},
+    {"Lb_Yc", "Y圆心：", blockRow("Ed_Yc")},
+    {"Lb_Zc", "Z圆心：", blockRow("Ed_Zc")},
+    {"Lb_Angle", "角度：", blockRow("Ed_Angle", FieldRange{kMinArcAngle, kMaxArcAngle})},
+    {"Lb_R", "半径：", blockRow("Ed_R")},
+    {"Lb_ArcDir", "顺时针/逆时针：", blockRow("Ed_ArcDir")},
+}};
+
+constexpr std::size_t indexOf(BlockField field) {
+    return static_cast<std::size_t>(field);
+}
+
+constexpr const char* kInitialBlockValue = "0.000";
+constexpr const char* kWidestBlockValue = "-0000.000";
+constexpr int kFieldTextMargin = 12;
+
+// A control that takes the arrow keys for itself (a text cursor, a list's choice): there the
+// keys change the control and jog nothing.
+bool usesArrowKeys(const QWidget* focus) {
+    return qobject_cast<const QLineEdit*>(focus) != nullptr ||
+           qobject_cast<const QComboBox*>(focus) != nullptr;
+}
+
 // The tool windows that the table window keeps disabled while it has the card.
 constexpr ToolWindow kWindowsHeldOff[] = {ToolWindow::Axis, ToolWindow::Crd, ToolWindow::Io,
                                           ToolWindow::Option, ToolWindow::Base};
@@ -163,13 +206,20 @@ TTableForm::~TTableForm() {
 // ---- controls ----
 
 void TTableForm::buildControls() {
-    auto* left = new QVBoxLayout();
-    left->addWidget(createAutoGroup());
-    left->addWidget(createSingleBlockGroup());
-    left->addStretch(1);
+    // Three columns side by side: the window stays low enough for an 800 x 600 screen.
+    auto* automatic = new QVBoxLayout();
+    automatic->addWidget(createAutoGroup());
+    automatic->addStretch(1);
     auto* whole = new QHBoxLayout(this);
-    whole->addLayout(left);
+    whole->addLayout(automatic);
+    whole->addWidget(createSingleBlockGroup());
     whole->addWidget(createManualGroup(), 1);
+    // No button of this window is pressed by Enter: Enter in a field (a typed NC line, a
+    // coordinate) must never start a run, a move or a block.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 QGroupBox* TTableForm::createAutoGroup() {
@@ -196,12 +246,12 @@ QGroupBox* TTableForm::createAutoGroup() {
     for (QRadioButton* mode : {RB_RunLowSpeed, RB_RunHighSpeed, RB_RunSimulate}) {
         modes->addWidget(mode);
     }
-    auto* layout = new QGridLayout(FlatGroupBox3);
-    layout->addWidget(BT_Run, 0, 0);
-    layout->addWidget(BT_Pause, 0, 1);
-    layout->addWidget(Bt_Stop, 1, 0);
-    layout->addWidget(BT_ZeroCrd, 1, 1);
-    layout->addWidget(GB_RunningMode, 2, 0, 1, 2);
+    // One narrow column: the window keeps its three groups side by side on small screens.
+    auto* layout = new QVBoxLayout(FlatGroupBox3);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{BT_Run, BT_Pause, Bt_Stop, BT_ZeroCrd, GB_RunningMode}) {
+        layout->addWidget(control);
+    }
     connect(BT_Run, &QPushButton::clicked, this, &TTableForm::BT_RunClick);
     connect(BT_Pause, &QPushButton::clicked, this, &TTableForm::BT_PauseClick);
     connect(Bt_Stop, &QPushButton::clicked, this, &TTableForm::Bt_StopClick);
@@ -212,18 +262,102 @@ QGroupBox* TTableForm::createAutoGroup() {
 QGroupBox* TTableForm::createSingleBlockGroup() {
     FlatGroupBox1 = new QGroupBox("单段运行", this);
     FlatGroupBox1->setObjectName("FlatGroupBox1");
-    btnRun = new QPushButton("开始运动", FlatGroupBox1);
-    btnRun->setObjectName("btnRun");
-    auto* layout = new QVBoxLayout(FlatGroupBox1);
-    layout->addWidget(btnRun);
+    const auto named = [](auto* control, const char* name) {
+        control->setObjectName(name);
+        return control;
+    };
+    // Two radio buttons of one choice of their own, the first checked.
+    const auto choice = [this, named](std::pair<const char*, const char*> checked,
+                                      std::pair<const char*, const char*> other) {
+        auto* group = new QButtonGroup(FlatGroupBox1);
+        std::pair<QRadioButton*, QRadioButton*> buttons;
+        for (auto [button, caption] :
+             {std::pair{&buttons.first, checked}, std::pair{&buttons.second, other}}) {
+            *button = named(new QRadioButton(caption.second, FlatGroupBox1), caption.first);
+            group->addButton(*button);
+        }
+        buttons.first->setChecked(true);
+        return buttons;
+    };
+    std::tie(RB_NCInput2, RB_NCInput1) =
+        choice({"RB_NCInput2", "参数选择输入"}, {"RB_NCInput1", "NC代码输入"});
+    Lb_NCCode = named(new QLabel("G代码:", FlatGroupBox1), "Lb_NCCode");
+    edtNCCode = named(new QLineEdit(FlatGroupBox1), "edtNCCode");
+    Lb_NCCode->setBuddy(edtNCCode);
+    Lb_MoveModeSelect = named(new QLabel("运动方式选择:", FlatGroupBox1), "Lb_MoveModeSelect");
+    CmbMoveModeSelect = named(new QComboBox(FlatGroupBox1), "CmbMoveModeSelect");
+    for (int type = 0; type < kMotionTypeCount; ++type) {
+        CmbMoveModeSelect->addItem(QString::fromUtf8(motionType(type)->item));
+    }
+    CmbMoveModeSelect->setCurrentIndex(0);
+    Lb_MoveModeSelect->setBuddy(CmbMoveModeSelect);
+    std::tie(RB_NCSpeed2, RB_NCSpeed1) =
+        choice({"RB_NCSpeed2", "加工速度"}, {"RB_NCSpeed1", "快移速度"});
+    btnRun = named(new QPushButton("开始运动", FlatGroupBox1), "btnRun");
+
+    auto* layout = new QGridLayout(FlatGroupBox1);
+    layout->addWidget(RB_NCInput2, 0, 0, 1, 2);
+    layout->addWidget(RB_NCInput1, 0, 2, 1, 2);
+    layout->addWidget(Lb_NCCode, 1, 0);
+    layout->addWidget(edtNCCode, 1, 1, 1, 3);
+    layout->addWidget(Lb_MoveModeSelect, 2, 0, 1, 2);
+    layout->addWidget(CmbMoveModeSelect, 3, 0, 1, 4);
+    layout->addWidget(RB_NCSpeed2, 4, 0, 1, 2);
+    layout->addWidget(RB_NCSpeed1, 4, 2, 1, 2);
+    // End points on the left, centres on the right.
+    addBlockField(BlockField::Xe, layout, 5, 0);
+    addBlockField(BlockField::Ye, layout, 6, 0);
+    addBlockField(BlockField::Ze, layout, 7, 0);
+    addBlockField(BlockField::Xc, layout, 5, 2);
+    addBlockField(BlockField::Yc, layout, 6, 2);
+    addBlockField(BlockField::Zc, layout, 7, 2);
+    addBlockField(BlockField::Angle, layout, 8, 0);
+    addBlockField(BlockField::R, layout, 8, 2);
+    addBlockField(BlockField::ArcDir, layout, 9, 0, 2, 2);
+    layout->addWidget(btnRun, 10, 0, 1, 4);
+    layout->setRowStretch(11, 1);
+
+    connect(btnRun, &QPushButton::clicked, this, &TTableForm::btnRunClick);
+    connect(CmbMoveModeSelect, &QComboBox::currentIndexChanged, this,
+            &TTableForm::CmbMoveModeSelectChange);
+    CmbMoveModeSelectChange();
     return FlatGroupBox1;
+}
+
+void TTableForm::addBlockField(BlockField field, QGridLayout* layout, int row, int column,
+                               int labelColumns, int fieldColumns) {
+    const BlockFieldControl& control = kBlockFieldControls[indexOf(field)];
+    auto* label = new QLabel(QString::fromUtf8(control.caption), FlatGroupBox1);
+    label->setObjectName(control.label);
+    QWidget* input = nullptr;
+    if (field == BlockField::ArcDir) {
+        Ed_ArcDir = new QComboBox(FlatGroupBox1);
+        for (const char* item : kArcDirectionItems) {
+            Ed_ArcDir->addItem(QString::fromUtf8(item));
+        }
+        Ed_ArcDir->setCurrentIndex(0);
+        input = Ed_ArcDir;
+    } else {
+        auto* edit = new QLineEdit(kInitialBlockValue, FlatGroupBox1);
+        // Wide enough for a signed coordinate with three decimals.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kWidestBlockValue) +
+                              kFieldTextMargin);
+        input = edit;
+    }
+    input->setObjectName(control.row.field);
+    label->setBuddy(input);
+    blockLabels_[indexOf(field)] = label;
+    blockFields_[indexOf(field)] = input;
+    layout->addWidget(label, row, column, 1, labelColumns);
+    layout->addWidget(input, row, column + labelColumns, 1, fieldColumns);
 }
 
 TJogButton* TTableForm::addJogButton(const char* name, const char* caption,
                                      TableDirection direction) {
     auto* jog = new TJogButton(QString::fromUtf8(caption), FlatGroupBox4);
     jog->setObjectName(name);
-    jog->setAutoDefault(false);
+    // Narrower than a default button: the captions are two characters.
+    jog->setMinimumWidth(kJogButtonMinWidth);
     connect(jog, &TJogButton::mouseDown, this,
             [this, direction] { startJog(direction, JogSource::Mouse); });
     connect(jog, &TJogButton::mouseUp, this, &TTableForm::Bt_XIncMouseUp);
@@ -235,7 +369,6 @@ QPushButton* TTableForm::addHomeButton(const char* name, const char* caption,
                                        std::int16_t axisCode) {
     auto* homing = new QPushButton(QString::fromUtf8(caption), FlatGroupBox4);
     homing->setObjectName(name);
-    homing->setAutoDefault(false);
     connect(homing, &QPushButton::clicked, this, [this, axisCode] { home(axisCode); });
     return homing;
 }
@@ -288,7 +421,6 @@ QGroupBox* TTableForm::createManualGroup() {
     }
     Bt_StopManual = new QPushButton("  Stop", FlatGroupBox4);
     Bt_StopManual->setObjectName("Bt_StopManual");
-    Bt_StopManual->setAutoDefault(false);
     Bt_StopManual->setEnabled(false);
     connect(Bt_StopManual, &QPushButton::clicked, this, &TTableForm::Bt_StopManualClick);
 
@@ -387,77 +519,88 @@ void TTableForm::setZButtonsEnabled(bool enabled, std::initializer_list<QPushBut
 }
 
 void TTableForm::DisableJogButtons() {
-    setAllEnabled({Bt_YInc, Bt_YDec, Bt_XInc, Bt_XDec, btnRun}, false);
+    setAllEnabled({Bt_YInc, Bt_YDec, Bt_XInc, Bt_XDec}, false);
     setZButtonsEnabled(false, {Bt_ZInc, Bt_ZDec});
+    setSingleBlockEnabled(false);
 }
 
 void TTableForm::EnableJogButtons() {
-    setAllEnabled({Bt_YInc, Bt_YDec, Bt_XInc, Bt_XDec, btnRun}, true);
+    setAllEnabled({Bt_YInc, Bt_YDec, Bt_XInc, Bt_XDec}, true);
     setZButtonsEnabled(true, {Bt_ZInc, Bt_ZDec});
+    setSingleBlockEnabled(true);
 }
 
 void TTableForm::DisableHomeButtons() {
-    setAllEnabled({Bt_YHomeNeg, Bt_YHomePos, Bt_XHomeNeg, Bt_XHomePos, btnRun}, false);
+    setAllEnabled({Bt_YHomeNeg, Bt_YHomePos, Bt_XHomeNeg, Bt_XHomePos}, false);
     setZButtonsEnabled(false, {Bt_ZHomePos, Bt_ZHomeNeg});
+    setSingleBlockEnabled(false);
 }
 
 void TTableForm::EnableHomeButtons() {
-    setAllEnabled({Bt_YHomeNeg, Bt_YHomePos, Bt_XHomeNeg, Bt_XHomePos, btnRun}, true);
+    setAllEnabled({Bt_YHomeNeg, Bt_YHomePos, Bt_XHomeNeg, Bt_XHomePos}, true);
     setZButtonsEnabled(true, {Bt_ZHomePos, Bt_ZHomeNeg});
+    setSingleBlockEnabled(true);
 }
 
 void TTableForm::DisableAutoControls() {
     setAllEnabled({FlatGroupBox3, BT_Run, BT_ZeroCrd, GB_RunningMode, RB_RunLowSpeed,
-                   RB_RunHighSpeed, RB_RunSimulate, Bt_CardParaSetting, btnRun},
+                   RB_RunHighSpeed, RB_RunSimulate, Bt_CardParaSetting},
                   false);
+    setSingleBlockEnabled(false);
 }
 
 void TTableForm::EnableAutoControls() {
     setAllEnabled({FlatGroupBox3, BT_Run, BT_ZeroCrd, GB_RunningMode, RB_RunLowSpeed,
-                   RB_RunHighSpeed, RB_RunSimulate, Bt_CardParaSetting, btnRun},
+                   RB_RunHighSpeed, RB_RunSimulate, Bt_CardParaSetting},
                   true);
+    setSingleBlockEnabled(true);
 }
 
 void TTableForm::DisableManualSettings() {
-    setAllEnabled({Rb_IncMode2, Rb_IncMode1, lblIncrement, Label1, CB_IncUnit, Cb_Vel, btnRun},
-                  false);
+    setAllEnabled({Rb_IncMode2, Rb_IncMode1, lblIncrement, Label1, CB_IncUnit, Cb_Vel}, false);
     if (!activity().TableMoveActive()) {
         setAllEnabled({Bt_XHomePos, Bt_XHomeNeg, Bt_YHomePos, Bt_YHomeNeg}, false);
         setZButtonsEnabled(false, {Bt_ZHomePos, Bt_ZHomeNeg});
     }
+    setSingleBlockEnabled(false);
 }
 
 void TTableForm::EnableManualSettings() {
-    setAllEnabled({Rb_IncMode2, Rb_IncMode1, lblIncrement, Label1, CB_IncUnit, Cb_Vel, btnRun},
-                  true);
+    setAllEnabled({Rb_IncMode2, Rb_IncMode1, lblIncrement, Label1, CB_IncUnit, Cb_Vel}, true);
     if (!activity().TableMoveActive()) {
         setAllEnabled({Bt_XHomePos, Bt_XHomeNeg, Bt_YHomePos, Bt_YHomeNeg}, true);
         setZButtonsEnabled(true, {Bt_ZHomePos, Bt_ZHomeNeg});
     }
+    setSingleBlockEnabled(true);
 }
 
 void TTableForm::DisableTableControls() {
-    setAllEnabled({lblIncrement,   CB_IncUnit,     BT_ZeroCrd,
-                   GB_RunningMode, RB_RunLowSpeed, RB_RunHighSpeed,
-                   RB_RunSimulate, FlatGroupBox4,  Rb_IncMode1,
-                   Rb_IncMode2,    Label1,         Cb_Vel,
-                   Bt_XInc,        Bt_XDec,        Bt_YInc,
-                   Bt_YDec,        Bt_XHomePos,    Bt_XHomeNeg,
-                   Bt_YHomePos,    Bt_YHomeNeg,    Bt_CardParaSetting,
-                   btnRun},
+    setAllEnabled({lblIncrement,      CB_IncUnit,      BT_ZeroCrd,     GB_RunningMode,
+                   RB_RunLowSpeed,    RB_RunHighSpeed, RB_RunSimulate, FlatGroupBox4,
+                   Rb_IncMode1,       Rb_IncMode2,     Label1,         Cb_Vel,
+                   Bt_XInc,           Bt_XDec,         Bt_YInc,        Bt_YDec,
+                   Bt_XHomePos,       Bt_XHomeNeg,     Bt_YHomePos,    Bt_YHomeNeg,
+                   Bt_CardParaSetting},
                   false);
     setZButtonsEnabled(false, {Bt_ZInc, Bt_ZDec, Bt_ZHomePos, Bt_ZHomeNeg});
+    setSingleBlockEnabled(false);
 }
 
 void TTableForm::EnableTableControls() {
     setAllEnabled({lblIncrement, CB_IncUnit, BT_ZeroCrd, GB_RunningMode, RB_RunLowSpeed,
                    RB_RunHighSpeed, RB_RunSimulate, FlatGroupBox4, Rb_IncMode1, Rb_IncMode2, Label1,
-                   Cb_Vel, Bt_XHomePos, Bt_XHomeNeg, Bt_YHomePos, Bt_YHomeNeg, Bt_CardParaSetting,
-                   btnRun},
+                   Cb_Vel, Bt_XHomePos, Bt_XHomeNeg, Bt_YHomePos, Bt_YHomeNeg, Bt_CardParaSetting},
                   true);
     setZButtonsEnabled(true, {Bt_ZHomePos, Bt_ZHomeNeg});
     enableByLimitFlags({TableButton::XInc, TableButton::XDec, TableButton::YInc, TableButton::YDec,
                         TableButton::ZInc, TableButton::ZDec});
+    setSingleBlockEnabled(true);
+}
+
+void TTableForm::setSingleBlockEnabled(bool enabled) {
+    // The fields keep their own state by motion type beneath the group's.
+    FlatGroupBox1->setEnabled(enabled);
+    btnRun->setEnabled(enabled);
 }
 
 void TTableForm::enableByLimitFlags(std::initializer_list<TableButton> buttons) {
@@ -642,8 +785,10 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         const ArrowKey* arrow = arrowKey(key->key());
-        // One jog per press: the key's auto-repeat starts nothing.
-        if (arrow == nullptr || key->isAutoRepeat() || !tableKeysActive_ || !activity().idle()) {
+        // One jog per press: the key's auto-repeat starts nothing. In a text field or a list
+        // the keys move the cursor or the choice, never the table.
+        if (arrow == nullptr || key->isAutoRepeat() || !tableKeysActive_ || !activity().idle() ||
+            usesArrowKeys(focusWidget())) {
             break;
         }
         QPushButton* jog = button(kJogButtons[arrow->direction]);
@@ -707,7 +852,10 @@ void TTableForm::startJog(TableDirection direction, JogSource source) {
     }
     const LimitFlagSet& flags = session().LimitFlags;
     // Held until released, also when the switches refuse the motion.
-    activity().beginJog(source, flags);
+    if (!activity().beginJog(source, flags)) {
+        return;
+    }
+    setSingleBlockEnabled(false);
     const TableMovePlan plan = planTableMove(direction, flags, false);
     if (!plan.allowed) {
         return;
@@ -737,6 +885,7 @@ void TTableForm::Bt_XIncMouseUp() {
     // Whatever the mode buttons show now: a jog that started is always stopped.
     StopTableMotion(table);
     table.finish();
+    setSingleBlockEnabled(true);
     qxplatform::sleepMilliseconds(kAfterJogStopMs);
     enableByLimitFlags({TableButton::XDec, TableButton::XInc, TableButton::YDec, TableButton::YInc,
                         TableButton::ZDec, TableButton::ZInc});
@@ -1023,17 +1172,85 @@ void TTableForm::ProgramCloseQuery() {
     gcode_->requestClose();
 }
 
-void TTableForm::runGCodeCommand(const std::function<GCodeOutcome()>& command) {
+void TTableForm::btnRunClick() {
+    if (!activity().idle()) {
+        return;
+    }
+    if (RB_NCInput1->isChecked()) {
+        const QString typedLine = edtNCCode->text();
+        runGCodeCommand([this, typedLine] { return gcode_->singleBlock(typedLine); }, true);
+        return;
+    }
+    // Every field is read before anything is disabled or sent: a field that is no number
+    // leaves the card untouched.
+    ParameterBlock block;
+    if (!readParameterBlock(block)) {
+        return;
+    }
+    const TXYTableConfig& config = tableConfig();
+    const TableSpeeds speeds{config.RapidSpeed, config.CutSpeed, config.ServoCycle};
+    runGCodeCommand([this, block, speeds] { return gcode_->singleBlock(block, speeds); }, true);
+}
+
+bool TTableForm::readParameterBlock(ParameterBlock& block) const {
+    block.motionType = CmbMoveModeSelect->currentIndex();
+    const MotionType* type = motionType(block.motionType);
+    if (type == nullptr) {
+        return false;
+    }
+    block.rapid = RB_NCSpeed1->isChecked();
+    for (const BlockField field : type->reads) {
+        double* value = blockValue(block.values, field);
+        if (value == nullptr) {
+            block.values.direction = arcDirection(Ed_ArcDir->currentIndex());
+            continue;
+        }
+        FieldValue read;
+        auto* edit = static_cast<QLineEdit*>(blockFields_[indexOf(field)]);
+        if (!ReadFieldValue(kBlockFieldControls[indexOf(field)].row, edit, read)) {
+            return false;
+        }
+        *value = read.real;
+    }
+    return true;
+}
+
+void TTableForm::CmbMoveModeSelectChange() {
+    for (std::size_t field = 0; field < kBlockFieldCount; ++field) {
+        blockLabels_[field]->setEnabled(false);
+        blockFields_[field]->setEnabled(false);
+    }
+    const MotionType* type = motionType(CmbMoveModeSelect->currentIndex());
+    if (type == nullptr) {
+        return;
+    }
+    for (const BlockField field : type->reads) {
+        blockLabels_[indexOf(field)]->setEnabled(true);
+        blockFields_[indexOf(field)]->setEnabled(true);
+    }
+}
+
+void TTableForm::runGCodeCommand(const std::function<GCodeOutcome()>& command,
+                                 bool holdRunControls) {
     if (!activity().idle()) {
         return;
     }
     BT_Run->setEnabled(false);
+    if (holdRunControls) {
+        DisableAutoControls();
+    }
     DisableTableControls();
     const GCodeOutcome outcome = command();
     if (!outcome.closeTableWindow && isVisible()) {
+        if (holdRunControls) {
+            EnableAutoControls();
+        }
         EnableTableControls();
         BT_Run->setEnabled(true);
         BT_Run->setDown(false);
+    }
+    if (!outcome.ncCodeText.isEmpty()) {
+        edtNCCode->setText(outcome.ncCodeText);
     }
     showOutcome(outcome);
     if (outcome.end == GCodeEnd::NeedsDocument) {

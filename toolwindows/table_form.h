@@ -2,7 +2,8 @@
 // card's coordinate system. Continuous jogs by mouse and by the arrow keys, incremental moves,
 // homing of single axes through the NC library, the manual stop, the button that opens the
 // table's parameter editor, and the G-code runs of the active document (Run, Pause, Stop, zero
-// coordinates) through the G-code run controller. Showing it takes the card over for the table
+// coordinates) through the G-code run controller, and the single block: one typed NC line, or one
+// line or arc from the parameter fields. Showing it takes the card over for the table
 // (re-open, reset, set-up from the table's settings, the NC library's QXInit); closing it hands the
 // card back through the base-parameter window's Reset.
 //
@@ -24,8 +25,10 @@
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -93,6 +96,10 @@ public slots:
     void BT_PauseClick();
     void Bt_StopClick();
     void BT_ZeroCrdClick();
+    // The single block: the typed NC line, or the line or arc of the parameter fields.
+    void btnRunClick();
+    // The fields of the chosen motion type enabled, the others disabled.
+    void CmbMoveModeSelectChange();
     // The main window is closing: a G-code run in progress is stopped and ends its loop; the
     // program closes once the run's command has returned.
     void ProgramCloseQuery();
@@ -113,6 +120,8 @@ private:
     QGroupBox* createSingleBlockGroup();
     TJogButton* addJogButton(const char* name, const char* caption, TableDirection direction);
     QPushButton* addHomeButton(const char* name, const char* caption, std::int16_t axisCode);
+    void addBlockField(BlockField field, QGridLayout* layout, int row, int column,
+                       int labelColumns = 1, int fieldColumns = 1);
 
     const TXYTableConfig& tableConfig() const;
     bool threeAxes() const;
@@ -147,7 +156,14 @@ private:
     std::uint8_t runMode() const;
     // A G-code command of the controller from start to end: the table's controls held off while
     // it runs, its boxes shown, then the closings requested meanwhile carried out.
-    void runGCodeCommand(const std::function<GCodeOutcome()>& command);
+    // A single block also holds the run controls (Pause and Stop included) off.
+    void runGCodeCommand(const std::function<GCodeOutcome()>& command,
+                         bool holdRunControls = false);
+    // The parameter fields of the chosen motion type, read in its order; false after the
+    // first field that fails, with its message and the focus on it.
+    bool readParameterBlock(ParameterBlock& block) const;
+    // The single-block group and its button, as the enabling routines switch btnRun.
+    void setSingleBlockEnabled(bool enabled);
     // The boxes of an outcome through the program's message boxes, and what it asks of the
     // window.
     void showOutcome(const GCodeOutcome& outcome);
@@ -188,6 +204,19 @@ private:
     QPushButton* Bt_ZHomeNeg = nullptr;
     QPushButton* Bt_StopManual = nullptr;
     QGroupBox* FlatGroupBox1 = nullptr;
+    QRadioButton* RB_NCInput2 = nullptr;
+    QRadioButton* RB_NCInput1 = nullptr;
+    QLabel* Lb_NCCode = nullptr;
+    QLineEdit* edtNCCode = nullptr;
+    QLabel* Lb_MoveModeSelect = nullptr;
+    QComboBox* CmbMoveModeSelect = nullptr;
+    QRadioButton* RB_NCSpeed2 = nullptr;
+    QRadioButton* RB_NCSpeed1 = nullptr;
+    // The labels and fields of the parameter single block by the value they hold (Lb_Xe and
+    // Ed_Xe ... Lb_ArcDir and Ed_ArcDir); Ed_ArcDir is the direction list.
+    std::array<QLabel*, kBlockFieldCount> blockLabels_{};
+    std::array<QWidget*, kBlockFieldCount> blockFields_{};
+    QComboBox* Ed_ArcDir = nullptr;
     QPushButton* btnRun = nullptr;
 
     bool tableKeysActive_ = false;

@@ -386,6 +386,25 @@ TEST_F(GCodeRunTest, AParameterBlockTheCardRefusesIsReportedAndNotWaitedFor) {
     EXPECT_EQ(pumps, 0);
 }
 
+TEST_F(GCodeRunTest, AParameterBlockIsNotSentWhileATableAxisIsAtItsSwitch) {
+    cardsim::SimSettings settings = cardsim::defaultSimSettings();
+    settings[0].axes[1].negativeLimit = 0; // Y- triggered where the table stands
+    configureCards(settings);
+    ASSERT_EQ(QX_Open(), crOk);
+    QXInit();
+    ParameterBlock line;
+    line.values.xe = 4.0;
+    line.values.ye = 4.0;
+    log().clear();
+    const GCodeOutcome outcome = controller.singleBlock(line, TableSpeeds{3000.0, 600.0, 200.0});
+    EXPECT_EQ(outcome.end, GCodeEnd::AxisFault);
+    EXPECT_EQ(outcome.messages,
+              std::vector<GCodeMessage>{blockRefusedMessage(1, 2, AxisStopCause::NegativeLimit)});
+    EXPECT_EQ(count(loggedCodes(), kLineHeaderXYZ), 0);
+    EXPECT_FALSE(activity.busy());
+    EXPECT_FALSE(controller.runActive());
+}
+
 // --- Machine safety -------------------------------------------------------------------------
 
 TEST_F(GCodeRunTest, APauseBeforeTheBufferFillsHoldsTheTableUntilRun) {

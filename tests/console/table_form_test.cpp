@@ -1,14 +1,18 @@
 // The XY-table control window in the running program, on the simulated card with the virtual
 // clock: its placement, the opening and closing sequences, jogs by button and by arrow key with
 // the status frame's limit flags, incremental moves, homing through the NC library, the manual
-// stop, the closings of the window and of the program while the table moves, and the G-code
-// runs of the active document: from the main window's Run, paused, stopped and closed.
+// stop, the closings of the window and of the program while the table moves, the G-code runs of
+// the active document (from the main window's Run, paused, stopped and closed) and the single
+// blocks (a typed NC line, a line or arc from the parameter fields).
+#include "gcode_program_files.h"
 #include "gcode_run_texts.h"
+#include "gcode_single_block.h"
 #include "main_form_fixture.h"
 #include "mdi_child.h"
 #include "table_form.h"
 
 #include "platform/message_hooks.h"
+#include "window_driver.h"
 
 #include "cardsim/axis_command_codes.h"
 #include "cardsim/coordinated_codes.h"
@@ -17,7 +21,9 @@
 #include "qx820.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -633,6 +639,301 @@ TEST_F(TableGCodeRunTest, ClosingTheProgramDuringARunStopsItFirst) {
     QTRY_VERIFY(!form->isVisible());
     EXPECT_EQ(PChain(), nullptr);
     EXPECT_LT(profilePoint()[0], kLongRunEndX);
+}
+
+// ---- single blocks ----
+
+constexpr std::uint16_t kLineXYZ = cardsim::coord::kLineHeader2 + 1;
+
+class TableSingleBlockTest : public TableGCodeRunTest {
+protected:
+    QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
+    void chooseTypedInput() { control<QRadioButton>("RB_NCInput1")->click(); }
+    void chooseMotionType(int index) {
+        control<QComboBox>("CmbMoveModeSelect")->setCurrentIndex(index);
+    }
+    // The block's button, with the card log and the boxes fresh.
+    void pressGo() {
+        log().clear();
+        dialogs.boxes.clear();
+        click("btnRun");
+    }
+    // The single-block group's controls the operator could use now.
+    bool singleBlockUsable() const {
+        return control("btnRun")->isEnabled() && edit("edtNCCode")->isEnabled() &&
+               control<QComboBox>("CmbMoveModeSelect")->isEnabled();
+    }
+    void expectAt(double x, double y) {
+        const auto at = profilePoint();
+        EXPECT_NEAR(at[0], x, 1e-6);
+        EXPECT_NEAR(at[1], y, 1e-6);
+    }
+};
+
+TEST_F(TableSingleBlockTest, ATypedLineMovesTheTableThereAndTheLineStartsAnew) {
+    openTable();
+    chooseTypedInput();
+    typeInto(edit("edtNCCode"), "G90 G01 X3 Y4 F600");
+    pressGo();
+    expectAt(3.0, 4.0);
+    EXPECT_TRUE(cardAtRest());
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{segmentFinishedMessage().text});
+    EXPECT_EQ(edit("edtNCCode")->text(), "N10 ");
+    EXPECT_EQ(home.read(kMdiProgramName), "G90 G01 X3 Y4 F600\r\nN9999 M30\r\n");
+    EXPECT_EQ(PChain(), nullptr) << "the block's list is freed";
+    EXPECT_TRUE(activity().idle());
+    EXPECT_TRUE(singleBlockUsable());
+    EXPECT_TRUE(control("BT_Run")->isEnabled());
+}
+
+TEST_F(TableSingleBlockTest, ATypedLineThatDoesNotCompileShowsTheLibraryErrorAndMovesNothing) {
+    openTable();
+    chooseTypedInput();
+    typeInto(edit("edtNCCode"), "G01 N20 X3 Y4 F600");
+    pressGo();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].caption, "预编译错误");
+    EXPECT_TRUE(dialogs.boxes[0].text.endsWith("at line 1")) << dialogs.boxes[0].text.toStdString();
+    EXPECT_EQ(count(kLineXYZ), 0u);
+    expectAt(0.0, 0.0);
+    EXPECT_EQ(edit("edtNCCode")->text(), "G01 N20 X3 Y4 F600") << "the operator's line stays";
+    EXPECT_TRUE(activity().idle());
+    EXPECT_TRUE(singleBlockUsable());
+}
+
+TEST_F(TableSingleBlockTest, EachMotionTypeOffersTheFieldsItReads) {
+    openTable();
+    const char* const fields[] = {"Ed_Xe", "Ed_Ye",    "Ed_Ze", "Ed_Xc",    "Ed_Yc",
+                                  "Ed_Zc", "Ed_Angle", "Ed_R",  "Ed_ArcDir"};
+    const std::pair<int, QStringList> cases[] = {
+        {0, {"Ed_Xe", "Ed_Ye"}},
+        {1, {"Ed_Ye", "Ed_Ze"}},
+        {3, {"Ed_Xe", "Ed_Ye", "Ed_Ze"}},
+        {4, {"Ed_Xc", "Ed_Yc", "Ed_Angle"}},
+        {5, {"Ed_Xe", "Ed_Ye", "Ed_R", "Ed_ArcDir"}},
+        {8, {"Ed_Xc", "Ed_Zc", "Ed_Angle"}},
+        {9, {"Ed_Xe", "Ed_Ze", "Ed_R", "Ed_ArcDir"}},
+    };
+    EXPECT_EQ(control<QComboBox>("CmbMoveModeSelect")->count(), kMotionTypeCount);
+    EXPECT_EQ(edit("Ed_Xc")->text(), "0.000");
+    for (const auto& [type, offered] : cases) {
+        SCOPED_TRACE(type);
+        chooseMotionType(type);
+        for (const char* field : fields) {
+            const QString name = QString::fromLatin1(field);
+            const QString label = QString(name).replace("Ed_", "Lb_");
+            EXPECT_EQ(control<QWidget>(field)->isEnabled(), offered.contains(name)) << field;
+            EXPECT_EQ(control<QWidget>(label.toLatin1().constData())->isEnabled(),
+                      offered.contains(name))
+                << label.toStdString();
+        }
+    }
+}
+
+TEST_F(TableSingleBlockTest, AParameterLineAndAClockwiseArcEndWhereTheFieldsSay) {
+    openTable();
+    typeInto(edit("Ed_Xe"), "4");
+    typeInto(edit("Ed_Ye"), "5");
+    pressGo();
+    expectAt(4.0, 5.0);
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{segmentFinishedMessage().text});
+    EXPECT_TRUE(activity().idle());
+
+    // From (4, 5) to (14, 5) with radius 5 about (9, 5): the card's clockwise sense (G02, sent
+    // as -1) passes over the top of the chord.
+    chooseMotionType(5);
+    auto* direction = control<QComboBox>("Ed_ArcDir");
+    ASSERT_EQ(direction->currentIndex(), 0);
+    EXPECT_TRUE(direction->currentText().contains("-1"));
+    EXPECT_TRUE(direction->currentText().contains("顺时针"));
+    typeInto(edit("Ed_Xe"), "14");
+    typeInto(edit("Ed_R"), "5");
+    double highestY = -1e9;
+    double lowestY = 1e9;
+    duringWait = [&](int) {
+        highestY = std::max(highestY, profilePoint()[1]);
+        lowestY = std::min(lowestY, profilePoint()[1]);
+    };
+    pressGo();
+    expectAt(14.0, 5.0);
+    EXPECT_NEAR(highestY, 10.0, 0.05) << "clockwise from left to right goes over the top";
+    EXPECT_GT(lowestY, 5.0 - 1e-6);
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{segmentFinishedMessage().text});
+
+    // Back: " 1逆时针" is G03, counter-clockwise, which from right to left runs over the top
+    // again (the clockwise sense would run under the chord).
+    direction->setCurrentIndex(1);
+    EXPECT_TRUE(direction->currentText().contains("逆时针"));
+    typeInto(edit("Ed_Xe"), "4");
+    highestY = -1e9;
+    lowestY = 1e9;
+    pressGo();
+    duringWait = nullptr;
+    expectAt(4.0, 5.0);
+    EXPECT_NEAR(highestY, 10.0, 0.05);
+    EXPECT_GT(lowestY, 5.0 - 1e-6);
+}
+
+TEST_F(TableSingleBlockTest, AFieldThatFailsSendsNothingAndPointsAtTheField) {
+    openTable();
+    struct Case {
+        int type;
+        const char* field;
+        const char* typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {0, "Ed_Ye", "5x", "Please input correct number"},
+        {3, "Ed_Ze", "", "Please input correct number"},
+        {4, "Ed_Angle", "400", "Please input value between -360 and 360"},
+        {7, "Ed_R", "r5", "Please input correct number"},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.field);
+        chooseMotionType(bad.type);
+        typeInto(edit(bad.field), bad.typed);
+        pressGo();
+        EXPECT_EQ(dialogs.boxTexts(), QStringList{bad.message});
+        EXPECT_TRUE(log().commands().empty()) << "no card call";
+        EXPECT_EQ(table->focusWidget(), edit(bad.field));
+        EXPECT_EQ(edit(bad.field)->text(), bad.typed) << "the input stays";
+        EXPECT_TRUE(activity().idle());
+        EXPECT_TRUE(singleBlockUsable());
+        EXPECT_TRUE(control("BT_Run")->isEnabled());
+        typeInto(edit(bad.field), "0.000");
+    }
+}
+
+TEST_F(TableSingleBlockTest, AnAxisAtItsLimitSwitchRefusesTheBlockAndNamesTheAxis) {
+    setSwitches(2, -200000, 0); // Y+ triggered where the table stands
+    openTable();
+    typeInto(edit("Ed_Xe"), "4");
+    typeInto(edit("Ed_Ye"), "-4");
+    pressGo();
+    EXPECT_EQ(dialogs.boxTexts(),
+              QStringList{blockRefusedMessage(1, 2, AxisStopCause::PositiveLimit).text});
+    EXPECT_TRUE(dialogs.boxTexts().value(0).contains("Y axis (card axis 2)"));
+    EXPECT_EQ(count(kLineXYZ), 0u) << "nothing sent";
+    runFor(1000000);
+    expectAt(0.0, 0.0);
+    EXPECT_TRUE(activity().idle());
+    EXPECT_TRUE(singleBlockUsable());
+}
+
+TEST_F(TableSingleBlockTest, AServoAlarmDuringABlockIsReportedAndTheNextBlockIsRefused) {
+    openTable();
+    // A following-error limit of one pulse: the first move trips the servo alarm of X.
+    QX_Axis(1);
+    QX_SetPosErr(1);
+    QX_Update();
+    typeInto(edit("Ed_Xe"), "20");
+    typeInto(edit("Ed_Ye"), "0");
+    pressGo();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxTexts()[0], cardStoppedMessage(0, 1, AxisStopCause::ServoAlarm).text);
+    EXPECT_TRUE(activity().idle());
+    EXPECT_LT(profilePoint()[0], 20.0);
+
+    pressGo();
+    EXPECT_EQ(dialogs.boxTexts(),
+              QStringList{blockRefusedMessage(0, 1, AxisStopCause::ServoAlarm).text});
+    EXPECT_EQ(count(kLineXYZ), 0u);
+}
+
+TEST_F(TableSingleBlockTest, TheSingleBlockIsHeldOffByOtherActivitiesAndHoldsTheRunControls) {
+    openTable();
+    // During a run (and while it is paused) the single block is out of reach.
+    bool heldDuringRun = false;
+    bool heldWhilePaused = false;
+    duringWait = [&](int pump) {
+        if (pump == kPumpInsideRun) {
+            heldDuringRun =
+                !singleBlockUsable() && !control<QGroupBox>("FlatGroupBox1")->isEnabled();
+            click("BT_Pause");
+            heldWhilePaused = !singleBlockUsable();
+            click("btnRun");
+            click("BT_Run");
+        }
+    };
+    openProgram(kLongRun);
+    click("BT_Run");
+    duringWait = nullptr;
+    EXPECT_TRUE(heldDuringRun);
+    EXPECT_TRUE(heldWhilePaused);
+    EXPECT_FALSE(dialogs.boxTexts().contains(segmentFinishedMessage().text));
+    EXPECT_NEAR(profilePoint()[0], kLongRunEndX, 1e-6);
+    EXPECT_TRUE(singleBlockUsable());
+
+    // During a jog.
+    press("Bt_YInc");
+    EXPECT_FALSE(singleBlockUsable());
+    release("Bt_YInc");
+    EXPECT_TRUE(singleBlockUsable());
+
+    // During a block the run controls, Pause and Stop included, are out of reach.
+    bool runControlsHeld = false;
+    bool looked = false;
+    duringWait = [&](int) {
+        if (!looked) {
+            looked = true;
+            runControlsHeld = !control("BT_Run")->isEnabled() &&
+                              !control("BT_Pause")->isEnabled() &&
+                              !control("Bt_Stop")->isEnabled() &&
+                              !control("BT_ZeroCrd")->isEnabled() && !singleBlockUsable();
+        }
+    };
+    const double startX = profilePoint()[0];
+    typeInto(edit("Ed_Xe"), QString::number(startX - 10.0));
+    typeInto(edit("Ed_Ye"), "0");
+    pressGo();
+    duringWait = nullptr;
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(runControlsHeld);
+    EXPECT_TRUE(control("BT_Pause")->isEnabled());
+    EXPECT_TRUE(control("Bt_Stop")->isEnabled());
+    EXPECT_TRUE(control("BT_Run")->isEnabled());
+}
+
+TEST_F(TableSingleBlockTest, EnterInAFieldPressesNoButton) {
+    openTable();
+    openProgram("N1 G90 G01 X1 Y0 F600\nN2 M30\n");
+    chooseTypedInput();
+    for (const char* field : {"edtNCCode", "Ed_Xe"}) {
+        SCOPED_TRACE(field);
+        typeInto(edit(field), "1");
+        log().clear();
+        QTest::keyClick(edit(field), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxTexts().join("|").toStdString();
+        EXPECT_TRUE(log().commands().empty()) << "no run, no block";
+        EXPECT_TRUE(activity().idle());
+        EXPECT_TRUE(table->isVisible());
+    }
+    expectAt(0.0, 0.0);
+}
+
+TEST_F(TableSingleBlockTest, TheArrowKeysEditATypedLineOrChooseATypeAndJogNothing) {
+    openTable();
+    chooseTypedInput();
+    QLineEdit* line = edit("edtNCCode");
+    typeInto(line, "G01 X5");
+    line->setFocus();
+    ASSERT_EQ(table->focusWidget(), line);
+    QTest::keyPress(line, Qt::Key_Left);
+    EXPECT_TRUE(activity().idle()) << "no jog";
+    QTest::keyRelease(line, Qt::Key_Left);
+    EXPECT_EQ(count(kLineXYZ), 0u);
+    EXPECT_EQ(table->focusWidget(), line);
+    EXPECT_EQ(line->cursorPosition(), 5);
+
+    // The motion type list takes Down for its next item.
+    auto* types = control<QComboBox>("CmbMoveModeSelect");
+    types->setFocus();
+    QTest::keyPress(types, Qt::Key_Down);
+    EXPECT_TRUE(activity().idle()) << "no jog";
+    QTest::keyRelease(types, Qt::Key_Down);
+    EXPECT_EQ(types->currentIndex(), 1);
+    EXPECT_EQ(count(kLineXYZ), 0u);
 }
 
 } // namespace

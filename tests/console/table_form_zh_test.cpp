@@ -1,12 +1,15 @@
 // The XY-table window of the Chinese edition: its window texts are the same Chinese texts as in
 // the English edition, and its messages follow the edition.
+#include "gcode_run_texts.h"
 #include "session.h"
 #include "table_form.h"
 #include "text_set.h"
 
 #include "tool_window_host_stub.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -26,6 +29,31 @@ TEST(TableFormZh, TheWindowTextsAreTheChineseOnesOfBothEditions) {
     EXPECT_EQ(form.findChild<QPushButton*>("BT_Run")->text(), " Run  ");
     EXPECT_EQ(T("QX820 Card Parameter Setting"), "控制卡参数设置");
     EXPECT_EQ(T("QX command executing error!"), "QX指令执行错误！");
+}
+
+TEST(TableFormZh, TheSingleBlockControlsKeepTheirChineseTextsAndItsMessagesFollowTheEdition) {
+    ScopedSession records;
+    ToolWindowHostStub host;
+    TTableForm form(ToolWindowContext{ToolWindow::StageControl, records.get(), host, nullptr});
+    EXPECT_EQ(form.findChild<QGroupBox*>("FlatGroupBox1")->title(), "单段运行");
+    EXPECT_EQ(form.findChild<QRadioButton*>("RB_NCInput2")->text(), "参数选择输入");
+    EXPECT_EQ(form.findChild<QRadioButton*>("RB_NCInput1")->text(), "NC代码输入");
+    EXPECT_EQ(form.findChild<QRadioButton*>("RB_NCSpeed2")->text(), "加工速度");
+    EXPECT_EQ(form.findChild<QRadioButton*>("RB_NCSpeed1")->text(), "快移速度");
+    EXPECT_EQ(form.findChild<QLabel*>("Lb_NCCode")->text(), "G代码:");
+    EXPECT_EQ(form.findChild<QLabel*>("Lb_MoveModeSelect")->text(), "运动方式选择:");
+    EXPECT_EQ(form.findChild<QLabel*>("Lb_Xc")->text(), "X圆心：");
+    EXPECT_EQ(form.findChild<QLabel*>("Lb_ArcDir")->text(), "顺时针/逆时针：");
+    EXPECT_EQ(form.findChild<QPushButton*>("btnRun")->text(), "开始运动");
+    auto* types = form.findChild<QComboBox*>("CmbMoveModeSelect");
+    EXPECT_EQ(types->itemText(0), "XY平面直线插补");
+    EXPECT_EQ(types->itemText(9), "ZX平面圆弧(终点、半径和方向)");
+    auto* direction = form.findChild<QComboBox*>("Ed_ArcDir");
+    EXPECT_EQ(direction->itemText(0), "-1顺时针");
+    EXPECT_EQ(direction->itemText(1), " 1逆时针");
+    EXPECT_EQ(blockRefusedMessage(0, 1, AxisStopCause::PositiveLimit).text,
+              "单段未执行：X轴（1号轴），正限位触发");
+    EXPECT_EQ(segmentFinishedMessage().text, "当前段运行完成");
 }
 
 } // namespace
