@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace kelmor::test {
@@ -27,6 +28,11 @@ protected:
             home.write("XYTable.ini", tableIni);
         }
         start();
+        if (tableIni == nullptr) {
+            // The start writes the program's starter file; without it the editor's write
+            // makes a file of its own.
+            std::filesystem::remove(home.file("XYTable.ini"));
+        }
         LoadXYTableConfig(records());
         log().clear();
         dialogs.boxes.clear();
