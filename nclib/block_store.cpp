@@ -102,6 +102,18 @@ TSourceLine* BlockStore::newNode() {
     return chunks_.back().get() + usedInLastChunk_++;
 }
 
+TSourceLine* BlockStore::reservedNodes(std::size_t nodes) {
+    if (chunks_.size() != 1 || nodeCount_ != 0 || capacityOf(chunks_.back()) < nodes) {
+        return nullptr;
+    }
+    return chunks_.back().get();
+}
+
+void BlockStore::takeReservedNodes(std::size_t nodes) {
+    usedInLastChunk_ = nodes;
+    nodeCount_ = nodes;
+}
+
 void BlockStore::keepText(ProgramBytes text) {
     text_ = std::move(text);
 }

@@ -23,6 +23,11 @@ public:
     void reserve(std::size_t nodes);
     // A node with unspecified contents.
     TSourceLine* newNode();
+    // The nodes of the chunk that reserve made, while none of them is handed out yet, for
+    // filling in place; nullptr when the store holds no such chunk of at least `nodes`.
+    TSourceLine* reservedNodes(std::size_t nodes);
+    // Hands out the first `nodes` nodes of the reserved chunk, as that many newNode calls do.
+    void takeReservedNodes(std::size_t nodes);
     // Keeps the program text for as long as the nodes live.
     void keepText(ProgramBytes text);
     std::size_t nodeCount() const { return nodeCount_; }

@@ -300,48 +300,46 @@ bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::in
 namespace {
 
 // ParseRealWord: the real word at position p into its field (F converted per servo cycle);
-// the characters its number takes, or false with the error set.
-bool ParseRealWord(NCRunState& state, std::int32_t index, std::string_view line, std::size_t p,
-                   const WordRule& rule, TSourceLine& node, std::size_t& length) {
+// 0 with the characters its number takes, or the error code.
+std::uint8_t ParseRealWord(const NCRunState& state, std::string_view line, std::size_t p,
+                           const WordRule& rule, TSourceLine& node, std::size_t& length) {
     const ScannedNumber scanned = ScanWordNumber(line, p);
     double value = 0.0;
-    if (scanned.error != 0 || !ConvertReal(line.substr(p + 1, scanned.length), scanned, value)) {
-        setWordError(state, index,
-                     scanned.error != 0 ? scanned.error : std::uint8_t{kMalformedNumber});
-        return false;
+    if (scanned.error != 0) {
+        return scanned.error;
+    }
+    if (!ConvertReal(line.substr(p + 1, scanned.length), scanned, value)) {
+        return kMalformedNumber;
     }
     node.*rule.realField = line[p] == 'F' ? convertSpeed(state, value) : value;
     length = scanned.length;
-    return true;
+    return kNoError;
 }
 
 // ParseIntegerWord: the integer word at position p, range-tested, then stored.
-bool ParseIntegerWord(NCRunState& state, std::int32_t index, std::string_view line, std::size_t p,
-                      const WordRule& rule, TSourceLine& node, std::size_t& length) {
+std::uint8_t ParseIntegerWord(std::string_view line, std::size_t p, const WordRule& rule,
+                              TSourceLine& node, std::size_t& length) {
     const char letter = line[p];
     if (letter == 'N' && p > 0) {
-        setWordError(state, index, kBlockNumberNotFirst);
-        return false;
+        return kBlockNumberNotFirst;
     }
     const ScannedNumber scanned = ScanWordNumber(line, p);
     if (scanned.error != 0) {
-        setWordError(state, index, scanned.error);
-        return false;
+        return scanned.error;
     }
     std::int32_t value = 0;
     if (!ConvertInteger(line.substr(p + 1, scanned.length), scanned, value) || value < 0 ||
         value > rule.maximum || !storeInteger(node, letter, value)) {
-        setWordError(state, index, kMalformedNumber);
-        return false;
+        return kMalformedNumber;
     }
     length = scanned.length;
-    return true;
+    return kNoError;
 }
 
 } // namespace
 
-bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
-               TSourceLine& node) {
+std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const char* lineText,
+                        TSourceLine& node) {
     node.Text = lineText;
     std::size_t p = 0;
     while (p < line.size()) {
@@ -352,17 +350,27 @@ bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, con
         }
         const WordRule& rule = kWordTable[static_cast<std::size_t>(letter - 'A')];
         std::size_t length = 0;
+        std::uint8_t error = kNoError;
         if (rule.kind == WordKind::Real) {
-            if (!ParseRealWord(state, index, line, p, rule, node, length)) {
-                return false;
-            }
+            error = ParseRealWord(state, line, p, rule, node, length);
         } else if (rule.kind == WordKind::Integer) {
-            if (!ParseIntegerWord(state, index, line, p, rule, node, length)) {
-                return false;
-            }
+            error = ParseIntegerWord(line, p, rule, node, length);
+        }
+        if (error != kNoError) {
+            return error;
         }
         // The number's characters are no word letters; parsing goes on after them.
         p += 1 + length;
+    }
+    return kNoError;
+}
+
+bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
+               TSourceLine& node) {
+    const std::uint8_t error = ParseWords(state, line, lineText, node);
+    if (error != kNoError) {
+        setWordError(state, index, error);
+        return false;
     }
     return true;
 }
