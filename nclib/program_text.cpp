@@ -302,19 +302,26 @@ ProgramText ProgramText::normalize(ProgramBytes raw) {
             piece.written =
                 normalizeLines(text, piece.begin, piece.end, byteShuffle, piece.lineStarts);
         });
+        // Moved together in order, then their line starts copied into the table at once.
+        std::vector<std::size_t> firstLines(pieces.size());
+        std::vector<std::size_t> shifts(pieces.size());
         std::size_t lines = 0;
-        for (const TextPiece& piece : pieces) {
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            const TextPiece& piece = pieces[index];
+            firstLines[index] = lines;
+            shifts[index] = piece.begin - out;
             lines += piece.lineStarts.size();
-        }
-        program.lineStarts_.reserve(lines);
-        for (const TextPiece& piece : pieces) {
-            const std::size_t shift = piece.begin - out;
             std::memmove(text + out, text + piece.begin, piece.written - piece.begin);
-            for (const std::size_t start : piece.lineStarts) {
-                program.lineStarts_.push_back(start - shift);
-            }
             out += piece.written - piece.begin;
         }
+        program.lineStarts_.resize(lines);
+        std::size_t* const starts = program.lineStarts_.data();
+        runParallelTasks(pieces.size(), [&](std::size_t index) {
+            std::size_t* into = starts + firstLines[index];
+            for (const std::size_t start : pieces[index].lineStarts) {
+                *into++ = start - shifts[index];
+            }
+        });
     }
     program.textSize_ = out;
     raw.resize(out + kProgramTextPadding);
