@@ -10,9 +10,9 @@ namespace palvane {
 
 namespace {
 
-// At most this many threads work on one job: the machine's processors are shared with the
+// At most this many threads work on one job: a few of the machine's processors stay for the
 // host program, its windows and the card's driver.
-constexpr unsigned kMaxThreads = 4;
+constexpr unsigned kMaxThreads = 6;
 
 } // namespace
 
