@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kChildOption = "--fresh-process-in=";
 constexpr std::uint8_t kSimulationMode = 2;
 constexpr int kLaterCalls = 3;
+constexpr double kGoalBlocksPerSecond = 10e6;
 
 double secondsOf(const timeval& time) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
@@ -33,6 +34,7 @@ double secondsOf(const timeval& time) {
 
 // What one child measured.
 struct ChildFigures {
+    double initSeconds = 0.0; // QXInit, which faults in the block list's memory
     double firstSeconds = 0.0;
     double firstSystemSeconds = 0.0;
     double laterSeconds = 0.0; // the fastest later call
@@ -57,8 +59,11 @@ bool timedPreCompile(const std::string& program, double& seconds, double& system
 // figures on one line.
 int runChild(const std::string& home, const std::string& program) {
     setenv("KELMOR_HOME", home.c_str(), 1);
-    QXInit();
     ChildFigures figures;
+    const auto initStart = std::chrono::steady_clock::now();
+    QXInit();
+    figures.initSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - initStart).count();
     if (!timedPreCompile(program, figures.firstSeconds, figures.firstSystemSeconds)) {
         return 1;
     }
@@ -79,8 +84,9 @@ int runChild(const std::string& home, const std::string& program) {
     getrusage(RUSAGE_SELF, &usage);
     figures.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
     QXFinal(0);
-    std::printf("%.9f %.9f %.9f %.3f %lld\n", figures.firstSeconds, figures.firstSystemSeconds,
-                figures.laterSeconds, figures.peakMegabytes, figures.blocks);
+    std::printf("%.9f %.9f %.9f %.9f %.3f %lld\n", figures.initSeconds, figures.firstSeconds,
+                figures.firstSystemSeconds, figures.laterSeconds, figures.peakMegabytes,
+                figures.blocks);
     return 0;
 }
 
@@ -142,10 +148,10 @@ bool runFreshProcess(const ProgramDirectory& directory, bool settingsInMemory,
     if (child == nullptr) {
         return false;
     }
-    const int read = std::fscanf(child, "%lf %lf %lf %lf %lld", &figures.firstSeconds,
-                                 &figures.firstSystemSeconds, &figures.laterSeconds,
-                                 &figures.peakMegabytes, &figures.blocks);
-    return pclose(child) == 0 && read == 5 && figures.blocks == directory.blocks();
+    const int read = std::fscanf(child, "%lf %lf %lf %lf %lf %lld", &figures.initSeconds,
+                                 &figures.firstSeconds, &figures.firstSystemSeconds,
+                                 &figures.laterSeconds, &figures.peakMegabytes, &figures.blocks);
+    return pclose(child) == 0 && read == 6 && figures.blocks == directory.blocks();
 }
 
 // Each iteration is one fresh process; `later` measures its fastest later call instead of
@@ -159,6 +165,7 @@ void measureFreshProcesses(benchmark::State& state, bool later) {
     }
     double seconds = 0.0;
     double systemSeconds = 0.0;
+    double initSeconds = 0.0;
     double slowest = 0.0;
     double peakMegabytes = 0.0;
     for (auto _ : state) {
@@ -172,14 +179,17 @@ void measureFreshProcesses(benchmark::State& state, bool later) {
         seconds += measured;
         slowest = std::max(slowest, measured);
         systemSeconds += figures.firstSystemSeconds;
+        initSeconds += figures.initSeconds;
         peakMegabytes = std::max(peakMegabytes, figures.peakMegabytes);
     }
     const auto blocks = static_cast<double>(directory.blocks());
     const auto runs = static_cast<double>(state.iterations());
     state.counters["blocks_per_second"] = blocks * runs / seconds;
     state.counters["slowest_blocks_per_second"] = blocks / slowest;
+    state.counters["goal_blocks_per_second"] = kGoalBlocksPerSecond;
     if (!later) {
         state.counters["system_seconds"] = systemSeconds / runs;
+        state.counters["init_seconds"] = initSeconds / runs;
     }
     state.counters["peak_MB"] = peakMegabytes;
     state.counters["blocks"] = blocks;

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr std::int64_t kServoCycleMicroseconds = 200;
+constexpr double kGoalBlocksPerSecond = 1e6;
 // The card has run this long whenever the library waits for room in its list.
 constexpr std::int64_t kTimePerWaitMicroseconds = 10 * kServoCycleMicroseconds;
 
@@ -118,6 +119,7 @@ void RunProgramInSimulation(benchmark::State& state) {
     }
     state.counters["blocks_per_second"] =
         benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
+    state.counters["goal_blocks_per_second"] = kGoalBlocksPerSecond;
     state.counters["log_bytes"] = static_cast<double>(table.logBytes());
     state.counters["segments"] = run.SegmentCounter;
     rusage usage{};

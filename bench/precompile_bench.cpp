@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kBlocks = 1000000;
+constexpr double kGoalBlocksPerSecond = 10e6;
+constexpr double kGoalBytesPerBlock = 256.0;
 
 palvane::ProgramBytes generateProgram() {
     const std::string text = qxbench::camProgram(kBlocks);
@@ -45,6 +47,8 @@ void reportCounters(benchmark::State& state, const palvane::NCRunState& run) {
         static_cast<double>(state.iterations()) * kBlocks, benchmark::Counter::kIsRate);
     state.counters["bytes_per_block"] = static_cast<double>(run.Blocks.retainedBytes()) /
                                         static_cast<double>(run.Blocks.nodeCount());
+    state.counters["goal_blocks_per_second"] = kGoalBlocksPerSecond;
+    state.counters["goal_bytes_per_block"] = kGoalBytesPerBlock;
     state.counters["program_bytes_per_block"] = static_cast<double>(program().size()) / kBlocks;
 }
 

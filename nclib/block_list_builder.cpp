@@ -4,6 +4,7 @@
 #include "label_index.h"
 #include "nc_codes.h"
 #include "node_line.h"
+#include "parallel_parse.h"
 #include "source_line.h"
 #include "word_parser.h"
 
@@ -25,7 +26,10 @@ public:
           callLine_(count_ + 1), contourReturnLine_(count_ - 1) {}
 
     bool run() {
-        if (count_ == 0 || !parseInto(0)) {
+        if (count_ == 0) {
+            return false;
+        }
+        if (!parseStraightRunAhead() && !parseInto(0)) {
             return false;
         }
         for (;;) {
@@ -62,6 +66,38 @@ public:
     }
 
 private:
+    // Whether the block changes the course of the walk through the lines (or ends it).
+    static bool changesCourse(const TSourceLine& node) {
+        return node.M == kM98CallSubprogram || node.M == kM99ReturnFromSubprogram ||
+               node.M == kM02ProgramEnd || node.M == kM30ProgramEnd ||
+               node.OtherG == kG71RoughingAlongZ || node.OtherG == kG72RoughingAlongX;
+    }
+
+    // A long program's lines up to the first that changes the course, parsed on several
+    // threads into the nodes they make: the walk then goes on as if it had parsed them one by
+    // one, from the last of them. False when nothing was parsed ahead.
+    bool parseStraightRunAhead() {
+        const std::size_t lines = program_.lineCount();
+        TSourceLine* const nodes = lines >= kParallelParseLines && state_.CurrentNode == nullptr
+                                       ? state_.Blocks.reservedNodes(lines)
+                                       : nullptr;
+        if (nodes == nullptr) {
+            return false;
+        }
+        const std::size_t parsed = ParseStraightRun(state_, program_, nodes, &changesCourse);
+        if (parsed == 0) {
+            return false;
+        }
+        state_.Blocks.takeReservedNodes(parsed);
+        nodes[parsed - 1].Next = nullptr;
+        state_.FirstNode = nodes;
+        state_.CurrentNode = &nodes[parsed - 1];
+        state_.LastNode = state_.CurrentNode;
+        currentLine_ = static_cast<std::int32_t>(parsed) - 1;
+        next_ = currentLine_ + 1;
+        return true;
+    }
+
     bool parseInto(std::int32_t line) {
         TSourceLine& node = AppendNode(state_);
         InitSourceLine(node);

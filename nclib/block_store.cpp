@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <sys/mman.h>
 
 namespace palvane {
 
@@ -102,6 +103,18 @@ TSourceLine* BlockStore::newNode() {
     return chunks_.back().get() + usedInLastChunk_++;
 }
 
+TSourceLine* BlockStore::reservedNodes(std::size_t nodes) {
+    if (chunks_.size() != 1 || nodeCount_ != 0 || capacityOf(chunks_.back()) < nodes) {
+        return nullptr;
+    }
+    return chunks_.back().get();
+}
+
+void BlockStore::takeReservedNodes(std::size_t nodes) {
+    usedInLastChunk_ = nodes;
+    nodeCount_ = nodes;
+}
+
 void BlockStore::keepText(ProgramBytes text) {
     text_ = std::move(text);
 }
@@ -132,6 +145,25 @@ void BlockStore::clear() {
     nodeCount_ = 0;
     text_.clear();
     text_.shrink_to_fit();
+}
+
+bool BlockStore::prepareSpareChunk() noexcept {
+    if (!spareChunks().empty()) {
+        return true;
+    }
+    constexpr std::size_t kNodes = kMaxSpareBytes / sizeof(TSourceLine);
+    try {
+        Chunk chunk(static_cast<TSourceLine*>(allocateLarge(bytesOfNodes(kNodes))),
+                    FreeChunk{kNodes});
+        // Faulted in here rather than on the helper thread: the program that follows at once
+        // would otherwise wait for the same pages (and the kernel's locks) while it is read.
+        // Where the kernel cannot, the pages are faulted in as the nodes are written.
+        ::madvise(chunk.get(), bytesOfNodes(kNodes), MADV_POPULATE_WRITE);
+        spareChunks().push_back(std::move(chunk));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 void BlockStore::releaseSpareChunks() {

@@ -23,6 +23,11 @@ public:
     void reserve(std::size_t nodes);
     // A node with unspecified contents.
     TSourceLine* newNode();
+    // The nodes of the chunk that reserve made, while none of them is handed out yet, for
+    // filling in place; nullptr when the store holds no such chunk of at least `nodes`.
+    TSourceLine* reservedNodes(std::size_t nodes);
+    // Hands out the first `nodes` nodes of the reserved chunk, as that many newNode calls do.
+    void takeReservedNodes(std::size_t nodes);
     // Keeps the program text for as long as the nodes live.
     void keepText(ProgramBytes text);
     std::size_t nodeCount() const { return nodeCount_; }
@@ -32,6 +37,10 @@ public:
     void clear();
     // Returns the pooled chunks of finished lists to the system.
     static void releaseSpareChunks();
+    // Puts a chunk as large as the pool keeps into an empty pool, faulted in at once, so that
+    // the first long program of a session finds its memory in place as every later one does.
+    // False when the memory is not to be had.
+    static bool prepareSpareChunk() noexcept;
 
 private:
     struct FreeChunk {

@@ -1,6 +1,6 @@
 #include "program_text.h"
 
-#include "memory_prefault.h"
+#include "parallel_tasks.h"
 
 #include <algorithm>
 #include <array>
@@ -165,36 +165,37 @@ bool hasByteShuffle() {
 
 } // namespace
 
-ProgramText ProgramText::normalize(ProgramBytes raw) {
-    ProgramText program;
-    const std::size_t size = raw.size();
-    // One byte more for the terminator of a last line without a line end, and the padding
-    // (the file reader leaves room for both).
-    raw.resize(size + 1 + kProgramTextPadding);
-    char* text = raw.data();
-    program.lineStarts_.reserve(size / 16 + 1);
-    if (program.lineStarts_.capacity() * sizeof(std::size_t) >= kLargeBufferBytes) {
-        prefaultInBackground(program.lineStarts_.data(),
-                             program.lineStarts_.capacity() * sizeof(std::size_t));
-    }
-    const bool byteShuffle = hasByteShuffle();
-    std::size_t in = 0;
-    std::size_t out = 0;
+namespace {
+
+using LineStarts = std::vector<std::size_t, LargeBufferAllocator<std::size_t>>;
+
+// Texts from this size on are normalised in pieces on several threads.
+constexpr std::size_t kParallelTextBytes = std::size_t{4} << 20;
+// The size of a piece, about: whole lines, so that each is normalised on its own.
+constexpr std::size_t kPieceBytes = std::size_t{2} << 20;
+
+// Normalises the lines in text[begin, end) in place, written from `begin` on, and adds their
+// starts; the position after the last line's terminator. A last line without a line end gets
+// its terminator at `end` (only the text's last line can lack one).
+std::size_t normalizeLines(char* text, std::size_t begin, std::size_t end, bool byteShuffle,
+                           LineStarts& lineStarts) {
+    std::size_t in = begin;
+    std::size_t out = begin;
     // Written in place: the output never overtakes the input, and a blank is overwritten by
     // the next character kept.
     const auto copyCharacter = [text, &out](char c) {
         text[out] = kUpperCase[static_cast<unsigned char>(c)];
         out += c != ' ';
     };
-    while (in < size) {
-        program.lineStarts_.push_back(out);
+    while (in < end) {
+        lineStarts.push_back(out);
         for (;;) {
-            if (byteShuffle && in + 16 <= size) {
-                squeezeLineSsse3(text, size, in, out);
+            if (byteShuffle && in + 16 <= end) {
+                squeezeLineSsse3(text, end, in, out);
             }
             // Eight characters at a time while none of them ends the line: stored whole when
             // none is a blank, otherwise one by one from the register.
-            if (in + 8 <= size) {
+            if (in + 8 <= end) {
                 std::uint64_t chunk = load8(text + in);
                 if (!hasLineEnd(chunk)) {
                     chunk = upperCased(chunk);
@@ -226,7 +227,7 @@ ProgramText ProgramText::normalize(ProgramBytes raw) {
                     continue;
                 }
             }
-            if (in == size) {
+            if (in == end) {
                 break;
             }
             const char c = text[in++];
@@ -234,12 +235,93 @@ ProgramText ProgramText::normalize(ProgramBytes raw) {
                 break;
             }
             if (c == '\r') {
-                in += in < size && text[in] == '\n' ? 1 : 0;
+                in += in < end && text[in] == '\n' ? 1 : 0;
                 break;
             }
             copyCharacter(c);
         }
         text[out++] = '\0';
+    }
+    return out;
+}
+
+// The start of the first line from `from` on that begins after a line end (CR LF counted as
+// one), or `size` when there is none: a place where the text can be cut between lines.
+std::size_t nextLineStart(const char* text, std::size_t from, std::size_t size) {
+    while (from < size && text[from] != '\n' && text[from] != '\r') {
+        ++from;
+    }
+    if (from == size) {
+        return size;
+    }
+    if (text[from] == '\r' && from + 1 < size && text[from + 1] == '\n') {
+        ++from;
+    }
+    return from + 1;
+}
+
+// One piece of a long text, normalised on its own.
+struct TextPiece {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t written = 0; // the end of its normalised lines
+    LineStarts lineStarts;
+};
+
+} // namespace
+
+ProgramText ProgramText::normalize(ProgramBytes raw) {
+    ProgramText program;
+    const std::size_t size = raw.size();
+    // One byte more for the terminator of a last line without a line end, and the padding
+    // (the file reader leaves room for both).
+    raw.resize(size + 1 + kProgramTextPadding);
+    char* text = raw.data();
+    const bool byteShuffle = hasByteShuffle();
+    std::size_t out = 0;
+    if (size < kParallelTextBytes) {
+        program.lineStarts_.reserve(size / 16 + 1);
+        out = normalizeLines(text, 0, size, byteShuffle, program.lineStarts_);
+    } else {
+        // Pieces of whole lines, each normalised in place on some thread, then moved together
+        // in order (each only ever towards the front, over what the pieces before it left).
+        std::vector<TextPiece> pieces((size + kPieceBytes - 1) / kPieceBytes);
+        std::size_t begin = 0;
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            const std::size_t end =
+                index + 1 == pieces.size()
+                    ? size
+                    : nextLineStart(text, std::max(begin, (index + 1) * kPieceBytes), size);
+            pieces[index].begin = begin;
+            pieces[index].end = end;
+            pieces[index].lineStarts.reserve((end - begin) / 16 + 1);
+            begin = end;
+        }
+        runParallelTasks(pieces.size(), [&pieces, text, byteShuffle](std::size_t index) {
+            TextPiece& piece = pieces[index];
+            piece.written =
+                normalizeLines(text, piece.begin, piece.end, byteShuffle, piece.lineStarts);
+        });
+        // Moved together in order, then their line starts copied into the table at once.
+        std::vector<std::size_t> firstLines(pieces.size());
+        std::vector<std::size_t> shifts(pieces.size());
+        std::size_t lines = 0;
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            const TextPiece& piece = pieces[index];
+            firstLines[index] = lines;
+            shifts[index] = piece.begin - out;
+            lines += piece.lineStarts.size();
+            std::memmove(text + out, text + piece.begin, piece.written - piece.begin);
+            out += piece.written - piece.begin;
+        }
+        program.lineStarts_.resize(lines);
+        std::size_t* const starts = program.lineStarts_.data();
+        runParallelTasks(pieces.size(), [&](std::size_t index) {
+            std::size_t* into = starts + firstLines[index];
+            for (const std::size_t start : pieces[index].lineStarts) {
+                *into++ = start - shifts[index];
+            }
+        });
     }
     program.textSize_ = out;
     raw.resize(out + kProgramTextPadding);

@@ -167,32 +167,32 @@ std::size_t digitRun(const char* at, std::uint64_t& value) {
     return count;
 }
 
-// The usual number, at most 8 digits with or without a point, read from 16 bytes at once:
-// the point is taken out and all digits converted together. False for a longer number.
-bool scanShortNumber(const char* at, ScannedNumber& scanned, std::size_t& consumed) {
-    const std::uint64_t low = load8(at);
-    const std::size_t whole = firstNonDigit(low);
-    if (whole == 8) {
+// The usual number, up to 7 digits before the point and 7 after it, read 8 bytes at a time
+// and converted without a loop. False for a longer number.
+[[gnu::always_inline]] inline bool scanShortNumber(const char* at, ScannedNumber& scanned,
+                                                   std::size_t& consumed) {
+    const std::uint64_t whole = load8(at);
+    const std::size_t wholeDigits = firstNonDigit(whole);
+    if (wholeDigits == 8) {
         return false;
     }
-    if (at[whole] != '.') {
-        scanned.digits = whole;
-        scanned.mantissa = convertDigits(low, whole);
-        consumed = whole;
+    if (at[wholeDigits] != '.') {
+        scanned.digits = wholeDigits;
+        scanned.mantissa = convertDigits(whole, wholeDigits);
+        consumed = wholeDigits;
         return true;
     }
-    const std::uint64_t wholeBytes = (std::uint64_t{1} << (8 * whole)) - 1;
-    const std::uint64_t joined =
-        (low & wholeBytes) | ((low >> 8) & ~wholeBytes) | (load8(at + 8) << 56);
-    const std::size_t digits = firstNonDigit(joined);
-    if (digits == 8) {
+    const std::uint64_t fraction = load8(at + wholeDigits + 1);
+    const std::size_t fractionDigits = firstNonDigit(fraction);
+    if (fractionDigits == 8) {
         return false;
     }
     scanned.hasPoint = true;
-    scanned.digits = digits;
-    scanned.fractionDigits = digits - whole;
-    scanned.mantissa = convertDigits(joined, digits);
-    consumed = digits + 1;
+    scanned.digits = wholeDigits + fractionDigits;
+    scanned.fractionDigits = fractionDigits;
+    scanned.mantissa = convertDigits(whole, wholeDigits) * kIntegerPowersOfTen[fractionDigits] +
+                       convertDigits(fraction, fractionDigits);
+    consumed = wholeDigits + 1 + fractionDigits;
     return true;
 }
 
@@ -235,7 +235,10 @@ bool convertLongInteger(std::string_view text, std::int32_t& value) {
 
 } // namespace
 
-ScannedNumber ScanWordNumber(std::string_view line, std::size_t p) {
+namespace {
+
+// ScanWordNumber, inlined into the word parsers.
+[[gnu::always_inline]] inline ScannedNumber scanWordNumber(std::string_view line, std::size_t p) {
     ScannedNumber scanned;
     std::size_t i = p + 1;
     if (i < line.size() && (line[i] == '+' || line[i] == '-')) {
@@ -262,7 +265,12 @@ ScannedNumber ScanWordNumber(std::string_view line, std::size_t p) {
     return scanned;
 }
 
-bool ConvertReal(std::string_view text, const ScannedNumber& scanned, double& value) {
+bool convertLongReal(std::string_view text, double& value);
+
+// ConvertReal, inlined into the word parser: the usual numbers here, long ones by the
+// library's conversion.
+[[gnu::always_inline]] inline bool convertReal(std::string_view text, const ScannedNumber& scanned,
+                                               double& value) {
     if (scanned.digits == 0) {
         return false;
     }
@@ -273,7 +281,11 @@ bool ConvertReal(std::string_view text, const ScannedNumber& scanned, double& va
         value = scanned.negative ? -magnitude : magnitude;
         return true;
     }
-    // Long numbers: the library's correctly rounded conversion (which takes no "+").
+    return convertLongReal(text, value);
+}
+
+// Long numbers: the library's correctly rounded conversion (which takes no "+").
+[[gnu::noinline]] bool convertLongReal(std::string_view text, double& value) {
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     const char* last = text.data() + text.size();
     double converted = 0.0;
@@ -283,6 +295,16 @@ bool ConvertReal(std::string_view text, const ScannedNumber& scanned, double& va
     }
     value = converted;
     return true;
+}
+
+} // namespace
+
+ScannedNumber ScanWordNumber(std::string_view line, std::size_t p) {
+    return scanWordNumber(line, p);
+}
+
+bool ConvertReal(std::string_view text, const ScannedNumber& scanned, double& value) {
+    return convertReal(text, scanned, value);
 }
 
 bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t& value) {
@@ -300,48 +322,46 @@ bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::in
 namespace {
 
 // ParseRealWord: the real word at position p into its field (F converted per servo cycle);
-// the characters its number takes, or false with the error set.
-bool ParseRealWord(NCRunState& state, std::int32_t index, std::string_view line, std::size_t p,
-                   const WordRule& rule, TSourceLine& node, std::size_t& length) {
-    const ScannedNumber scanned = ScanWordNumber(line, p);
+// 0 with the characters its number takes, or the error code.
+std::uint8_t ParseRealWord(const NCRunState& state, std::string_view line, std::size_t p,
+                           const WordRule& rule, TSourceLine& node, std::size_t& length) {
+    const ScannedNumber scanned = scanWordNumber(line, p);
     double value = 0.0;
-    if (scanned.error != 0 || !ConvertReal(line.substr(p + 1, scanned.length), scanned, value)) {
-        setWordError(state, index,
-                     scanned.error != 0 ? scanned.error : std::uint8_t{kMalformedNumber});
-        return false;
+    if (scanned.error != 0) {
+        return scanned.error;
+    }
+    if (!convertReal(line.substr(p + 1, scanned.length), scanned, value)) {
+        return kMalformedNumber;
     }
     node.*rule.realField = line[p] == 'F' ? convertSpeed(state, value) : value;
     length = scanned.length;
-    return true;
+    return kNoError;
 }
 
 // ParseIntegerWord: the integer word at position p, range-tested, then stored.
-bool ParseIntegerWord(NCRunState& state, std::int32_t index, std::string_view line, std::size_t p,
-                      const WordRule& rule, TSourceLine& node, std::size_t& length) {
+std::uint8_t ParseIntegerWord(std::string_view line, std::size_t p, const WordRule& rule,
+                              TSourceLine& node, std::size_t& length) {
     const char letter = line[p];
     if (letter == 'N' && p > 0) {
-        setWordError(state, index, kBlockNumberNotFirst);
-        return false;
+        return kBlockNumberNotFirst;
     }
-    const ScannedNumber scanned = ScanWordNumber(line, p);
+    const ScannedNumber scanned = scanWordNumber(line, p);
     if (scanned.error != 0) {
-        setWordError(state, index, scanned.error);
-        return false;
+        return scanned.error;
     }
     std::int32_t value = 0;
     if (!ConvertInteger(line.substr(p + 1, scanned.length), scanned, value) || value < 0 ||
         value > rule.maximum || !storeInteger(node, letter, value)) {
-        setWordError(state, index, kMalformedNumber);
-        return false;
+        return kMalformedNumber;
     }
     length = scanned.length;
-    return true;
+    return kNoError;
 }
 
 } // namespace
 
-bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
-               TSourceLine& node) {
+std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const char* lineText,
+                        TSourceLine& node) {
     node.Text = lineText;
     std::size_t p = 0;
     while (p < line.size()) {
@@ -352,17 +372,27 @@ bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, con
         }
         const WordRule& rule = kWordTable[static_cast<std::size_t>(letter - 'A')];
         std::size_t length = 0;
+        std::uint8_t error = kNoError;
         if (rule.kind == WordKind::Real) {
-            if (!ParseRealWord(state, index, line, p, rule, node, length)) {
-                return false;
-            }
+            error = ParseRealWord(state, line, p, rule, node, length);
         } else if (rule.kind == WordKind::Integer) {
-            if (!ParseIntegerWord(state, index, line, p, rule, node, length)) {
-                return false;
-            }
+            error = ParseIntegerWord(line, p, rule, node, length);
+        }
+        if (error != kNoError) {
+            return error;
         }
         // The number's characters are no word letters; parsing goes on after them.
         p += 1 + length;
+    }
+    return kNoError;
+}
+
+bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
+               TSourceLine& node) {
+    const std::uint8_t error = ParseWords(state, line, lineText, node);
+    if (error != kNoError) {
+        setWordError(state, index, error);
+        return false;
     }
     return true;
 }

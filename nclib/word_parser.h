@@ -35,6 +35,11 @@ bool ConvertReal(std::string_view text, const ScannedNumber& scanned, double& va
 // digit, or beyond every integer word's range.
 bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t& value);
 
+// The words of the line into the node, as ParseLine does, leaving the run state untouched
+// (it only reads the feed conversion's settings): 0, or the error code for the line.
+std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const char* lineText,
+                        TSourceLine& node);
+
 // ParseLine: parses the line (index counts from 0) into the node, which must hold its
 // defaults; the node's text is set to lineText (the line's text with its terminator and
 // padding, as for ScanWordNumber). False with ErrorCode and ErrorLine set.

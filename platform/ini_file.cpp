@@ -147,10 +147,14 @@ IniDocument IniFile::load() const {
     return IniDocument::parse(readWholeFile(path_));
 }
 
-bool IniFile::loadForWrite(IniDocument& document) const {
+bool IniFile::mayRewrite() const {
     // A file that exists but cannot be read must not be replaced by the values changed.
-    if (!mayReplaceFile(path_) ||
-        (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), R_OK) != 0)) {
+    return mayReplaceFile(path_) &&
+           (::access(path_.c_str(), F_OK) != 0 || ::access(path_.c_str(), R_OK) == 0);
+}
+
+bool IniFile::loadForWrite(IniDocument& document) const {
+    if (!mayRewrite()) {
         return false;
     }
     document = load();
@@ -205,14 +209,21 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
 }
 
 bool IniFile::writeValues(const std::vector<IniValue>& values) {
-    IniDocument document;
-    if (!loadForWrite(document)) {
+    if (!mayRewrite()) {
         return false;
     }
+    const std::string stored = readWholeFile(path_);
+    IniDocument document = IniDocument::parse(stored);
     for (const IniValue& value : values) {
         document.setValue(value.section, value.key, value.value);
     }
-    return store(document);
+    std::string contents = document.serialize();
+    // A file that already holds exactly these values is left as it is: rewriting it would
+    // only wait for the disk (a run is prepared with such a write every time).
+    if (!stored.empty() && contents == stored) {
+        return true;
+    }
+    return writeFileAtomically(path_, contents);
 }
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {

@@ -118,4 +118,42 @@ TEST(ProgramText, RandomTextsNormaliseAsCharacterByCharacter) {
     }
 }
 
+TEST(ProgramText, LongTextsNormaliseAsCharacterByCharacter) {
+    // Long texts are normalised in pieces cut between lines: CR LF pairs, blanks and a line
+    // running over many megabytes at every place a cut may fall, and no line end at the end.
+    const std::string alphabet = "gGxXyY01.-+  {z";
+    std::mt19937 random(2027);
+    std::string text;
+    constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+    while (text.size() < 9 * kMegabyte) {
+        const unsigned pick = random() % 32;
+        if (pick == 0) {
+            text += "\r\n";
+        } else if (pick == 1) {
+            text += "\n\r"[random() % 2];
+        } else {
+            text += alphabet[random() % alphabet.size()];
+        }
+        // Line ends just before, at and after every whole megabyte.
+        const std::size_t toMegabyte = kMegabyte - text.size() % kMegabyte;
+        if (toMegabyte <= 2) {
+            text += "\r\n";
+        }
+    }
+    text += std::string(5 * kMegabyte, 'a') + "\r\n" + std::string(3 * kMegabyte, ' ') + "x";
+    const ProgramText program = normalized(text);
+    const std::vector<std::string> expected = referenceLines(text);
+    ASSERT_EQ(program.lineCount(), expected.size());
+    for (std::size_t line = 0; line < expected.size(); ++line) {
+        ASSERT_EQ(program.line(line), expected[line]) << line;
+        ASSERT_EQ(program.lineText(line)[expected[line].size()], '\0') << line;
+        // The pieces are moved together: each line follows the one before.
+        if (line > 0) {
+            ASSERT_EQ(program.lineText(line),
+                      program.lineText(line - 1) + expected[line - 1].size() + 1)
+                << line;
+        }
+    }
+}
+
 } // namespace

@@ -73,6 +73,28 @@ TEST(IniFileTest, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
+TEST(IniFileTest, AWriteOfTheValuesTheFileHoldsLeavesItAlone) {
+    TempDir dir;
+    dir.write("a.ini", "[S]\r\nk=1\r\n");
+    IniFile file(dir.file("a.ini"));
+    const auto inode = [&dir] {
+        struct stat status {};
+        return ::stat(dir.file("a.ini").c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto before = inode();
+    // A file is replaced by renaming a new one over it: the same inode means no rewrite.
+    ASSERT_TRUE(file.writeValues({qxplatform::IniValue::integer("S", "k", 1)}));
+    EXPECT_EQ(inode(), before);
+    ASSERT_TRUE(file.writeValues({qxplatform::IniValue::integer("S", "k", 2)}));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(dir.read("a.ini"), "[S]\r\nk=2\r\n");
+    // An empty file gains the value.
+    dir.write("b.ini", "");
+    ASSERT_TRUE(
+        IniFile(dir.file("b.ini")).writeValues({qxplatform::IniValue::integer("S", "k", 1)}));
+    EXPECT_EQ(dir.read("b.ini"), "[S]\r\nk=1\r\n");
+}
+
 TEST(IniFileTest, AWriteThatCannotBeStoredFailsAndChangesNothing) {
     TempDir dir;
     IniFile file(dir.file("no-such-directory/a.ini"));

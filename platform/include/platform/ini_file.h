@@ -61,6 +61,7 @@ public:
     bool store(const IniDocument& document);
 
 private:
+    bool mayRewrite() const;
     bool loadForWrite(IniDocument& document) const;
 
     std::string path_;
