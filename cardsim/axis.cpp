@@ -342,7 +342,7 @@ inline void Axis::capture(std::int64_t physicalPosition) {
     raise(status_bits::kCaptured);
 }
 
-void Axis::cycle(double masterDelta) {
+void Axis::activeCycle(double masterDelta) {
     const double positionBefore = profile_.position();
     const std::int64_t physicalBefore = physicalPosition_;
     if (!axisOn_) {
@@ -357,7 +357,21 @@ void Axis::cycle(double masterDelta) {
     commandedDelta_ = profile_.position() - positionBefore;
     driveAxis();
     watchSwitches(physicalBefore);
-    const bool moving = profile_.isMoving();
+    endCycle(profile_.isMoving());
+}
+
+// The cycle of an axis that rests switched off (see restsSwitchedOff()): what activeCycle()
+// would do, less the steps that leave everything as it is.
+void Axis::restingCycle() {
+    commandedDelta_ = 0.0;
+    if (servoCard_) {
+        output_ = 0.0;
+    }
+    watchLimitSwitches();
+    endCycle(false);
+}
+
+inline void Axis::endCycle(bool moving) {
     const bool motionFinished = movingLastCycle_ && !moving;
     movingLastCycle_ = moving;
     if (motionFinished) {
@@ -392,13 +406,17 @@ inline void Axis::driveAxis() {
     actualPosition_ = physicalPosition_ + counterOffset_;
 }
 
-inline void Axis::watchSwitches(std::int64_t physicalBefore) {
+inline void Axis::watchLimitSwitches() {
     if (limitActive(true)) {
         raise(status_bits::kPosLmtTriggered);
     }
     if (limitActive(false)) {
         raise(status_bits::kNegLmtTriggered);
     }
+}
+
+inline void Axis::watchSwitches(std::int64_t physicalBefore) {
+    watchLimitSwitches();
     if (physicalBefore == physicalPosition_) {
         return;
     }

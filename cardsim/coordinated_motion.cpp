@@ -367,9 +367,9 @@ void CoordinatedMotion::runSegment(Source source, const PathSegment& segment) {
     if (source != Source::Connection) {
         currentSegmentNumber_ = segment.number;
     }
-    checkAccelerationLimits(segment);
     takeBackHeldAxes();
     interpolator_.begin(profilePoint_, segment);
+    checkAccelerationLimits(segment);
     afterStep();
 }
 
@@ -386,7 +386,6 @@ void CoordinatedMotion::finishSegment() {
     profilePoint_ = interpolator_.point();
     const Source finished = source_;
     source_ = Source::None;
-    interpolator_.reset();
     if (finished != Source::Connection) {
         segmentDone_ = true;
     }
@@ -396,15 +395,17 @@ void CoordinatedMotion::finishSegment() {
         if (finished == Source::List) {
             breakPoint_ = profilePoint_;
         }
-        return;
+    } else if (listStarted_) {
+        if (finished == Source::Immediate) {
+            beginList();
+        } else {
+            continueList();
+        }
     }
-    if (!listStarted_) {
-        return;
-    }
-    if (finished == Source::Immediate) {
-        beginList();
-    } else {
-        continueList();
+    // A segment that follows at once has taken the interpolator over; clearing it first
+    // would only cost time, as nothing on the way there looks at it.
+    if (source_ == Source::None) {
+        interpolator_.reset();
     }
 }
 
@@ -421,12 +422,12 @@ void CoordinatedMotion::holdStoppedSegment() {
     listStarted_ = false;
 }
 
+// Runs once the interpolator has begun the segment from the profile point, and takes the
+// segment's radius (arcs) or length (lines) from it rather than working them out again.
 void CoordinatedMotion::checkAccelerationLimits(const PathSegment& segment) {
     const double acceleration = std::fabs(segment.acceleration);
     if (segment.shape == PathSegment::Shape::Arc) {
-        const double radius = std::hypot(
-            profilePoint_[static_cast<std::size_t>(segment.planeAxes[0])] - segment.centre[0],
-            profilePoint_[static_cast<std::size_t>(segment.planeAxes[1])] - segment.centre[1]);
+        const double radius = interpolator_.startRadius();
         const double centripetal =
             radius > kNegligible ? segment.velocity * segment.velocity / radius : 0.0;
         for (const int axis : segment.planeAxes) {
@@ -437,7 +438,7 @@ void CoordinatedMotion::checkAccelerationLimits(const PathSegment& segment) {
         }
         return;
     }
-    const double length = distance(profilePoint_, segment.end);
+    const double length = interpolator_.length();
     if (length < kNegligible) {
         return;
     }

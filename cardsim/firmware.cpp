@@ -94,14 +94,20 @@ void Firmware::servoCycle() {
     }
     io_.advance(1);
     // Gear followers run after the others, so that they see their master's step of this cycle.
+    // (An axis's cycle never changes its profile mode.)
+    bool gearFollowers = false;
     for (Axis& axis : axes_) {
-        if (axis.profileMode() != ProfileMode::Gear) {
+        if (axis.profileMode() == ProfileMode::Gear) {
+            gearFollowers = true;
+        } else {
             axis.cycle(0.0);
         }
     }
-    for (Axis& axis : axes_) {
-        if (axis.profileMode() == ProfileMode::Gear) {
-            axis.cycle(masterDelta(axis));
+    if (gearFollowers) {
+        for (Axis& axis : axes_) {
+            if (axis.profileMode() == ProfileMode::Gear) {
+                axis.cycle(masterDelta(axis));
+            }
         }
     }
     collectEvents();
@@ -115,13 +121,15 @@ bool Firmware::isQuiescent() const {
     if (!io_.encodersAtRest()) {
         return false;
     }
-    for (const Axis& axis : axes_) {
-        if (!axis.atRest()) {
+    // The modules first: their answers are the cheapest, and while a path runs the
+    // coordinated motion says no at once although its axes may all stand switched off.
+    for (const auto& module : modules_) {
+        if (!module->quiescent()) {
             return false;
         }
     }
-    for (const auto& module : modules_) {
-        if (!module->quiescent()) {
+    for (const Axis& axis : axes_) {
+        if (!axis.atRest()) {
             return false;
         }
     }

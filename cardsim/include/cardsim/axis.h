@@ -64,8 +64,15 @@ public:
     // The buffered parameters take effect; a motion starts unless the axis was stopped.
     void update();
 
-    // One servo cycle; masterDelta is how far the gear's master moved in it.
-    void cycle(double masterDelta);
+    // One servo cycle; masterDelta is how far the gear's master moved in it. Most axes of a
+    // card spend most cycles switched off and at rest: those take a short way.
+    void cycle(double masterDelta) {
+        if (restsSwitchedOff()) {
+            restingCycle();
+        } else {
+            activeCycle(masterDelta);
+        }
+    }
     // Status events (bits 0..7) that came up since the last call, for the interrupts.
     std::uint16_t takeNewEvents() {
         const std::uint16_t bits = newEvents_;
@@ -135,6 +142,18 @@ private:
     bool setBuffered(std::uint16_t code, std::int32_t argument);
     void driveAxis();
     void blockTowardActiveLimit(double positionBefore);
+    // Switched off, standing where the counter reads, the motor at rest: a cycle then leaves
+    // every position as it is (the commanded position already follows the actual one and the
+    // motor gets no drive), so only the switches and the break point can change anything.
+    bool restsSwitchedOff() const {
+        return !axisOn_ && !profile_.isMoving() &&
+               profile_.position() == static_cast<double>(actualPosition_) &&
+               motor_.velocity() == 0.0;
+    }
+    void restingCycle();
+    void activeCycle(double masterDelta);
+    void endCycle(bool moving);
+    void watchLimitSwitches();
     void watchSwitches(std::int64_t physicalBefore);
     void checkBreakPoint(bool motionFinished);
     void checkFollowingError();

@@ -34,7 +34,11 @@ public:
     const PathSegment& segment() const { return segment_; }
     // Path velocity in coordinate units per servo cycle.
     double velocity() const { return velocity_; }
+    // Length of the path: along the arc for arcs, the straight distance for lines.
     double length() const { return length_; }
+    // Arcs: the distance of the start point from the centre (also for an arc that runs as a
+    // line because that distance is negligible).
+    double startRadius() const { return startRadius_; }
 
 private:
     void placeAt(double distance);
