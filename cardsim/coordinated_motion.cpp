@@ -490,7 +490,8 @@ void CoordinatedMotion::driveAxes() {
 void CoordinatedMotion::takeBackHeldAxes() {
     for (std::size_t axis = 0; axis < maps_.size(); ++axis) {
         const int index = static_cast<int>(axis);
-        if (maps_[axis].mapped && axes_->followsCoordinates(index) && axes_->isHeld(index)) {
+        // Held first: axes are seldom held, so most need only that one question.
+        if (maps_[axis].mapped && axes_->isHeld(index) && axes_->followsCoordinates(index)) {
             axes_->enterCoordinatedMode(index);
         }
     }

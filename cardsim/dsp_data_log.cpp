@@ -32,6 +32,10 @@ bool DspDataLog::takesWords() const {
 }
 
 void DspDataLog::record(std::uint16_t word) {
+    // Every servo cycle comes here, and the log is mostly off: that costs one look at the flag.
+    if ((memory_.programUpper(kFlagAddress) & kLogOn) == 0) {
+        return;
+    }
     recordSample(&word, 1);
 }
 

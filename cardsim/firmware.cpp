@@ -121,10 +121,16 @@ bool Firmware::isQuiescent() const {
     if (!io_.encodersAtRest()) {
         return false;
     }
-    // The modules first: their answers are the cheapest, and while a path runs the
-    // coordinated motion says no at once although its axes may all stand switched off.
-    for (const auto& module : modules_) {
-        if (!module->quiescent()) {
+    // The cheapest answers first: an axis in motion, then the modules, the last added first
+    // (while a path runs, the coordinated motion says no at once although its axes may all
+    // stand switched off), and only then the axes' full checks.
+    for (const Axis& axis : axes_) {
+        if (axis.isMoving()) {
+            return false;
+        }
+    }
+    for (auto module = modules_.rbegin(); module != modules_.rend(); ++module) {
+        if (!(*module)->quiescent()) {
             return false;
         }
     }

@@ -104,13 +104,6 @@ void ProfileGenerator::shift(double offset) {
     followPosition_ += offset;
 }
 
-void ProfileGenerator::follow(double position) {
-    if (mode_ == ProfileMode::Coordinated) {
-        followPosition_ = position;
-        followPending_ = true;
-    }
-}
-
 void ProfileGenerator::clearSmoothing() {
     std::fill(smoothingWindow_.begin(), smoothingWindow_.end(), 0.0);
     smoothingIndex_ = 0;
