@@ -298,18 +298,6 @@ void Axis::setLimitSense(bool positive, bool negative) {
     negativeSense_ = negative;
 }
 
-bool Axis::limitTriggered(bool positive) const {
-    return limitActive(positive);
-}
-
-inline bool Axis::limitActive(bool positive) const {
-    if (!limitsOn_) {
-        return false;
-    }
-    return positive ? switches_.positiveLimitActive(physicalPosition_) != positiveSense_
-                    : switches_.negativeLimitActive(physicalPosition_) != negativeSense_;
-}
-
 std::uint16_t Axis::switchLevels() const {
     return static_cast<std::uint16_t>((switches_.positiveLimitActive(physicalPosition_) ? 1u : 0u) |
                                       (switches_.negativeLimitActive(physicalPosition_) ? 2u : 0u) |
@@ -383,7 +371,7 @@ inline void Axis::endCycle(bool moving) {
 
 inline void Axis::blockTowardActiveLimit(double positionBefore) {
     const double step = profile_.position() - positionBefore;
-    if ((step > 0.0 && limitActive(true)) || (step < 0.0 && limitActive(false))) {
+    if ((step > 0.0 && limitTriggered(true)) || (step < 0.0 && limitTriggered(false))) {
         profile_.holdAt(positionBefore);
         stopped_ = true;
     }
@@ -407,10 +395,10 @@ inline void Axis::driveAxis() {
 }
 
 inline void Axis::watchLimitSwitches() {
-    if (limitActive(true)) {
+    if (limitTriggered(true)) {
         raise(status_bits::kPosLmtTriggered);
     }
-    if (limitActive(false)) {
+    if (limitTriggered(false)) {
         raise(status_bits::kNegLmtTriggered);
     }
 }

@@ -108,7 +108,14 @@ public:
     bool isMoving() const { return profile_.isMoving(); }
     bool isOn() const { return axisOn_; }
     // The switch of that direction reads triggered (with the limit sense) and limits are on.
-    bool limitTriggered(bool positive) const;
+    // Inline: every axis and the coordinated motion ask it each cycle.
+    bool limitTriggered(bool positive) const {
+        if (!limitsOn_) {
+            return false;
+        }
+        return positive ? switches_.positiveLimitActive(physicalPosition_) != positiveSense_
+                        : switches_.negativeLimitActive(physicalPosition_) != negativeSense_;
+    }
     double accelerationLimit() const;
     // Without the selected-axis field (bits 12..13), which is the card's.
     std::uint16_t statusWord() const;
@@ -136,7 +143,6 @@ public:
 
 private:
     void raise(std::uint16_t bits);
-    bool limitActive(bool positive) const;
     void stopMotion(bool smooth);
     void markNewMotionParameter() { stopped_ = false; }
     bool setBuffered(std::uint16_t code, std::int32_t argument);
