@@ -345,7 +345,8 @@ void Axis::activeCycle(double masterDelta) {
     commandedDelta_ = profile_.position() - positionBefore;
     driveAxis();
     watchSwitches(physicalBefore);
-    endCycle(profile_.isMoving());
+    checkMotionEnd(profile_.isMoving());
+    checkFollowingError();
 }
 
 // The cycle of an axis that rests switched off (see restsSwitchedOff()): what activeCycle()
@@ -356,17 +357,17 @@ void Axis::restingCycle() {
         output_ = 0.0;
     }
     watchLimitSwitches();
-    endCycle(false);
+    checkMotionEnd(false);
+    // No following-error check: it concerns only axes that are switched on.
 }
 
-inline void Axis::endCycle(bool moving) {
+inline void Axis::checkMotionEnd(bool moving) {
     const bool motionFinished = movingLastCycle_ && !moving;
     movingLastCycle_ = moving;
     if (motionFinished) {
         raise(status_bits::kMtnDone);
     }
     checkBreakPoint(motionFinished);
-    checkFollowingError();
 }
 
 inline void Axis::blockTowardActiveLimit(double positionBefore) {
@@ -423,6 +424,9 @@ inline void Axis::watchSwitches(std::int64_t physicalBefore) {
 }
 
 inline void Axis::checkBreakPoint(bool motionFinished) {
+    if (breakMode_ == BreakMode::Off) {
+        return; // the usual case, decided before the switch
+    }
     bool reached = false;
     switch (breakMode_) {
     case BreakMode::Off: return;

@@ -158,7 +158,7 @@ private:
     }
     void restingCycle();
     void activeCycle(double masterDelta);
-    void endCycle(bool moving);
+    void checkMotionEnd(bool moving);
     void watchLimitSwitches();
     void watchSwitches(std::int64_t physicalBefore);
     void checkBreakPoint(bool motionFinished);
