@@ -147,6 +147,64 @@ TEST(AxisFirmwareTest, ALimitSwitchHoldsACoordinatedAxis) {
     EXPECT_NE(axis.statusWord() & status_bits::kPosLmtTriggered, 0);
 }
 
+// An axis switched off and at rest still watches its switches and break point every cycle,
+// on every card type: events cleared by the host come up again while their cause stays.
+TEST(AxisFirmwareTest, AnAxisAtRestSwitchedOffStillReportsSwitchesAndBreakPoints) {
+    for (int cardType = 1; cardType <= 4; ++cardType) {
+        SimCardSettings settings;
+        settings.present = true;
+        settings.cardType = cardType;
+        settings.axes[0].positiveLimit = -5; // the axis stands on its positive limit switch
+        Firmware firmware(settings);
+        ASSERT_TRUE(firmware.execute(codes::kAxis1, 0));
+        ASSERT_TRUE(firmware.execute(axis_codes::kSetIntrMsk, status_bits::kPosLmtTriggered));
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(firmware.execute(axis_codes::kClrSts, 0));
+            firmware.servoCycle();
+            EXPECT_NE(firmware.axis(0).statusWord() & status_bits::kPosLmtTriggered, 0)
+                << "card type " << cardType << ", round " << round;
+            EXPECT_EQ(firmware.takeInterrupts(), 1u) << "card type " << cardType;
+        }
+        ASSERT_TRUE(firmware.execute(axis_codes::kSetBrkCn, 10));
+        ASSERT_TRUE(firmware.execute(axis_codes::kNegBrk, 0));
+        firmware.servoCycle();
+        EXPECT_NE(firmware.axis(0).statusWord() & status_bits::kBrkReached, 0)
+            << "card type " << cardType;
+        EXPECT_EQ(firmware.axis(0).actualPosition(), 0);
+        EXPECT_EQ(firmware.axis(0).commandedDelta(), 0.0);
+    }
+}
+
+// Switched off in the middle of a move, the servo card's motor runs down on its own: the
+// commanded position follows it, a cycle behind, until it stands, and only then is the card
+// at rest.
+TEST(AxisFirmwareTest, AnAxisSwitchedOffWhileMovingFollowsItsMotorToAStandstill) {
+    Firmware firmware(1);
+    startMove(firmware, 0, 5000);
+    for (int cycle = 0; cycle < 60; ++cycle) {
+        firmware.servoCycle();
+    }
+    ASSERT_GT(firmware.axis(0).actualVelocity(), 0.5);
+    ASSERT_TRUE(firmware.execute(axis_codes::kAxisOff, 0));
+    int cycles = 0;
+    std::int64_t lastPosition = firmware.axis(0).actualPosition();
+    bool moved = false;
+    while (firmware.axis(0).actualVelocity() != 0.0 && cycles < 10000) {
+        firmware.servoCycle();
+        ++cycles;
+        const Axis& axis = firmware.axis(0);
+        EXPECT_EQ(axis.commandedPosition(), static_cast<double>(lastPosition));
+        moved = moved || axis.actualPosition() != lastPosition;
+        lastPosition = axis.actualPosition();
+    }
+    EXPECT_TRUE(moved) << "the motor coasts after the drive is off";
+    EXPECT_LT(cycles, 10000);
+    firmware.servoCycle();
+    EXPECT_TRUE(firmware.isQuiescent());
+    EXPECT_EQ(firmware.axis(0).commandedPosition(),
+              static_cast<double>(firmware.axis(0).actualPosition()));
+}
+
 TEST(AxisFirmwareTest, TheAxisPositionQueryReadsAnyAxis) {
     Firmware firmware(2);
     firmware.axis(3).setActualPosition(-1234);
