@@ -149,8 +149,9 @@ private:
     void driveAxis();
     void blockTowardActiveLimit(double positionBefore);
     // Switched off, standing where the counter reads, the motor at rest: a cycle then leaves
-    // every position as it is (the commanded position already follows the actual one and the
-    // motor gets no drive), so only the switches and the break point can change anything.
+    // every position as it is (the commanded position already follows the actual one, and the
+    // motor gets no drive, so the encoder reads as before), so only the switches and the break
+    // point can change anything.
     bool restsSwitchedOff() const {
         return !axisOn_ && !profile_.isMoving() &&
                profile_.position() == static_cast<double>(actualPosition_) &&
