@@ -25,6 +25,29 @@ constexpr std::uint64_t kIntegerScales[kShortDecimals + 1] = {1,     10,     100
 constexpr double kSmallestFixed = 1e-4;
 constexpr double kLargestDigits = 1e15;
 
+// The decimal whole / 10^decimals, without trailing zeros in its fraction.
+char* writeDecimal(char* out, bool negative, std::uint64_t whole, int decimals) {
+    if (negative) {
+        *out++ = '-';
+    }
+    out = std::to_chars(out, out + kGeneralRealMaxChars - 1, whole / kIntegerScales[decimals]).ptr;
+    std::uint64_t fraction = whole % kIntegerScales[decimals];
+    if (fraction != 0) {
+        int digits = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        *out++ = '.';
+        char* const first = out;
+        out += digits;
+        for (char* at = out; at != first; fraction /= 10) {
+            *--at = static_cast<char>('0' + fraction % 10);
+        }
+    }
+    return out;
+}
+
 // The general form of a value that is the nearest double to k / 10^d for a whole k of at
 // most 15 digits and d up to kShortDecimals (coordinates and settings usually are): rounding
 // to 15 significant digits gives that decimal exactly, so it is written from k directly.
@@ -34,35 +57,23 @@ char* writeShortDecimal(char* out, double value) {
     if (!(magnitude >= kSmallestFixed && magnitude < kLargestDigits)) {
         return nullptr;
     }
+    // Tried first at the most decimals: two decimals of at most 15 digits never have the same
+    // nearest double, so a match there is the decimal the smallest count would find, only
+    // with trailing zeros (which are dropped). Without a match (the product may have been
+    // rounded), every count is tried from none up.
+    const double mostScaled = std::nearbyint(magnitude * kDecimalScales[kShortDecimals]);
+    if (mostScaled < kLargestDigits && mostScaled / kDecimalScales[kShortDecimals] == magnitude) {
+        return writeDecimal(out, value < 0.0, static_cast<std::uint64_t>(mostScaled),
+                            kShortDecimals);
+    }
     for (int decimals = 0; decimals <= kShortDecimals; ++decimals) {
         const double scaled = std::nearbyint(magnitude * kDecimalScales[decimals]);
         if (scaled >= kLargestDigits) {
             return nullptr;
         }
-        if (scaled / kDecimalScales[decimals] != magnitude) {
-            continue;
+        if (scaled / kDecimalScales[decimals] == magnitude) {
+            return writeDecimal(out, value < 0.0, static_cast<std::uint64_t>(scaled), decimals);
         }
-        const auto whole = static_cast<std::uint64_t>(scaled);
-        char* end = out;
-        if (value < 0.0) {
-            *end++ = '-';
-        }
-        end = std::to_chars(end, out + kGeneralRealMaxChars, whole / kIntegerScales[decimals]).ptr;
-        std::uint64_t fraction = whole % kIntegerScales[decimals];
-        if (fraction != 0) {
-            int digits = decimals;
-            while (fraction % 10 == 0) {
-                fraction /= 10;
-                --digits;
-            }
-            *end++ = '.';
-            char* const first = end;
-            end += digits;
-            for (char* at = end; at != first; fraction /= 10) {
-                *--at = static_cast<char>('0' + fraction % 10);
-            }
-        }
-        return end;
     }
     return nullptr;
 }

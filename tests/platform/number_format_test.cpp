@@ -215,6 +215,18 @@ TEST(NumberFormatTest, TheBufferFormWritesWhatTheGeneralFormWrites) {
     EXPECT_FALSE(written(std::numeric_limits<double>::quiet_NaN()).empty());
     EXPECT_FALSE(written(-std::numeric_limits<double>::quiet_NaN()).empty());
 
+    // Every decimal of up to six places from small and from near-15-digit wholes.
+    for (int places = 0; places <= 8; ++places) {
+        const double scale = std::pow(10.0, places);
+        for (std::int64_t whole = 1; whole <= 1000; ++whole) {
+            for (const std::int64_t k : {whole, 999999999999999 - whole, whole * 333333333}) {
+                const double value = static_cast<double>(k) / scale;
+                ASSERT_EQ(written(value), referenceGeneral(value)) << std::hexfloat << value;
+                ASSERT_EQ(written(-value), referenceGeneral(-value)) << std::hexfloat << value;
+            }
+        }
+    }
+
     // Whole numbers, short decimals and arbitrary bit patterns over the whole range.
     std::mt19937_64 random(20261217);
     std::uniform_int_distribution<std::int64_t> wholes(-999999999999999, 999999999999999);
