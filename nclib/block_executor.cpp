@@ -50,6 +50,26 @@ double roundToPulses(const NCRunState& state, int tableAxis, double target) {
     return equivalent * std::trunc(pulses > 0 ? pulses + 0.5 : pulses - 0.5);
 }
 
+// Where a block takes one axis: its target and the increment from the previous target.
+struct AxisMove {
+    double target, increment;
+};
+
+// The incremental word (U, V, W) wins over the absolute one (X, Y, Z), which G91 reads as an
+// increment too; an axis without either stays where it is. Both are scaled by the zoom.
+AxisMove resolveAxis(double absolute, double increment, double zoom, double previous,
+                     bool incremental) {
+    if (given(increment)) {
+        const double step = zoom * increment;
+        return {previous + step, step};
+    }
+    if (given(absolute)) {
+        const double word = zoom * absolute;
+        return incremental ? AxisMove{previous + word, word} : AxisMove{word, word - previous};
+    }
+    return {previous, 0.0};
+}
+
 // The two axes of the plane: indexes into positions, and the node's centre offsets.
 struct PlaneAxes {
     int a, b;
@@ -210,45 +230,27 @@ bool EvaluateModal(NCRunState& state, TSourceLine& node) {
 }
 
 void ResolveCoordinates(NCRunState& state, TSourceLine& node) {
-    double* absolute[3] = {&node.X, &node.Y, &node.Z};
-    double* increment[3] = {&node.U, &node.V, &node.W};
-    double targets[3];
-    double increments[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        const auto index = static_cast<std::size_t>(axis);
-        const double zoom = state.CoordZoomFactors[index];
-        const double previous = state.PreviousPos[index];
-        if (given(*increment[axis])) {
-            increments[axis] = zoom * *increment[axis];
-            targets[axis] = previous + increments[axis];
-        } else if (given(*absolute[axis])) {
-            const double word = zoom * *absolute[axis];
-            if (state.Incremental == 1) {
-                increments[axis] = word;
-                targets[axis] = previous + word;
-            } else {
-                targets[axis] = word;
-                increments[axis] = word - previous;
-            }
-        } else {
-            targets[axis] = previous;
-            increments[axis] = 0.0;
-        }
-    }
-    bool near = true;
-    for (int axis = 0; axis < 3; ++axis) {
-        near = near && std::fabs(targets[axis] - state.LastEnd[static_cast<std::size_t>(axis)]) <
-                           kSamePointDistance;
-    }
+    const bool incremental = state.Incremental == 1;
+    const AxisMove x = resolveAxis(node.X, node.U, state.CoordZoomFactors[kAxisX],
+                                   state.PreviousPos[kAxisX], incremental);
+    const AxisMove y = resolveAxis(node.Y, node.V, state.CoordZoomFactors[kAxisY],
+                                   state.PreviousPos[kAxisY], incremental);
+    const AxisMove z = resolveAxis(node.Z, node.W, state.CoordZoomFactors[kAxisZ],
+                                   state.PreviousPos[kAxisZ], incremental);
+    const bool near = std::fabs(x.target - state.LastEnd[kAxisX]) < kSamePointDistance &&
+                      std::fabs(y.target - state.LastEnd[kAxisY]) < kSamePointDistance &&
+                      std::fabs(z.target - state.LastEnd[kAxisZ]) < kSamePointDistance;
     state.SamePoint = near ? 1 : 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        state.PreviousPos[static_cast<std::size_t>(axis)] = targets[axis];
-    }
+    state.PreviousPos[kAxisX] = x.target;
+    state.PreviousPos[kAxisY] = y.target;
+    state.PreviousPos[kAxisZ] = z.target;
     state.LastEnd = state.PreviousPos;
-    for (int axis = 0; axis < 3; ++axis) {
-        *absolute[axis] = roundToPulses(state, axis, targets[axis]);
-        *increment[axis] = increments[axis];
-    }
+    node.X = roundToPulses(state, kAxisX, x.target);
+    node.Y = roundToPulses(state, kAxisY, y.target);
+    node.Z = roundToPulses(state, kAxisZ, z.target);
+    node.U = x.increment;
+    node.V = y.increment;
+    node.W = z.increment;
 }
 
 bool PrepareArc(NCRunState& state, TSourceLine& node) {

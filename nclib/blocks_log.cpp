@@ -4,31 +4,52 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace palvane {
 
 namespace {
 
-constexpr const char* kLineEnd = "\r\n";
+constexpr char kLineEnd[] = "\r\n";
 // Gathered lines are appended once this much has come together.
 constexpr std::size_t kFlushThreshold = 1 << 16;
 
-void appendNumbers(std::string& line, double x, double y, double z, long segment) {
-    for (const double value : {x, y, z}) {
-        line += qxplatform::formatGeneralReal(value);
-        line += ' ';
+constexpr char kBlankField[kBlockTextWidth + 1] =
+    "                                                  ";
+static_assert(kBlankField[kBlockTextWidth - 1] == ' ');
+
+// The longest padding, three numbers with their blanks, a segment number and the line end.
+constexpr std::size_t kLineTailChars =
+    kBlockTextWidth + 3 * (qxplatform::kGeneralRealMaxChars + 1) + 24;
+
+// Everything of a log line after its text: the padding of a text shorter than the field, X,
+// Y, Z and the segment number, and the line end. Written into one buffer so that the pending
+// lines grow twice per block (text, then this) instead of once per field.
+std::size_t writeLineTail(char (&tail)[kLineTailChars], std::size_t textLength, double x, double y,
+                          double z, long segment) {
+    char* end = tail;
+    if (textLength < kBlockTextWidth) {
+        // A whole field of blanks is copied (a fixed size copies without a call); the numbers
+        // overwrite what the text does not need.
+        std::memcpy(end, kBlankField, kBlockTextWidth);
+        end += kBlockTextWidth - textLength;
     }
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, segment);
-    line.append(digits, written.ptr);
-    line += kLineEnd;
+    for (const double value : {x, y, z}) {
+        end = qxplatform::writeGeneralReal(end, value);
+        *end++ = ' ';
+    }
+    end = std::to_chars(end, tail + kLineTailChars - 2, segment).ptr;
+    *end++ = kLineEnd[0];
+    *end++ = kLineEnd[1];
+    return static_cast<std::size_t>(end - tail);
 }
 
-void appendPadded(std::string& line, std::string_view text) {
-    line += text;
-    if (text.size() < kBlockTextWidth) {
-        line.append(kBlockTextWidth - text.size(), ' ');
-    }
+void appendLine(std::string& lines, std::string_view text, double x, double y, double z,
+                long segment) {
+    char tail[kLineTailChars];
+    const std::size_t tailLength = writeLineTail(tail, text.size(), x, y, z, segment);
+    lines.append(text);
+    lines.append(tail, tailLength);
 }
 
 bool isBlank(char c) {
@@ -65,9 +86,8 @@ bool createEmptyBlocksLog(NCRunState& state) {
 
 void appendBlockLine(NCRunState& state, const char* blockText) {
     std::string& pending = state.BlocksLogPending;
-    appendPadded(pending, blockText != nullptr ? blockText : "");
-    appendNumbers(pending, state.CardTarget[0], state.CardTarget[1], state.CardTarget[2],
-                  state.SegmentCounter);
+    appendLine(pending, blockText != nullptr ? blockText : "", state.CardTarget[0],
+               state.CardTarget[1], state.CardTarget[2], state.SegmentCounter);
     if (pending.size() >= kFlushThreshold) {
         flushBlocksLog(state);
     }
@@ -109,8 +129,7 @@ std::optional<BlockLogEntry> parseBlockLogLine(std::string_view line) {
 
 std::string formatBlockLogLine(const BlockLogEntry& entry) {
     std::string line;
-    appendPadded(line, entry.text);
-    appendNumbers(line, entry.x, entry.y, entry.z, entry.segment);
+    appendLine(line, entry.text, entry.x, entry.y, entry.z, entry.segment);
     return line;
 }
 

@@ -24,7 +24,11 @@ bool pumpWhileWaiting(NCRunState& state) {
     return pumpHostMessages(state);
 }
 
-bool pollCoordinated(NCRunState& state, const std::function<bool(std::uint16_t)>& done) {
+namespace {
+
+// pollCoordinated for a known test: the waits of every block run through here without a call
+// through std::function.
+template <typename Done> bool pollUntil(NCRunState& state, const Done& done) {
     for (;;) {
         if (state.QuitRequested) {
             return false;
@@ -42,12 +46,18 @@ bool pollCoordinated(NCRunState& state, const std::function<bool(std::uint16_t)>
     }
 }
 
+} // namespace
+
+bool pollCoordinated(NCRunState& state, const std::function<bool(std::uint16_t)>& done) {
+    return pollUntil(state, done);
+}
+
 bool waitWhileCoordinated(NCRunState& state, std::uint16_t mask) {
-    return pollCoordinated(state, [mask](std::uint16_t status) { return (status & mask) == 0; });
+    return pollUntil(state, [mask](std::uint16_t status) { return (status & mask) == 0; });
 }
 
 bool waitUntilCoordinated(NCRunState& state, std::uint16_t mask) {
-    return pollCoordinated(state, [mask](std::uint16_t status) { return (status & mask) == mask; });
+    return pollUntil(state, [mask](std::uint16_t status) { return (status & mask) == mask; });
 }
 
 bool startListMotionOnce(NCRunState& state) {

@@ -220,7 +220,7 @@ std::size_t collectDigits(std::string_view line, std::size_t i, bool fraction,
 
 // The value of an integer text of many digits (leading zeros included); false beyond the
 // integer words' range.
-bool convertLongInteger(std::string_view text, std::int32_t& value) {
+[[gnu::noinline]] bool convertLongInteger(std::string_view text, std::int32_t& value) {
     std::size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
@@ -297,17 +297,9 @@ bool convertLongReal(std::string_view text, double& value);
     return true;
 }
 
-} // namespace
-
-ScannedNumber ScanWordNumber(std::string_view line, std::size_t p) {
-    return scanWordNumber(line, p);
-}
-
-bool ConvertReal(std::string_view text, const ScannedNumber& scanned, double& value) {
-    return convertReal(text, scanned, value);
-}
-
-bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t& value) {
+// ConvertInteger, inlined into the word parser.
+[[gnu::always_inline]] inline bool
+convertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t& value) {
     if (scanned.digits == 0 || scanned.hasPoint) {
         return false;
     }
@@ -319,7 +311,26 @@ bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::in
     return true;
 }
 
+} // namespace
+
+ScannedNumber ScanWordNumber(std::string_view line, std::size_t p) {
+    return scanWordNumber(line, p);
+}
+
+bool ConvertReal(std::string_view text, const ScannedNumber& scanned, double& value) {
+    return convertReal(text, scanned, value);
+}
+
+bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t& value) {
+    return convertInteger(text, scanned, value);
+}
+
 namespace {
+
+// The number text after the letter at p: it lies inside the line, so no bounds check.
+std::string_view numberText(std::string_view line, std::size_t p, const ScannedNumber& scanned) {
+    return {line.data() + p + 1, scanned.length};
+}
 
 // ParseRealWord: the real word at position p into its field (F converted per servo cycle);
 // 0 with the characters its number takes, or the error code.
@@ -330,7 +341,7 @@ std::uint8_t ParseRealWord(const NCRunState& state, std::string_view line, std::
     if (scanned.error != 0) {
         return scanned.error;
     }
-    if (!convertReal(line.substr(p + 1, scanned.length), scanned, value)) {
+    if (!convertReal(numberText(line, p, scanned), scanned, value)) {
         return kMalformedNumber;
     }
     node.*rule.realField = line[p] == 'F' ? convertSpeed(state, value) : value;
@@ -350,7 +361,7 @@ std::uint8_t ParseIntegerWord(std::string_view line, std::size_t p, const WordRu
         return scanned.error;
     }
     std::int32_t value = 0;
-    if (!ConvertInteger(line.substr(p + 1, scanned.length), scanned, value) || value < 0 ||
+    if (!convertInteger(numberText(line, p, scanned), scanned, value) || value < 0 ||
         value > rule.maximum || !storeInteger(node, letter, value)) {
         return kMalformedNumber;
     }

@@ -25,78 +25,121 @@ constexpr std::uint64_t kIntegerScales[kShortDecimals + 1] = {1,     10,     100
 constexpr double kSmallestFixed = 1e-4;
 constexpr double kLargestDigits = 1e15;
 
+// The decimal whole / 10^decimals, without trailing zeros in its fraction.
+char* writeDecimal(char* out, bool negative, std::uint64_t whole, int decimals) {
+    if (negative) {
+        *out++ = '-';
+    }
+    out = std::to_chars(out, out + kGeneralRealMaxChars - 1, whole / kIntegerScales[decimals]).ptr;
+    std::uint64_t fraction = whole % kIntegerScales[decimals];
+    if (fraction != 0) {
+        int digits = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        *out++ = '.';
+        char* const first = out;
+        out += digits;
+        for (char* at = out; at != first; fraction /= 10) {
+            *--at = static_cast<char>('0' + fraction % 10);
+        }
+    }
+    return out;
+}
+
 // The general form of a value that is the nearest double to k / 10^d for a whole k of at
 // most 15 digits and d up to kShortDecimals (coordinates and settings usually are): rounding
 // to 15 significant digits gives that decimal exactly, so it is written from k directly.
-// False for every other value.
-bool formatShortDecimal(double value, std::string& text) {
+// Null for every other value.
+char* writeShortDecimal(char* out, double value) {
     const double magnitude = std::fabs(value);
     if (!(magnitude >= kSmallestFixed && magnitude < kLargestDigits)) {
-        return false;
+        return nullptr;
+    }
+    // Tried first at the most decimals: two decimals of at most 15 digits never have the same
+    // nearest double, so a match there is the decimal the smallest count would find, only
+    // with trailing zeros (which are dropped). Without a match (the product may have been
+    // rounded), every count is tried from none up.
+    const double mostScaled = std::nearbyint(magnitude * kDecimalScales[kShortDecimals]);
+    if (mostScaled < kLargestDigits && mostScaled / kDecimalScales[kShortDecimals] == magnitude) {
+        return writeDecimal(out, value < 0.0, static_cast<std::uint64_t>(mostScaled),
+                            kShortDecimals);
     }
     for (int decimals = 0; decimals <= kShortDecimals; ++decimals) {
         const double scaled = std::nearbyint(magnitude * kDecimalScales[decimals]);
         if (scaled >= kLargestDigits) {
-            return false;
+            return nullptr;
         }
-        if (scaled / kDecimalScales[decimals] != magnitude) {
-            continue;
+        if (scaled / kDecimalScales[decimals] == magnitude) {
+            return writeDecimal(out, value < 0.0, static_cast<std::uint64_t>(scaled), decimals);
         }
-        const auto whole = static_cast<std::uint64_t>(scaled);
-        char buffer[40];
-        char* end = buffer;
-        if (value < 0.0) {
-            *end++ = '-';
-        }
-        end = std::to_chars(end, buffer + sizeof buffer, whole / kIntegerScales[decimals]).ptr;
-        std::uint64_t fraction = whole % kIntegerScales[decimals];
-        if (fraction != 0) {
-            int digits = decimals;
-            while (fraction % 10 == 0) {
-                fraction /= 10;
-                --digits;
-            }
-            *end++ = '.';
-            char* const first = end;
-            end += digits;
-            for (char* at = end; at != first; fraction /= 10) {
-                *--at = static_cast<char>('0' + fraction % 10);
-            }
-        }
-        text.assign(buffer, end);
-        return true;
     }
-    return false;
+    return nullptr;
+}
+
+// Every other value: the general conversion to 15 significant digits, its exponent (e+20,
+// e-05) rewritten to the stored form (E20, E-5).
+char* writeConverted(char* out, double value) {
+    // to_chars does not depend on the C locale, which a toolkit may have changed.
+    char buffer[40];
+    const char* const last =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+    const char* at = buffer;
+    while (at != last && *at != 'e') {
+        *out++ = *at++;
+    }
+    if (at == last) {
+        return out;
+    }
+    *out++ = 'E';
+    ++at;
+    if (at != last && (*at == '-' || *at == '+')) {
+        if (*at == '-') {
+            *out++ = '-';
+        }
+        ++at;
+    }
+    while (at != last && *at == '0') {
+        ++at;
+    }
+    if (at == last) {
+        *out++ = '0';
+    }
+    while (at != last) {
+        *out++ = *at++;
+    }
+    return out;
 }
 
 } // namespace
 
-std::string formatGeneralReal(double value) {
+char* writeGeneralReal(char* out, double value) {
     if (value == 0.0) {
-        return "0";
+        *out = '0';
+        return out + 1;
     }
-    if (std::string text; formatShortDecimal(value, text)) {
-        return text;
+    // Whole values (the most usual coordinates) as the first step of the short form writes
+    // them, without its rounding and division.
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1.0 && magnitude < kLargestDigits) {
+        const auto whole = static_cast<std::uint64_t>(magnitude);
+        if (static_cast<double>(whole) == magnitude) {
+            if (value < 0.0) {
+                *out++ = '-';
+            }
+            return std::to_chars(out, out + kGeneralRealMaxChars - 1, whole).ptr;
+        }
     }
-    // to_chars does not depend on the C locale, which a toolkit may have changed.
-    char buffer[40];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    std::string text(buffer, written.ptr);
-    // The general form writes the exponent as e+20 or e-05; the stored form is E20 or E-5.
-    const auto exponentAt = text.find('e');
-    if (exponentAt == std::string::npos) {
-        return text;
+    if (char* const end = writeShortDecimal(out, value)) {
+        return end;
     }
-    std::string mantissa = text.substr(0, exponentAt);
-    std::string exponent = text.substr(exponentAt + 1);
-    const bool negative = !exponent.empty() && exponent[0] == '-';
-    if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+')) {
-        exponent.erase(0, 1);
-    }
-    const auto firstNonZero = exponent.find_first_not_of('0');
-    exponent = firstNonZero == std::string::npos ? "0" : exponent.substr(firstNonZero);
-    return mantissa + "E" + (negative ? "-" : "") + exponent;
+    return writeConverted(out, value);
+}
+
+std::string formatGeneralReal(double value) {
+    char text[kGeneralRealMaxChars];
+    return std::string(text, writeGeneralReal(text, value));
 }
 
 std::optional<int> parseInteger(std::string_view text) {

@@ -51,6 +51,20 @@ TEST_F(BlocksLogTest, LinesHoldThePaddedTextTheTargetAndTheSegmentNumber) {
     EXPECT_EQ(state.BlocksFileFree, 1);
 }
 
+TEST_F(BlocksLogTest, TextsAtTheFieldWidthAndNoTextAreWrittenWhole) {
+    ASSERT_TRUE(createEmptyBlocksLog(state));
+    log(nullptr, -0.0, -4, 0.1 + 0.2, 0);
+    log(std::string(49, 'A').c_str(), 123456.789, 1e15, -1e-5, -7);
+    log(std::string(50, 'B').c_str(), 40, -2, 2, 12);
+    log(std::string(51, 'C').c_str(), 0.001, 1e-300, -1.5e300, 32767);
+    flushBlocksLog(state);
+    const std::string expected = std::string(50, ' ') + "0 -4 0.3 0\r\n" + std::string(49, 'A') +
+                                 " 123456.789 1E15 -1E-5 -7\r\n" + std::string(50, 'B') +
+                                 "40 -2 2 12\r\n" + std::string(51, 'C') +
+                                 "0.001 1E-300 -1.5E300 32767\r\n";
+    EXPECT_EQ(dir.read("Blocks.txt"), expected);
+}
+
 TEST_F(BlocksLogTest, TheRunningBlockIsFoundAndTheLinesBeforeItAreDropped) {
     ASSERT_TRUE(createEmptyBlocksLog(state));
     log("G00X1", 1, 0, 0, 1);
