@@ -15,27 +15,17 @@ std::uint16_t expectedEcho(std::uint16_t code, std::int32_t argument) {
     return echo == 0 ? 1 : echo;
 }
 
-bool sendCommandPacket() {
-    LinkState& link = linkState();
-    TCardCommandPacket& packet = link.commandPacket;
-    return qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
-                                       kIoctlCommand, &packet, sizeof packet, &packet,
-                                       sizeof packet, nullptr);
-}
-
-} // namespace
-
-int EnsureOpen() {
+qxplatform::DeviceHandle currentCardHandle() {
     const LinkState& link = linkState();
-    if (!qxplatform::isValidDeviceHandle(
-            link.cardHandles[static_cast<std::size_t>(link.currentCard)])) {
-        return QX_Open();
-    }
-    return 0;
+    return link.cardHandles[static_cast<std::size_t>(link.currentCard)];
 }
 
-int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWords,
-                 std::uint16_t replyWords) {
+bool currentCardOpen() {
+    return qxplatform::isValidDeviceHandle(currentCardHandle());
+}
+
+void fillCommandPacket(std::uint16_t code, std::int32_t argument, std::uint16_t argWords,
+                       std::uint16_t replyWords) {
     TCardCommandPacket& packet = linkState().commandPacket;
     packet.code = code;
     packet.replyWords = replyWords;
@@ -43,16 +33,31 @@ int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWor
     packet.reserved = 0;
     packet.reply = 0;
     packet.argument = argument;
-    if (EnsureOpen() != 0) {
-        return -1;
+}
+
+bool sendCommandPacket() {
+    TCardCommandPacket& packet = linkState().commandPacket;
+    return qxplatform::deviceIoControl(currentCardHandle(), kIoctlCommand, &packet, sizeof packet,
+                                       &packet, sizeof packet, nullptr);
+}
+
+} // namespace
+
+int EnsureOpen() {
+    return currentCardOpen() ? 0 : QX_Open();
+}
+
+int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWords,
+                 std::uint16_t replyWords) {
+    if (!currentCardOpen()) {
+        // The packet holds the request while the card opens; opening runs the reset
+        // handshake through the same packet, so it is filled again below.
+        fillCommandPacket(code, argument, argWords, replyWords);
+        if (QX_Open() != 0) {
+            return -1;
+        }
     }
-    // Opening runs the reset handshake through the same packet, so fill it again.
-    packet.code = code;
-    packet.replyWords = replyWords;
-    packet.argWords = argWords;
-    packet.reserved = 0;
-    packet.reply = 0;
-    packet.argument = argument;
+    fillCommandPacket(code, argument, argWords, replyWords);
     return sendCommandPacket() ? 0 : -1;
 }
 

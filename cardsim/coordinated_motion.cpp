@@ -113,20 +113,30 @@ CoordinatePoint CoordinatedMotion::breakPoint() const {
 // --- Items ---------------------------------------------------------------------------------
 
 std::optional<bool> CoordinatedMotion::execute(std::uint16_t code, std::int32_t argument) {
+    // Most items go on with the segment being read; every code the parser expects is this
+    // module's, and such an item is never refused at the start.
+    if (parser_.expects(code)) {
+        return finishItem(code, parser_.takeExpected(code, argument));
+    }
     if (!isMine(code)) {
         return std::nullopt;
     }
     if (!parser_.continues(code) && refusesAtFirstItem(code)) {
         return false;
     }
-    // The axis commands that open position and limit blocks are the axes' to carry out; this
-    // module only reads the block they open.
-    const std::optional<bool> accepted =
-        isAxisBlockCommand(code) ? std::nullopt : std::optional<bool>(true);
     const ItemStreamParser::Outcome outcome = parser_.take(code, argument);
     if (parser_.takeDroppedFlag()) {
         commandError_ = true;
     }
+    return finishItem(code, outcome);
+}
+
+std::optional<bool> CoordinatedMotion::finishItem(std::uint16_t code,
+                                                  ItemStreamParser::Outcome outcome) {
+    // The axis commands that open position and limit blocks are the axes' to carry out; this
+    // module only reads the block they open.
+    const std::optional<bool> accepted =
+        isAxisBlockCommand(code) ? std::nullopt : std::optional<bool>(true);
     switch (outcome) {
     case ItemStreamParser::Outcome::Refused: commandError_ = true; return false;
     case ItemStreamParser::Outcome::Taken: return accepted;

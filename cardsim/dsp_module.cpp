@@ -14,7 +14,8 @@ std::optional<bool> DspModule::execute(std::uint16_t code, std::int32_t argument
     if (loaderWaiting_) {
         return false;
     }
-    if (firmware_ == nullptr) {
+    // Only the spy's two codes concern this module; every other command leaves the spy as it is.
+    if (firmware_ == nullptr || (code != axis_codes::kSetSpyItem && code != axis_codes::kSetTime)) {
         return std::nullopt;
     }
     // The spy's two codes are axis settings too: the axis keeps their arguments as well.

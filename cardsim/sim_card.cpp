@@ -10,14 +10,13 @@ namespace cardsim {
 SimCard::SimCard(int cardNumber, const SimCardSettings& settings)
     : cardNumber_(cardNumber), settings_(settings), firmware_(settings) {}
 
-void SimCard::catchUp(std::int64_t nowMicroseconds) {
+void SimCard::runCyclesUntil(std::int64_t nowMicroseconds) {
     if (lastCycleTime_ < 0 || nowMicroseconds < lastCycleTime_) {
         lastCycleTime_ = nowMicroseconds;
         return;
     }
     const std::int64_t cycleLength = firmware_.sampleTimeMicroseconds();
     const std::int64_t elapsed = nowMicroseconds - lastCycleTime_;
-    // Most requests come within the same servo cycle as the one before.
     if (elapsed < cycleLength) {
         return;
     }

@@ -64,6 +64,8 @@ private:
 
     static bool isMine(std::uint16_t code);
     bool refusesAtFirstItem(std::uint16_t code);
+    // What the firmware hears of an item the parser has taken: applies a completed request.
+    std::optional<bool> finishItem(std::uint16_t code, ItemStreamParser::Outcome outcome);
     bool apply(const ParsedRequest& request);
     bool applyReal(const ParsedRequest& request);
     bool applyControl(std::uint16_t code);
