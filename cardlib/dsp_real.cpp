@@ -1,27 +1,42 @@
 #include "dsp_real.h"
 
+#include <bit>
 #include <cmath>
 
 namespace qx820 {
+namespace {
+
+constexpr int kFractionBits = 52;
+constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kFractionBits;
+constexpr std::uint64_t kExponentFieldMask = 0x7FF;
+// The exponent field of a fraction in [0.5, 1).
+constexpr std::int32_t kFractionExponentOffset = 1022;
+constexpr std::int32_t kMantissaBits = 31;
+// The 53-bit significand keeps its top 31 bits.
+constexpr int kDroppedSignificandBits = 53 - kMantissaBits;
+
+} // namespace
 
 std::optional<TDspReal> EncodeDspReal(double value) {
     if (!std::isfinite(value)) {
         return std::nullopt;
     }
-    const double magnitude = std::fabs(value);
-    if (magnitude <= kDspRealZero) {
+    if (std::fabs(value) <= kDspRealZero) {
         return TDspReal{};
     }
-    // frexp normalises to 0.5 <= fraction < 1, the same as halving or doubling until the
-    // value lies there, without a loop.
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
-    const double sign = value < 0.0 ? -1.0 : 1.0;
+    // Every magnitude above kDspRealZero is a normal double, value = significand × 2^(field −
+    // 1075) with the hidden bit set in the 53-bit significand. Normalised to a fraction in
+    // [0.5, 1), that is significand / 2^53 × 2^(field − 1022); the card's mantissa is the
+    // fraction times 2^31, truncated: the top 31 bits of the significand. Read from the bits,
+    // without a library call, and exactly what halving or doubling into [0.5, 1) would give.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto field = static_cast<std::int32_t>((bits >> kFractionBits) & kExponentFieldMask);
+    const std::uint64_t significand = (bits & kFractionMask) | kHiddenBit;
+    const auto magnitude = static_cast<std::int32_t>(significand >> kDroppedSignificandBits);
     TDspReal real;
-    // Scaling the fraction by 2^31 is exact; a multiplication instead of a library call.
-    constexpr double kMantissaScale = 2147483648.0;
-    real.mantissa = static_cast<std::int32_t>(std::trunc(sign * fraction * kMantissaScale));
-    real.exponent = exponent - 31;
+    real.mantissa = value < 0.0 ? -magnitude : magnitude;
+    real.exponent = field - kFractionExponentOffset - kMantissaBits;
     return real;
 }
 
@@ -30,11 +45,6 @@ double DecodeDspReal(std::int32_t mantissa, std::int32_t exponentWord) {
                                       ? static_cast<std::int16_t>(exponentWord & 0xFFFF)
                                       : exponentWord;
     return std::ldexp(static_cast<double>(mantissa), exponent);
-}
-
-void PutDspReal(const TDspReal& real, std::int32_t* slots) {
-    slots[0] = real.mantissa;
-    slots[1] = real.exponent;
 }
 
 } // namespace qx820

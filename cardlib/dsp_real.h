@@ -21,6 +21,9 @@ std::optional<TDspReal> EncodeDspReal(double value);
 // a negative 16-bit exponent.
 double DecodeDspReal(std::int32_t mantissa, std::int32_t exponentWord);
 // The two words of an encoded real into two consecutive argument slots.
-void PutDspReal(const TDspReal& real, std::int32_t* slots);
+inline void PutDspReal(const TDspReal& real, std::int32_t* slots) {
+    slots[0] = real.mantissa;
+    slots[1] = real.exponent;
+}
 
 } // namespace qx820

@@ -41,6 +41,21 @@ bool sendCommandPacket() {
                                        &packet, sizeof packet, nullptr);
 }
 
+// The first request to a card that is not open yet. Kept apart so that the usual request
+// needs no saved registers.
+[[gnu::noinline, gnu::cold]] int openCardAndQuery(std::uint16_t code, std::int32_t argument,
+                                                  std::uint16_t argWords,
+                                                  std::uint16_t replyWords) {
+    // The packet holds the request while the card opens; opening runs the reset handshake
+    // through the same packet, so it is filled again after.
+    fillCommandPacket(code, argument, argWords, replyWords);
+    if (QX_Open() != 0) {
+        return -1;
+    }
+    fillCommandPacket(code, argument, argWords, replyWords);
+    return sendCommandPacket() ? 0 : -1;
+}
+
 } // namespace
 
 int EnsureOpen() {
@@ -50,12 +65,7 @@ int EnsureOpen() {
 int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWords,
                  std::uint16_t replyWords) {
     if (!currentCardOpen()) {
-        // The packet holds the request while the card opens; opening runs the reset
-        // handshake through the same packet, so it is filled again below.
-        fillCommandPacket(code, argument, argWords, replyWords);
-        if (QX_Open() != 0) {
-            return -1;
-        }
+        return openCardAndQuery(code, argument, argWords, replyWords);
     }
     fillCommandPacket(code, argument, argWords, replyWords);
     return sendCommandPacket() ? 0 : -1;

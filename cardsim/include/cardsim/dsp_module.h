@@ -47,6 +47,9 @@ public:
     void reset() override;
 
 private:
+    // The spy's commands: choosing what it samples and switching it on or off.
+    void observeSpyCommand(std::uint16_t code, std::int32_t argument);
+
     Firmware* firmware_;
     AxisSignalSpy spy_;
     DspMemory memory_;
