@@ -81,18 +81,24 @@ bool CoordinatedMotion::isMine(std::uint16_t code) {
 }
 
 std::uint16_t CoordinatedMotion::statusWord() const {
-    // Read on every status poll: the bits are put together without a branch each.
-    const auto bitIf = [](bool condition, std::uint16_t bit) {
-        return condition ? static_cast<unsigned>(bit) : 0u;
+    std::uint16_t word = 0;
+    const auto set = [&word](bool condition, std::uint16_t bit) {
+        if (condition) {
+            word = static_cast<std::uint16_t>(word | bit);
+        }
     };
-    const unsigned word =
-        bitIf(!motionActive() && !(listStarted_ && listPending()), crd::kAllDone) |
-        bitIf(!listInputOpen_, crd::kListEnded) | bitIf(commandError_, crd::kCmdErr) |
-        bitIf(segmentDone_, crd::kSegDone) | bitIf(accelerationAlarm_, crd::kAccAlarm) |
-        bitIf(autoStop_, crd::kAutoStopOn) | bitIf(source_ == Source::Immediate, crd::kImmediate) |
-        bitIf(!anyMap_, crd::kNoMap) | bitIf(anyAxisError(), crd::kAxisErr) |
-        bitIf(motionError_, crd::kMtnErr) | bitIf(listStarted_, crd::kListStarted);
-    return static_cast<std::uint16_t>(word);
+    set(!motionActive() && !(listStarted_ && listPending()), crd::kAllDone);
+    set(!listInputOpen_, crd::kListEnded);
+    set(commandError_, crd::kCmdErr);
+    set(segmentDone_, crd::kSegDone);
+    set(accelerationAlarm_, crd::kAccAlarm);
+    set(autoStop_, crd::kAutoStopOn);
+    set(source_ == Source::Immediate, crd::kImmediate);
+    set(!anyMap_, crd::kNoMap);
+    set(anyAxisError(), crd::kAxisErr);
+    set(motionError_, crd::kMtnErr);
+    set(listStarted_, crd::kListStarted);
+    return word;
 }
 
 std::uint16_t CoordinatedMotion::commandStatusWord() const {
@@ -110,7 +116,13 @@ std::optional<bool> CoordinatedMotion::execute(std::uint16_t code, std::int32_t 
     // Most items go on with the segment being read; every code the parser expects is this
     // module's, and such an item is never refused at the start.
     if (parser_.expects(code)) {
-        return finishItem(code, parser_.takeExpected(code, argument));
+        const ItemStreamParser::Outcome outcome = parser_.takeExpected(code, argument);
+        // Taken and no more: the usual answer, given at once (an expected item is never one
+        // of the axis commands that open a block).
+        if (outcome == ItemStreamParser::Outcome::Taken) {
+            return true;
+        }
+        return finishItem(code, outcome);
     }
     if (!isMine(code)) {
         return std::nullopt;

@@ -48,11 +48,12 @@ std::int32_t SimCard::answerConfirmedCommand(std::uint16_t code, std::int32_t ar
 
 bool SimCard::handleCommand(CommandPacket& packet) {
     // Every confirmed command travels with two argument words and one reply word.
-    const bool confirmed = packet.argWords == 2 && packet.replyWords == 1;
+    if (packet.argWords == 2 && packet.replyWords == 1) {
+        putReply(packet, answerConfirmedCommand(packet.code, packet.argument));
+        return true;
+    }
     std::int32_t reply = 0;
-    if (confirmed) {
-        reply = answerConfirmedCommand(packet.code, packet.argument);
-    } else if (packet.code == codes::kResynchronise) {
+    if (packet.code == codes::kResynchronise) {
         firmware_.resynchronise();
     } else {
         reply = firmware_.query(packet.code, packet.argWords == 1 ? (packet.argument & 0xFFFF)
@@ -64,7 +65,12 @@ bool SimCard::handleCommand(CommandPacket& packet) {
             reply = ~reply;
         }
     }
-    // The reply field carries as many words as were asked for; the rest stays as it came.
+    putReply(packet, reply);
+    return true;
+}
+
+// The reply field carries as many words as were asked for; the rest stays as it came.
+void SimCard::putReply(CommandPacket& packet, std::int32_t reply) {
     if (packet.replyWords == 1) {
         packet.reply =
             static_cast<std::int32_t>((static_cast<std::uint32_t>(packet.reply) & 0xFFFF0000u) |
@@ -72,7 +78,6 @@ bool SimCard::handleCommand(CommandPacket& packet) {
     } else if (packet.replyWords >= 2) {
         packet.reply = reply;
     }
-    return true;
 }
 
 void SimCard::hardReset() {

@@ -53,6 +53,12 @@ public:
         return slotCount_ != 0 && code == slots_[static_cast<std::size_t>(slotIndex_)].code;
     }
     Outcome takeExpected(std::uint16_t code, std::int32_t argument) {
+        // Half the items are the first word of a real: it only waits for the second.
+        if (slots_[static_cast<std::size_t>(slotIndex_)].real && !mantissaTaken_) {
+            mantissaTaken_ = true;
+            mantissa_ = argument;
+            return Outcome::Taken;
+        }
         return continueWith(code, argument);
     }
     // Whether this item would begin a request that goes into the segment list (a segment

@@ -54,6 +54,7 @@ private:
     // 0 replaced by 1.
     static std::uint16_t expectedEcho(std::uint16_t code, std::int32_t argument);
     void runCyclesUntil(std::int64_t nowMicroseconds);
+    static void putReply(CommandPacket& packet, std::int32_t reply);
     std::int32_t answerConfirmedCommand(std::uint16_t code, std::int32_t argument);
     void hardReset();
 
