@@ -19,6 +19,9 @@
 
 namespace cardsim {
 
+class CoordinatedMotion;
+class DspModule;
+
 class QXPLATFORM_API Firmware {
 public:
     explicit Firmware(int cardType);
@@ -93,6 +96,9 @@ private:
     std::array<std::array<std::int32_t, kStoredCodes>, kAxesPerCard> axisValues_{};
     std::array<std::int32_t, kStoredCodes> cardValues_{};
     std::vector<std::unique_ptr<FirmwareModule>> modules_;
+    // The two modules every card has, first among modules_.
+    DspModule* dsp_ = nullptr;
+    CoordinatedMotion* coordinated_ = nullptr;
 };
 
 } // namespace cardsim
