@@ -56,6 +56,16 @@ bool sendCommandPacket() {
     return sendCommandPacket() ? 0 : -1;
 }
 
+// QueryCommand, written out in the loops that send item after item.
+[[gnu::always_inline]] inline int queryCard(std::uint16_t code, std::int32_t argument,
+                                            std::uint16_t argWords, std::uint16_t replyWords) {
+    if (!currentCardOpen()) {
+        return openCardAndQuery(code, argument, argWords, replyWords);
+    }
+    fillCommandPacket(code, argument, argWords, replyWords);
+    return sendCommandPacket() ? 0 : -1;
+}
+
 } // namespace
 
 int EnsureOpen() {
@@ -64,11 +74,7 @@ int EnsureOpen() {
 
 int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWords,
                  std::uint16_t replyWords) {
-    if (!currentCardOpen()) {
-        return openCardAndQuery(code, argument, argWords, replyWords);
-    }
-    fillCommandPacket(code, argument, argWords, replyWords);
-    return sendCommandPacket() ? 0 : -1;
+    return queryCard(code, argument, argWords, replyWords);
 }
 
 std::int32_t lastReply() {
@@ -85,7 +91,7 @@ std::int16_t SendCommand(std::uint16_t code, std::int32_t argument) {
     }
     const std::uint16_t echo = expectedEcho(code, argument);
     for (int attempt = 0; attempt < kCommandAttempts; ++attempt) {
-        if (QueryCommand(code, argument, 2, 1) != 0) {
+        if (queryCard(code, argument, 2, 1) != 0) {
             return crLinkError;
         }
         const auto reply = static_cast<std::uint16_t>(lastReply() & 0xFFFF);
@@ -107,7 +113,7 @@ std::int16_t SendCommandList(std::int16_t count, const std::int32_t* codes,
         const std::uint16_t echo = expectedEcho(code, argument);
         bool confirmed = false;
         for (int attempt = 0; attempt < kListItemAttempts && !confirmed; ++attempt) {
-            if (QueryCommand(code, argument, 2, 1) != 0) {
+            if (queryCard(code, argument, 2, 1) != 0) {
                 return crLinkError;
             }
             const auto reply = static_cast<std::uint16_t>(lastReply() & 0xFFFF);
@@ -115,7 +121,7 @@ std::int16_t SendCommandList(std::int16_t count, const std::int32_t* codes,
                 confirmed = true;
             } else if (reply == 0) {
                 return crRefused;
-            } else if (QueryCommand(qxprotocol::codes::kResynchronise, 0, 0, 0) != 0) {
+            } else if (queryCard(qxprotocol::codes::kResynchronise, 0, 0, 0) != 0) {
                 return crLinkError;
             }
         }
