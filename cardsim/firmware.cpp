@@ -250,6 +250,11 @@ bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
     if (coordinated_->expectsItem(code) && !dsp_->loaderWaiting()) {
         return coordinated_->takeExpectedItem(code, argument);
     }
+    return executeInTurn(code, argument);
+}
+
+// The modules in turn, then the card's own commands and the selected axis.
+bool Firmware::executeInTurn(std::uint16_t code, std::int32_t argument) {
     for (auto& module : modules_) {
         if (const auto accepted = module->execute(code, argument)) {
             return *accepted;

@@ -48,25 +48,26 @@ std::int32_t SimCard::answerConfirmedCommand(std::uint16_t code, std::int32_t ar
 
 bool SimCard::handleCommand(CommandPacket& packet) {
     // Every confirmed command travels with two argument words and one reply word.
-    if (packet.argWords == 2 && packet.replyWords == 1) {
-        putReply(packet, answerConfirmedCommand(packet.code, packet.argument));
-        return true;
-    }
-    std::int32_t reply = 0;
+    const bool confirmed = packet.argWords == 2 && packet.replyWords == 1;
+    putReply(packet, confirmed ? answerConfirmedCommand(packet.code, packet.argument)
+                               : answerUnconfirmed(packet));
+    return true;
+}
+
+std::int32_t SimCard::answerUnconfirmed(const CommandPacket& packet) {
     if (packet.code == codes::kResynchronise) {
         firmware_.resynchronise();
-    } else {
-        reply = firmware_.query(packet.code, packet.argWords == 1 ? (packet.argument & 0xFFFF)
-                                                                  : packet.argument);
-        if (packet.code == codes::kReset && faults_.wrongIdentities != 0) {
-            if (faults_.wrongIdentities > 0) {
-                --faults_.wrongIdentities;
-            }
-            reply = ~reply;
-        }
+        return 0;
     }
-    putReply(packet, reply);
-    return true;
+    std::int32_t reply = firmware_.query(
+        packet.code, packet.argWords == 1 ? (packet.argument & 0xFFFF) : packet.argument);
+    if (packet.code == codes::kReset && faults_.wrongIdentities != 0) {
+        if (faults_.wrongIdentities > 0) {
+            --faults_.wrongIdentities;
+        }
+        reply = ~reply;
+    }
+    return reply;
 }
 
 // The reply field carries as many words as were asked for; the rest stays as it came.

@@ -77,6 +77,7 @@ public:
 private:
     static constexpr int kStoredCodes = 256;
     static bool isCardWide(std::uint16_t code);
+    bool executeInTurn(std::uint16_t code, std::int32_t argument);
     bool executeCardCommand(std::uint16_t code, std::int32_t argument);
     std::optional<std::int32_t> cardQuery(std::uint16_t code, std::int32_t argument);
     void updateAxes(std::uint16_t axisMask);

@@ -56,6 +56,8 @@ private:
     void runCyclesUntil(std::int64_t nowMicroseconds);
     static void putReply(CommandPacket& packet, std::int32_t reply);
     std::int32_t answerConfirmedCommand(std::uint16_t code, std::int32_t argument);
+    // Queries, the reset handshake and resynchronisation.
+    std::int32_t answerUnconfirmed(const CommandPacket& packet);
     void hardReset();
 
     int cardNumber_;
