@@ -26,8 +26,10 @@ public:
     std::int16_t send() const;
 
 private:
-    std::array<std::int32_t, kCapacity> codes_{};
-    std::array<std::int32_t, kCapacity> arguments_{};
+    // Only the first count_ items are ever read, so the arrays are left as they come: a
+    // segment is built for every block.
+    std::array<std::int32_t, kCapacity> codes_;
+    std::array<std::int32_t, kCapacity> arguments_;
     int count_ = 0;
     bool sendable_ = true;
 };

@@ -15,27 +15,17 @@ std::uint16_t expectedEcho(std::uint16_t code, std::int32_t argument) {
     return echo == 0 ? 1 : echo;
 }
 
-bool sendCommandPacket() {
-    LinkState& link = linkState();
-    TCardCommandPacket& packet = link.commandPacket;
-    return qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
-                                       kIoctlCommand, &packet, sizeof packet, &packet,
-                                       sizeof packet, nullptr);
-}
-
-} // namespace
-
-int EnsureOpen() {
+qxplatform::DeviceHandle currentCardHandle() {
     const LinkState& link = linkState();
-    if (!qxplatform::isValidDeviceHandle(
-            link.cardHandles[static_cast<std::size_t>(link.currentCard)])) {
-        return QX_Open();
-    }
-    return 0;
+    return link.cardHandles[static_cast<std::size_t>(link.currentCard)];
 }
 
-int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWords,
-                 std::uint16_t replyWords) {
+bool currentCardOpen() {
+    return qxplatform::isValidDeviceHandle(currentCardHandle());
+}
+
+void fillCommandPacket(std::uint16_t code, std::int32_t argument, std::uint16_t argWords,
+                       std::uint16_t replyWords) {
     TCardCommandPacket& packet = linkState().commandPacket;
     packet.code = code;
     packet.replyWords = replyWords;
@@ -43,17 +33,48 @@ int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWor
     packet.reserved = 0;
     packet.reply = 0;
     packet.argument = argument;
-    if (EnsureOpen() != 0) {
+}
+
+bool sendCommandPacket() {
+    TCardCommandPacket& packet = linkState().commandPacket;
+    return qxplatform::deviceIoControl(currentCardHandle(), kIoctlCommand, &packet, sizeof packet,
+                                       &packet, sizeof packet, nullptr);
+}
+
+// The first request to a card that is not open yet. Kept apart so that the usual request
+// needs no saved registers.
+[[gnu::noinline, gnu::cold]] int openCardAndQuery(std::uint16_t code, std::int32_t argument,
+                                                  std::uint16_t argWords,
+                                                  std::uint16_t replyWords) {
+    // The packet holds the request while the card opens; opening runs the reset handshake
+    // through the same packet, so it is filled again after.
+    fillCommandPacket(code, argument, argWords, replyWords);
+    if (QX_Open() != 0) {
         return -1;
     }
-    // Opening runs the reset handshake through the same packet, so fill it again.
-    packet.code = code;
-    packet.replyWords = replyWords;
-    packet.argWords = argWords;
-    packet.reserved = 0;
-    packet.reply = 0;
-    packet.argument = argument;
+    fillCommandPacket(code, argument, argWords, replyWords);
     return sendCommandPacket() ? 0 : -1;
+}
+
+// QueryCommand, written out in the loops that send item after item.
+[[gnu::always_inline]] inline int queryCard(std::uint16_t code, std::int32_t argument,
+                                            std::uint16_t argWords, std::uint16_t replyWords) {
+    if (!currentCardOpen()) {
+        return openCardAndQuery(code, argument, argWords, replyWords);
+    }
+    fillCommandPacket(code, argument, argWords, replyWords);
+    return sendCommandPacket() ? 0 : -1;
+}
+
+} // namespace
+
+int EnsureOpen() {
+    return currentCardOpen() ? 0 : QX_Open();
+}
+
+int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWords,
+                 std::uint16_t replyWords) {
+    return queryCard(code, argument, argWords, replyWords);
 }
 
 std::int32_t lastReply() {
@@ -70,7 +91,7 @@ std::int16_t SendCommand(std::uint16_t code, std::int32_t argument) {
     }
     const std::uint16_t echo = expectedEcho(code, argument);
     for (int attempt = 0; attempt < kCommandAttempts; ++attempt) {
-        if (QueryCommand(code, argument, 2, 1) != 0) {
+        if (queryCard(code, argument, 2, 1) != 0) {
             return crLinkError;
         }
         const auto reply = static_cast<std::uint16_t>(lastReply() & 0xFFFF);
@@ -92,7 +113,7 @@ std::int16_t SendCommandList(std::int16_t count, const std::int32_t* codes,
         const std::uint16_t echo = expectedEcho(code, argument);
         bool confirmed = false;
         for (int attempt = 0; attempt < kListItemAttempts && !confirmed; ++attempt) {
-            if (QueryCommand(code, argument, 2, 1) != 0) {
+            if (queryCard(code, argument, 2, 1) != 0) {
                 return crLinkError;
             }
             const auto reply = static_cast<std::uint16_t>(lastReply() & 0xFFFF);
@@ -100,7 +121,7 @@ std::int16_t SendCommandList(std::int16_t count, const std::int32_t* codes,
                 confirmed = true;
             } else if (reply == 0) {
                 return crRefused;
-            } else if (QueryCommand(qxprotocol::codes::kResynchronise, 0, 0, 0) != 0) {
+            } else if (queryCard(qxprotocol::codes::kResynchronise, 0, 0, 0) != 0) {
                 return crLinkError;
             }
         }

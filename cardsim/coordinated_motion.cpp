@@ -113,29 +113,40 @@ CoordinatePoint CoordinatedMotion::breakPoint() const {
 // --- Items ---------------------------------------------------------------------------------
 
 std::optional<bool> CoordinatedMotion::execute(std::uint16_t code, std::int32_t argument) {
+    if (expectsItem(code)) {
+        return takeExpectedItem(code, argument);
+    }
     if (!isMine(code)) {
         return std::nullopt;
     }
     if (!parser_.continues(code) && refusesAtFirstItem(code)) {
         return false;
     }
-    // The axis commands that open position and limit blocks are the axes' to carry out; this
-    // module only reads the block they open.
-    const std::optional<bool> accepted =
-        isAxisBlockCommand(code) ? std::nullopt : std::optional<bool>(true);
     const ItemStreamParser::Outcome outcome = parser_.take(code, argument);
     if (parser_.takeDroppedFlag()) {
         commandError_ = true;
     }
-    switch (outcome) {
-    case ItemStreamParser::Outcome::Refused: commandError_ = true; return false;
-    case ItemStreamParser::Outcome::Taken: return accepted;
-    case ItemStreamParser::Outcome::Complete: break;
-    }
-    if (!apply(parser_.request())) {
+    if (!finishItem(outcome)) {
         return false;
     }
-    return accepted;
+    // The axis commands that open position and limit blocks are the axes' to carry out; this
+    // module only reads the block they open.
+    return isAxisBlockCommand(code) ? std::nullopt : std::optional<bool>(true);
+}
+
+// Every code the parser expects is this module's and none is an axis command, and an item
+// that goes on with a request is never refused at the start: the parser takes it at once.
+bool CoordinatedMotion::takeExpectedItem(std::uint16_t code, std::int32_t argument) {
+    return finishItem(parser_.takeExpected(code, argument));
+}
+
+bool CoordinatedMotion::finishItem(ItemStreamParser::Outcome outcome) {
+    switch (outcome) {
+    case ItemStreamParser::Outcome::Refused: commandError_ = true; return false;
+    case ItemStreamParser::Outcome::Taken: return true;
+    case ItemStreamParser::Outcome::Complete: break;
+    }
+    return apply(parser_.request());
 }
 
 bool CoordinatedMotion::refusesAtFirstItem(std::uint16_t code) {

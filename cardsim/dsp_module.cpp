@@ -14,10 +14,15 @@ std::optional<bool> DspModule::execute(std::uint16_t code, std::int32_t argument
     if (loaderWaiting_) {
         return false;
     }
-    if (firmware_ == nullptr) {
-        return std::nullopt;
+    // Only the spy's two codes concern this module; every other command leaves the spy as it is.
+    if (firmware_ != nullptr && (code == axis_codes::kSetSpyItem || code == axis_codes::kSetTime)) {
+        observeSpyCommand(code, argument);
     }
-    // The spy's two codes are axis settings too: the axis keeps their arguments as well.
+    return std::nullopt;
+}
+
+// The spy's two codes are axis settings too: the axis keeps their arguments as well.
+void DspModule::observeSpyCommand(std::uint16_t code, std::int32_t argument) {
     const bool spyWasOn = spy_.isOn();
     if (code == axis_codes::kSetSpyItem) {
         spy_.chooseItems(argument);
@@ -28,7 +33,6 @@ std::optional<bool> DspModule::execute(std::uint16_t code, std::int32_t argument
     if (spyWasOn && !spy_.isOn()) {
         dataLog_.stop(); // no cycle counts after the samples
     }
-    return std::nullopt;
 }
 
 std::optional<std::int32_t> DspModule::query(std::uint16_t, std::int32_t) {

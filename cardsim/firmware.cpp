@@ -51,8 +51,12 @@ Firmware::Firmware(int cardType) : Firmware(settingsOfType(cardType)) {}
 
 Firmware::Firmware(const SimCardSettings& settings)
     : cardType_(settings.cardType), axes_(makeAxes(settings)), io_(settings.digitalInputs) {
-    addModule(std::make_unique<DspModule>(this));
-    addModule(std::make_unique<CoordinatedMotion>(std::make_unique<CardAxes>(*this)));
+    auto dsp = std::make_unique<DspModule>(this);
+    dsp_ = dsp.get();
+    addModule(std::move(dsp));
+    auto coordinated = std::make_unique<CoordinatedMotion>(std::make_unique<CardAxes>(*this));
+    coordinated_ = coordinated.get();
+    addModule(std::move(coordinated));
     reset();
 }
 
@@ -254,6 +258,17 @@ bool Firmware::executeCardCommand(std::uint16_t code, std::int32_t argument) {
 }
 
 bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
+    // Most commands are the next item of a segment the coordinated motion is reading. The DSP
+    // module, asked first, lets every such item pass unless its loader waits, so the item goes
+    // straight to the coordinated motion.
+    if (coordinated_->expectsItem(code) && !dsp_->loaderWaiting()) {
+        return coordinated_->takeExpectedItem(code, argument);
+    }
+    return executeInTurn(code, argument);
+}
+
+// The modules in turn, then the card's own commands and the selected axis.
+bool Firmware::executeInTurn(std::uint16_t code, std::int32_t argument) {
     for (auto& module : modules_) {
         if (const auto accepted = module->execute(code, argument)) {
             return *accepted;

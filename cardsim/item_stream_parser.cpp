@@ -72,15 +72,14 @@ bool ItemStreamParser::pointFollows(std::uint16_t code) const {
 }
 
 bool ItemStreamParser::continues(std::uint16_t code) const {
-    return slotCount_ != 0 &&
-           (code == slots_[static_cast<std::size_t>(slotIndex_)].code || pointFollows(code));
+    return expects(code) || (slotCount_ != 0 && pointFollows(code));
 }
 
 ItemStreamParser::Outcome ItemStreamParser::take(std::uint16_t code, std::int32_t argument) {
     if (slotCount_ == 0) {
         return begin(code, argument);
     }
-    if (code == slots_[static_cast<std::size_t>(slotIndex_)].code) {
+    if (expects(code)) {
         return continueWith(code, argument);
     }
     if (pointFollows(code)) {

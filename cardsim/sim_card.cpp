@@ -10,14 +10,13 @@ namespace cardsim {
 SimCard::SimCard(int cardNumber, const SimCardSettings& settings)
     : cardNumber_(cardNumber), settings_(settings), firmware_(settings) {}
 
-void SimCard::catchUp(std::int64_t nowMicroseconds) {
+void SimCard::runCyclesUntil(std::int64_t nowMicroseconds) {
     if (lastCycleTime_ < 0 || nowMicroseconds < lastCycleTime_) {
         lastCycleTime_ = nowMicroseconds;
         return;
     }
     const std::int64_t cycleLength = firmware_.sampleTimeMicroseconds();
     const std::int64_t elapsed = nowMicroseconds - lastCycleTime_;
-    // Most requests come within the same servo cycle as the one before.
     if (elapsed < cycleLength) {
         return;
     }
@@ -50,22 +49,29 @@ std::int32_t SimCard::answerConfirmedCommand(std::uint16_t code, std::int32_t ar
 bool SimCard::handleCommand(CommandPacket& packet) {
     // Every confirmed command travels with two argument words and one reply word.
     const bool confirmed = packet.argWords == 2 && packet.replyWords == 1;
-    std::int32_t reply = 0;
-    if (confirmed) {
-        reply = answerConfirmedCommand(packet.code, packet.argument);
-    } else if (packet.code == codes::kResynchronise) {
+    putReply(packet, confirmed ? answerConfirmedCommand(packet.code, packet.argument)
+                               : answerUnconfirmed(packet));
+    return true;
+}
+
+std::int32_t SimCard::answerUnconfirmed(const CommandPacket& packet) {
+    if (packet.code == codes::kResynchronise) {
         firmware_.resynchronise();
-    } else {
-        reply = firmware_.query(packet.code, packet.argWords == 1 ? (packet.argument & 0xFFFF)
-                                                                  : packet.argument);
-        if (packet.code == codes::kReset && faults_.wrongIdentities != 0) {
-            if (faults_.wrongIdentities > 0) {
-                --faults_.wrongIdentities;
-            }
-            reply = ~reply;
-        }
+        return 0;
     }
-    // The reply field carries as many words as were asked for; the rest stays as it came.
+    std::int32_t reply = firmware_.query(
+        packet.code, packet.argWords == 1 ? (packet.argument & 0xFFFF) : packet.argument);
+    if (packet.code == codes::kReset && faults_.wrongIdentities != 0) {
+        if (faults_.wrongIdentities > 0) {
+            --faults_.wrongIdentities;
+        }
+        reply = ~reply;
+    }
+    return reply;
+}
+
+// The reply field carries as many words as were asked for; the rest stays as it came.
+void SimCard::putReply(CommandPacket& packet, std::int32_t reply) {
     if (packet.replyWords == 1) {
         packet.reply =
             static_cast<std::int32_t>((static_cast<std::uint32_t>(packet.reply) & 0xFFFF0000u) |
@@ -73,7 +79,6 @@ bool SimCard::handleCommand(CommandPacket& packet) {
     } else if (packet.replyWords >= 2) {
         packet.reply = reply;
     }
-    return true;
 }
 
 void SimCard::hardReset() {

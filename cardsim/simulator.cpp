@@ -90,13 +90,27 @@ bool Simulator::control(int deviceId, std::uint32_t code, const void* in, std::u
         return false;
     }
     SimCard& simCard = *cards_[static_cast<std::size_t>(deviceId)];
-    if (!log_.enabled() && simCard.faults().failedRequests == 0) {
-        // The usual request: nothing to record and no fault to show.
-        *bytesReturned = 0;
-        simCard.catchUp(qxplatform::nowMicroseconds());
-        LoggedRequest unrecorded;
-        return dispatch(simCard, code, in, inSize, out, outSize, bytesReturned, unrecorded);
+    if (log_.enabled() || simCard.faults().failedRequests != 0) {
+        return controlRecorded(deviceId, simCard, code, in, inSize, out, outSize, bytesReturned);
     }
+    // The usual request: nothing to record and no fault to show. Command packets, nearly
+    // every request, go straight to the card.
+    *bytesReturned = 0;
+    simCard.catchUp(qxplatform::nowMicroseconds());
+    if (code == kIoctlCommand) {
+        if (!fitsCommandPacket(in, inSize, out, outSize)) {
+            return false;
+        }
+        CommandPacket packet;
+        return exchangeCommandPacket(simCard, in, out, bytesReturned, packet);
+    }
+    LoggedRequest unrecorded;
+    return dispatch(simCard, code, in, inSize, out, outSize, bytesReturned, unrecorded);
+}
+
+bool Simulator::controlRecorded(int deviceId, SimCard& simCard, std::uint32_t code, const void* in,
+                                std::uint32_t inSize, void* out, std::uint32_t outSize,
+                                std::uint32_t* bytesReturned) {
     LoggedRequest entry;
     entry.card = deviceId;
     entry.ioctlCode = code;
@@ -121,25 +135,37 @@ bool Simulator::control(int deviceId, std::uint32_t code, const void* in, std::u
     return succeeded;
 }
 
+bool Simulator::fitsCommandPacket(const void* in, std::uint32_t inSize, const void* out,
+                                  std::uint32_t outSize) {
+    return in != nullptr && out != nullptr && inSize >= sizeof(CommandPacket) &&
+           outSize >= sizeof(CommandPacket);
+}
+
+bool Simulator::exchangeCommandPacket(SimCard& simCard, const void* in, void* out,
+                                      std::uint32_t* bytesReturned, CommandPacket& packet) {
+    std::memcpy(&packet, in, sizeof packet);
+    const bool handled = simCard.handleCommand(packet);
+    std::memcpy(out, &packet, sizeof packet);
+    *bytesReturned = sizeof packet;
+    return handled;
+}
+
 bool Simulator::dispatch(SimCard& simCard, std::uint32_t code, const void* in, std::uint32_t inSize,
                          void* out, std::uint32_t outSize, std::uint32_t* bytesReturned,
                          LoggedRequest& entry) {
     switch (code) {
     case kIoctlCommand: {
-        if (in == nullptr || out == nullptr || inSize < sizeof(CommandPacket) ||
-            outSize < sizeof(CommandPacket)) {
+        if (!fitsCommandPacket(in, inSize, out, outSize)) {
             return false;
         }
-        CommandPacket packet{};
-        std::memcpy(&packet, in, sizeof packet);
+        // The card answers in the reply field only; the rest is logged as it came.
+        CommandPacket packet;
+        const bool handled = exchangeCommandPacket(simCard, in, out, bytesReturned, packet);
         entry.code = packet.code;
         entry.argument = packet.argument;
         entry.argWords = packet.argWords;
         entry.replyWords = packet.replyWords;
-        const bool handled = simCard.handleCommand(packet);
         entry.reply = packet.reply;
-        std::memcpy(out, &packet, sizeof packet);
-        *bytesReturned = sizeof packet;
         return handled;
     }
     case kIoctlRegister: {

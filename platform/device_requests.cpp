@@ -27,10 +27,12 @@ DeviceRegistry& registry() {
 
 OpenDevice* findOpenDevice(DeviceHandle handle) {
     auto& open = registry().openDevices;
-    if (handle < 1 || static_cast<std::size_t>(handle) > open.size()) {
+    // Handles below 1 wrap round to large slots, so one comparison rejects both ends.
+    const auto slot = static_cast<std::size_t>(handle) - 1;
+    if (slot >= open.size()) {
         return nullptr;
     }
-    OpenDevice& entry = open[static_cast<std::size_t>(handle - 1)];
+    OpenDevice& entry = open[slot];
     return entry.driver != nullptr ? &entry : nullptr;
 }
 

@@ -80,6 +80,20 @@ TEST_F(DspModuleTest, TheLoaderHoldsTheFirmwareUntilProgramWordZeroIsWritten) {
     EXPECT_EQ(cardsim::readProgramWord(card, 0), 0x010203u);
 }
 
+// The loader refuses every command, the items a segment header announced included.
+TEST_F(DspModuleTest, TheLoaderRefusesEvenTheNextItemOfASegmentBeingRead) {
+    const auto item = [this](std::uint16_t code, std::int32_t argument) {
+        cardsim::CommandPacket packet{code, 1, 2, 0, 0, argument};
+        card.handleCommand(packet);
+        return packet.reply & 0xFFFF;
+    };
+    namespace coord = qxprotocol::coord;
+    ASSERT_NE(item(coord::kLineHeader2, coord::kHeaderUnitsPerReal * 3), 0);
+    ASSERT_NE(item(coord::kReciprocalLength, 0x40000000), 0) << "the mantissa of 1/length";
+    writeCardRegister(card, cardsim::kRegisterLoaderHandshake, 0);
+    EXPECT_EQ(item(coord::kReciprocalLength, -30), 0) << "its exponent, while the loader waits";
+}
+
 TEST_F(DspModuleTest, AHardResetKeepsTheMemoriesAndClearsTheControlRegisters) {
     cardsim::writeProgramWord(card, 0x100, 0xA5A5A5);
     cardsim::writeDataWord(card, 0x100, 0x5A5A);

@@ -39,6 +39,11 @@ public:
     explicit CoordinatedMotion(std::unique_ptr<CoordinatedAxes> axes);
 
     std::optional<bool> execute(std::uint16_t code, std::int32_t argument) override;
+    // Whether this command is the next item of a request being read (a segment's reals,
+    // mostly). Such an item is this module's alone: takeExpectedItem() carries it out and
+    // answers whether it was taken.
+    bool expectsItem(std::uint16_t code) const { return parser_.expects(code); }
+    bool takeExpectedItem(std::uint16_t code, std::int32_t argument);
     std::optional<std::int32_t> query(std::uint16_t code, std::int32_t argument) override;
     // Moves the path on and hands the mapped axes their points before they run their cycle.
     void beforeAxesCycle() override;
@@ -64,6 +69,8 @@ private:
 
     static bool isMine(std::uint16_t code);
     bool refusesAtFirstItem(std::uint16_t code);
+    // Whether an item the parser has taken stands: applies a request it completed.
+    bool finishItem(ItemStreamParser::Outcome outcome);
     bool apply(const ParsedRequest& request);
     bool applyReal(const ParsedRequest& request);
     bool applyControl(std::uint16_t code);

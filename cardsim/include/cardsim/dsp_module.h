@@ -45,8 +45,13 @@ public:
     // Idle while the loader waits or the data log takes no words, so idle hours are skipped.
     bool quiescent() const override;
     void reset() override;
+    // While the loader waits every command is refused.
+    bool loaderWaiting() const { return loaderWaiting_; }
 
 private:
+    // The spy's commands: choosing what it samples and switching it on or off.
+    void observeSpyCommand(std::uint16_t code, std::int32_t argument);
+
     Firmware* firmware_;
     AxisSignalSpy spy_;
     DspMemory memory_;

@@ -19,6 +19,9 @@
 
 namespace cardsim {
 
+class CoordinatedMotion;
+class DspModule;
+
 class QXPLATFORM_API Firmware {
 public:
     explicit Firmware(int cardType);
@@ -74,6 +77,7 @@ public:
 private:
     static constexpr int kStoredCodes = 256;
     static bool isCardWide(std::uint16_t code);
+    bool executeInTurn(std::uint16_t code, std::int32_t argument);
     bool executeCardCommand(std::uint16_t code, std::int32_t argument);
     std::optional<std::int32_t> cardQuery(std::uint16_t code, std::int32_t argument);
     void updateAxes(std::uint16_t axisMask);
@@ -93,6 +97,9 @@ private:
     std::array<std::array<std::int32_t, kStoredCodes>, kAxesPerCard> axisValues_{};
     std::array<std::int32_t, kStoredCodes> cardValues_{};
     std::vector<std::unique_ptr<FirmwareModule>> modules_;
+    // The two modules every card has, first among modules_.
+    DspModule* dsp_ = nullptr;
+    CoordinatedMotion* coordinated_ = nullptr;
 };
 
 } // namespace cardsim

@@ -36,6 +36,16 @@ public:
     void closeDevice(int deviceId) override;
 
 private:
+    // A request while the log is on or a request failure is due.
+    bool controlRecorded(int deviceId, SimCard& card, std::uint32_t code, const void* in,
+                         std::uint32_t inSize, void* out, std::uint32_t outSize,
+                         std::uint32_t* bytesReturned);
+    static bool fitsCommandPacket(const void* in, std::uint32_t inSize, const void* out,
+                                  std::uint32_t outSize);
+    // Hands a command packet to the card and writes it back with the card's reply; packet
+    // holds it as it went back.
+    static bool exchangeCommandPacket(SimCard& card, const void* in, void* out,
+                                      std::uint32_t* bytesReturned, CommandPacket& packet);
     bool dispatch(SimCard& card, std::uint32_t code, const void* in, std::uint32_t inSize,
                   void* out, std::uint32_t outSize, std::uint32_t* bytesReturned,
                   LoggedRequest& entry);
