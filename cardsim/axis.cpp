@@ -261,29 +261,6 @@ std::optional<std::int32_t> Axis::query(std::uint16_t code) const {
     }
 }
 
-std::uint16_t Axis::statusWord() const {
-    std::uint16_t word = events_;
-    if (loopClosed_) {
-        word |= status_bits::kLoopClosed;
-    }
-    if (axisOn_) {
-        word |= status_bits::kAxisOn;
-    }
-    if (profile_.isMoving()) {
-        word |= status_bits::kInMtn;
-    }
-    if (limitsOn_) {
-        word |= status_bits::kLmtOn;
-    }
-    if (homeArmed_) {
-        word |= status_bits::kHomeCapt;
-    }
-    if (indexArmed_) {
-        word |= status_bits::kIndexCapt;
-    }
-    return word;
-}
-
 std::uint16_t Axis::modeWord() const {
     return static_cast<std::uint16_t>(static_cast<unsigned>(profile_.mode())
                                       << status_bits::kModeFieldShift);

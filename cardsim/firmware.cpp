@@ -3,6 +3,7 @@
 #include "axis_command_codes.h"
 #include "axis_status_bits.h"
 #include "card_axes.h"
+#include "coordinated_codes.h"
 #include "coordinated_motion.h"
 #include "driver_protocol.h"
 #include "dsp_module.h"
@@ -336,6 +337,11 @@ std::optional<std::int32_t> Firmware::cardQuery(std::uint16_t code, std::int32_t
 }
 
 std::int32_t Firmware::query(std::uint16_t code, std::int32_t argument) {
+    // Most queries read the coordinated status. The DSP module, asked first, answers only
+    // while its loader waits, so the coordinated motion answers it straight away.
+    if (code == coord::kQueryStatus && !dsp_->loaderWaiting()) {
+        return coordinated_->statusWord();
+    }
     for (auto& module : modules_) {
         if (const auto reply = module->query(code, argument)) {
             return *reply;

@@ -21,19 +21,15 @@ public:
     }
 };
 
-RealClock realClock;
-// Read from worker threads (the about window's scroller sleeps on it), so atomic.
-std::atomic<Clock*> installedClock{&realClock};
+constinit RealClock realClock;
 
 } // namespace
 
-Clock& clock() {
-    return *installedClock.load(std::memory_order_acquire);
-}
+constinit std::atomic<Clock*> detail::installedClock{&realClock};
 
 void installClock(Clock* replacement) {
-    installedClock.store(replacement != nullptr ? replacement : &realClock,
-                         std::memory_order_release);
+    detail::installedClock.store(replacement != nullptr ? replacement : &realClock,
+                                 std::memory_order_release);
 }
 
 void sleepMilliseconds(std::uint32_t milliseconds) {

@@ -22,6 +22,7 @@
 
 #include "platform/export.h"
 
+#include "axis_status_bits.h"
 #include "axis_switches.h"
 #include "motor_model.h"
 #include "profile_generator.h"
@@ -117,8 +118,15 @@ public:
                         : switches_.negativeLimitActive(physicalPosition_) != negativeSense_;
     }
     double accelerationLimit() const;
-    // Without the selected-axis field (bits 12..13), which is the card's.
-    std::uint16_t statusWord() const;
+    // Without the selected-axis field (bits 12..13), which is the card's. Inline: the
+    // coordinated status reads it of every mapped axis.
+    std::uint16_t statusWord() const {
+        namespace bits = status_bits;
+        return static_cast<std::uint16_t>(
+            events_ | (loopClosed_ ? bits::kLoopClosed : 0) | (axisOn_ ? bits::kAxisOn : 0) |
+            (profile_.isMoving() ? bits::kInMtn : 0) | (limitsOn_ ? bits::kLmtOn : 0) |
+            (homeArmed_ ? bits::kHomeCapt : 0) | (indexArmed_ ? bits::kIndexCapt : 0));
+    }
 
     // Position counter (the position commands of the axis maps); a motion in progress goes
     // on over the same physical path.

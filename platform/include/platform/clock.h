@@ -4,6 +4,7 @@
 
 #include "platform/export.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace qxplatform {
@@ -17,8 +18,16 @@ public:
     virtual void sleepMicroseconds(std::int64_t duration) = 0;
 };
 
+namespace detail {
+// The installed clock. Read on every card request, so clock() is inline; atomic because
+// worker threads sleep on it (the about window's scroller).
+QXPLATFORM_API extern std::atomic<Clock*> installedClock;
+} // namespace detail
+
 // The clock of the process: the real one unless another is installed.
-QXPLATFORM_API Clock& clock();
+inline Clock& clock() {
+    return *detail::installedClock.load(std::memory_order_acquire);
+}
 // Installs a clock (nullptr restores the real one); the caller keeps ownership.
 QXPLATFORM_API void installClock(Clock* replacement);
 
