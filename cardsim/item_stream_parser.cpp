@@ -99,9 +99,14 @@ ItemStreamParser::Outcome ItemStreamParser::take(std::uint16_t code, std::int32_
 }
 
 ItemStreamParser::Outcome ItemStreamParser::begin(std::uint16_t code, std::int32_t argument) {
-    request_ = ParsedRequest{};
+    // The reals are written in order from the first and read no further than realCount, so
+    // those of the request before stay where they are.
+    request_.kind = RequestKind::Control;
     request_.code = code;
     request_.word = argument;
+    request_.offset = 0;
+    request_.count = 0;
+    request_.realCount = 0;
     slotIndex_ = 0;
     mantissaTaken_ = false;
     if (isControlCommand(code)) {
@@ -115,6 +120,7 @@ ItemStreamParser::Outcome ItemStreamParser::begin(std::uint16_t code, std::int32
         request_.kind = RequestKind::Real;
         // A real sent in one word carries only its mantissa, and only 0 is sent so.
         if (argument == 0) {
+            request_.reals[0] = 0.0;
             request_.realCount = 1;
             return Outcome::Complete;
         }

@@ -28,7 +28,7 @@ struct ParsedRequest {
     std::int32_t word = 0;
     std::int32_t offset = 0;
     int count = 0;
-    std::array<double, 12> reals{};
+    std::array<double, 12> reals{}; // the first realCount hold this request's reals
     int realCount = 0;
 };
 
