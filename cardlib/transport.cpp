@@ -37,8 +37,8 @@ void fillCommandPacket(std::uint16_t code, std::int32_t argument, std::uint16_t 
 
 bool sendCommandPacket() {
     TCardCommandPacket& packet = linkState().commandPacket;
-    return qxplatform::deviceIoControl(currentCardHandle(), kIoctlCommand, &packet, sizeof packet,
-                                       &packet, sizeof packet, nullptr);
+    return qxplatform::deviceIoControlInPlace(currentCardHandle(), kIoctlCommand, &packet,
+                                              sizeof packet);
 }
 
 // The first request to a card that is not open yet. Kept apart so that the usual request

@@ -224,6 +224,40 @@ TEST_F(SimulatorDeviceTest, ShortBuffersAndUnknownCodesFail) {
     qxplatform::closeDevice(handle);
 }
 
+// The card library sends its command packets in place: they must meet the log, the request
+// faults and the checks exactly as requests with two buffers do.
+TEST_F(SimulatorDeviceTest, InPlaceRequestsAreAnsweredLoggedAndFailedAsOthers) {
+    const auto handle = qxplatform::openDevice("\\\\.\\QX820S00");
+    CommandPacket command = confirmed(76, 10);
+    EXPECT_TRUE(qxplatform::deviceIoControlInPlace(handle, kIoctlCommand, &command, 16));
+    EXPECT_EQ(replyWord(command), 86);
+
+    simulator().log().clear();
+    simulator().log().enable(8);
+    simulator().card(0)->faults().failedRequests = 1;
+    CommandPacket failing = confirmed(76, 11);
+    EXPECT_FALSE(qxplatform::deviceIoControlInPlace(handle, kIoctlCommand, &failing, 16));
+    EXPECT_EQ(replyWord(failing), 0);
+    CommandPacket logged = confirmed(76, 12);
+    EXPECT_TRUE(qxplatform::deviceIoControlInPlace(handle, kIoctlCommand, &logged, 16));
+    EXPECT_EQ(replyWord(logged), 88);
+    const auto& entries = simulator().log().entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_FALSE(entries.front().succeeded);
+    EXPECT_EQ(entries.front().argument, 11);
+    EXPECT_TRUE(entries.back().succeeded);
+    EXPECT_EQ(entries.back().argument, 12);
+    EXPECT_EQ(entries.back().reply, 88);
+    simulator().log().disable();
+
+    CommandPacket packet = query(19);
+    EXPECT_FALSE(qxplatform::deviceIoControlInPlace(handle, kIoctlCommand, &packet, 15));
+    EXPECT_FALSE(qxplatform::deviceIoControlInPlace(handle, kIoctlCommand, nullptr, 16));
+    EXPECT_FALSE(qxplatform::deviceIoControlInPlace(handle, 0x220300, &packet, 16));
+    qxplatform::closeDevice(handle);
+    EXPECT_FALSE(qxplatform::deviceIoControlInPlace(handle, kIoctlCommand, &packet, 16));
+}
+
 TEST_F(SimulatorDeviceTest, ConfiguringAgainClosesOpenDevices) {
     const auto handle = qxplatform::openDevice("\\\\.\\QX820S00");
     simulator().configure(defaultSimSettings());

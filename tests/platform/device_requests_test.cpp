@@ -27,7 +27,9 @@ public:
             return false;
         }
         const std::uint32_t count = std::min(inSize, outSize);
-        std::copy_n(static_cast<const char*>(in), count, static_cast<char*>(out));
+        if (in != out) {
+            std::copy_n(static_cast<const char*>(in), count, static_cast<char*>(out));
+        }
         *bytesReturned = count;
         return true;
     }
@@ -89,6 +91,20 @@ TEST_F(DeviceRequestsTest, ADriverFailureIsAFailedRequest) {
     char buffer[2] = {};
     EXPECT_FALSE(deviceIoControl(handle, 1, buffer, 2, buffer, 2, nullptr));
     closeDevice(handle);
+}
+
+TEST_F(DeviceRequestsTest, AnInPlaceRequestReachesAPlainDriverWithOneBuffer) {
+    const DeviceHandle handle = openDevice("fake0");
+    char buffer[4] = {'w', 'x', 'y', 'z'};
+    EXPECT_TRUE(deviceIoControlInPlace(handle, 0x4321, buffer, 4));
+    EXPECT_EQ(driver.lastDeviceId, 7);
+    EXPECT_EQ(driver.lastCode, 0x4321u);
+    EXPECT_EQ(std::string(buffer, 4), "wxyz");
+    driver.failNext = true;
+    EXPECT_FALSE(deviceIoControlInPlace(handle, 0x4321, buffer, 4));
+    closeDevice(handle);
+    EXPECT_FALSE(deviceIoControlInPlace(handle, 0x4321, buffer, 4));
+    EXPECT_FALSE(deviceIoControlInPlace(kInvalidDeviceHandle, 0x4321, buffer, 4));
 }
 
 TEST_F(DeviceRequestsTest, HandlesOfDevicesOpenAtOnceDiffer) {

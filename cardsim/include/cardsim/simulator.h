@@ -33,6 +33,8 @@ public:
     int openDevice(const std::string& name) override;
     bool control(int deviceId, std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
                  std::uint32_t outSize, std::uint32_t* bytesReturned) override;
+    bool controlInPlace(int deviceId, std::uint32_t code, void* buffer,
+                        std::uint32_t size) override;
     void closeDevice(int deviceId) override;
 
 private:

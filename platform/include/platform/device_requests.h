@@ -29,6 +29,13 @@ public:
     // Carries out one I/O-control request; false when it fails.
     virtual bool control(int deviceId, std::uint32_t code, const void* in, std::uint32_t inSize,
                          void* out, std::uint32_t outSize, std::uint32_t* bytesReturned) = 0;
+    // A request whose input and output are the same buffer, answered as control() answers
+    // it (nearly every request of the card library). A driver may take it on a shorter way.
+    virtual bool controlInPlace(int deviceId, std::uint32_t code, void* buffer,
+                                std::uint32_t size) {
+        std::uint32_t bytesReturned = 0;
+        return control(deviceId, code, buffer, size, buffer, size, &bytesReturned);
+    }
     // Releases a device opened by openDevice.
     virtual void closeDevice(int deviceId) = 0;
 };
@@ -45,6 +52,10 @@ QXPLATFORM_API DeviceHandle openDevice(const char* name);
 QXPLATFORM_API bool deviceIoControl(DeviceHandle handle, std::uint32_t code, const void* in,
                                     std::uint32_t inSize, void* out, std::uint32_t outSize,
                                     std::uint32_t* bytesReturned);
+
+// The same, with one buffer for the input and the output and no count of bytes returned.
+QXPLATFORM_API bool deviceIoControlInPlace(DeviceHandle handle, std::uint32_t code, void* buffer,
+                                           std::uint32_t size);
 
 // Closes a handle; false when it is not an open device.
 QXPLATFORM_API bool closeDevice(DeviceHandle handle);
