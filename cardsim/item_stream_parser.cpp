@@ -42,12 +42,6 @@ bool ItemStreamParser::beginsListEntry(std::uint16_t code) {
            code == coord::kPathAcceleration || code == coord::kReciprocalAcceleration;
 }
 
-bool ItemStreamParser::takeDroppedFlag() {
-    const bool dropped = dropped_;
-    dropped_ = false;
-    return dropped;
-}
-
 void ItemStreamParser::clear() {
     slotCount_ = 0;
     slotIndex_ = 0;

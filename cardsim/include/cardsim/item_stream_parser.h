@@ -65,7 +65,11 @@ public:
     // header, or a path velocity or acceleration that may open a move).
     static bool beginsListEntry(std::uint16_t code);
     // A half-read request was dropped since the last call (an item out of place).
-    bool takeDroppedFlag();
+    bool takeDroppedFlag() {
+        const bool dropped = dropped_;
+        dropped_ = false;
+        return dropped;
+    }
     // Forgets a half-read request.
     void clear();
 
