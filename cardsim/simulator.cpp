@@ -111,17 +111,18 @@ bool Simulator::control(int deviceId, std::uint32_t code, const void* in, std::u
 bool Simulator::controlInPlace(int deviceId, std::uint32_t code, void* buffer, std::uint32_t size) {
     // A command packet that is neither recorded nor meets a fault goes straight to the card;
     // every other request takes the general way.
-    const bool usualCommand = code == kIoctlCommand && buffer != nullptr &&
-                              size >= sizeof(CommandPacket) && isOpen(deviceId);
-    SimCard* simCard = usualCommand ? cards_[static_cast<std::size_t>(deviceId)].get() : nullptr;
-    if (simCard == nullptr || log_.enabled() || simCard->faults().failedRequests != 0) {
-        std::uint32_t bytesReturned = 0;
-        return control(deviceId, code, buffer, size, buffer, size, &bytesReturned);
+    if (code == kIoctlCommand && buffer != nullptr && size >= sizeof(CommandPacket) &&
+        isOpen(deviceId) && !log_.enabled()) {
+        SimCard& simCard = *cards_[static_cast<std::size_t>(deviceId)];
+        if (simCard.faults().failedRequests == 0) {
+            simCard.catchUp(qxplatform::nowMicroseconds());
+            std::uint32_t bytesReturned = 0;
+            CommandPacket packet;
+            return exchangeCommandPacket(simCard, buffer, buffer, &bytesReturned, packet);
+        }
     }
-    simCard->catchUp(qxplatform::nowMicroseconds());
     std::uint32_t bytesReturned = 0;
-    CommandPacket packet;
-    return exchangeCommandPacket(*simCard, buffer, buffer, &bytesReturned, packet);
+    return control(deviceId, code, buffer, size, buffer, size, &bytesReturned);
 }
 
 bool Simulator::controlRecorded(int deviceId, SimCard& simCard, std::uint32_t code, const void* in,
