@@ -150,7 +150,8 @@ bool CoordinatedMotion::finishItem(ItemStreamParser::Outcome outcome) {
 }
 
 bool CoordinatedMotion::refusesAtFirstItem(std::uint16_t code) {
-    if (ItemStreamParser::beginsListEntry(code) && listInputOpen_ && list_.full()) {
+    // The full list first: it is the rarer case and the cheaper question.
+    if (listInputOpen_ && list_.full() && ItemStreamParser::beginsListEntry(code)) {
         listFullRefusal_ = true;
         return true;
     }
