@@ -13,8 +13,14 @@ void CardAxes::enterCoordinatedMode(int axis) {
     firmware_.axis(axis).enterCoordinatedMode();
 }
 
-bool CardAxes::followsCoordinates(int axis) const {
-    return firmware_.axis(axis).isCoordinated();
+std::uint8_t CardAxes::followingAxes() const {
+    std::uint8_t axes = 0;
+    for (int axis = 0; axis < Firmware::axisCount(); ++axis) {
+        if (firmware_.axis(axis).isCoordinated()) {
+            axes = static_cast<std::uint8_t>(axes | (1u << axis));
+        }
+    }
+    return axes;
 }
 
 bool CardAxes::isHeld(int axis) const {

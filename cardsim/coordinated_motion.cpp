@@ -483,9 +483,13 @@ void CoordinatedMotion::servoCycle() {
 }
 
 void CoordinatedMotion::driveAxes() {
+    if (!anyMap_) {
+        return;
+    }
+    const unsigned following = axes_->followingAxes();
     for (std::size_t axis = 0; axis < maps_.size(); ++axis) {
         const AxisMap& map = maps_[axis];
-        if (!map.mapped || !axes_->followsCoordinates(static_cast<int>(axis))) {
+        if (!map.mapped || (following & (1u << axis)) == 0) {
             continue;
         }
         double position = map.offset;
@@ -502,7 +506,8 @@ void CoordinatedMotion::takeBackHeldAxes() {
     for (std::size_t axis = 0; axis < maps_.size(); ++axis) {
         const int index = static_cast<int>(axis);
         // Held first: axes are seldom held, so most need only that one question.
-        if (maps_[axis].mapped && axes_->isHeld(index) && axes_->followsCoordinates(index)) {
+        if (maps_[axis].mapped && axes_->isHeld(index) &&
+            (axes_->followingAxes() & (1u << axis)) != 0) {
             axes_->enterCoordinatedMode(index);
         }
     }

@@ -122,12 +122,12 @@ void Firmware::servoCycle() {
 }
 
 bool Firmware::isQuiescent() const {
-    if (!io_.encodersAtRest()) {
+    // The cheapest answers first: a path that runs (the usual reason while a program runs,
+    // when the axes may all stand switched off), the encoders, an axis in motion, then the
+    // other modules, the last added first, and only then the axes' full checks.
+    if (!coordinated_->quiescent() || !io_.encodersAtRest()) {
         return false;
     }
-    // The cheapest answers first: an axis in motion, then the modules, the last added first
-    // (while a path runs, the coordinated motion says no at once although its axes may all
-    // stand switched off), and only then the axes' full checks.
     for (const Axis& axis : axes_) {
         if (axis.isMoving()) {
             return false;

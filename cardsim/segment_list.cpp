@@ -11,8 +11,8 @@ bool SegmentList::push(const PathSegment& segment) {
     return true;
 }
 
-PathSegment SegmentList::pop() {
-    const PathSegment segment = segments_[head_];
+const PathSegment& SegmentList::pop() {
+    const PathSegment& segment = segments_[head_];
     head_ = (head_ + 1) % kCapacity;
     --size_;
     return segment;

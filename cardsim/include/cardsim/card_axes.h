@@ -13,7 +13,7 @@ public:
     explicit CardAxes(Firmware& firmware) : firmware_(firmware) {}
 
     void enterCoordinatedMode(int axis) override;
-    bool followsCoordinates(int axis) const override;
+    std::uint8_t followingAxes() const override;
     bool isHeld(int axis) const override;
     void follow(int axis, double position) override;
     bool hasError(int axis) const override;

@@ -11,8 +11,9 @@ public:
     virtual ~CoordinatedAxes() = default;
     // A map arrived for the axis: from now on it follows the coordinates.
     virtual void enterCoordinatedMode(int axis) = 0;
-    // Whether the axis still follows the coordinates (a profile command takes it away).
-    virtual bool followsCoordinates(int axis) const = 0;
+    // The axes that still follow the coordinates (a profile command takes one away), bit n
+    // for axis n: one question a cycle for all axes.
+    virtual std::uint8_t followingAxes() const = 0;
     // The axis stopped on its own (stop command, switched off, limit switch, alarm) and no
     // longer takes the coordinates' points until it enters coordinated mode again.
     virtual bool isHeld(int axis) const = 0;

@@ -20,8 +20,10 @@ public:
     std::size_t size() const { return size_; }
     // False, with nothing stored, when the list is full.
     bool push(const PathSegment& segment);
-    // The oldest segment, taken out; the list must not be empty.
-    PathSegment pop();
+    // The oldest segment, taken out; the list must not be empty. The segment stays where it
+    // is in the ring until a later push overwrites it, so the caller reads it in place
+    // instead of copying it.
+    const PathSegment& pop();
     void clear() { head_ = size_ = 0; }
 
 private:
