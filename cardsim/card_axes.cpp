@@ -14,13 +14,9 @@ void CardAxes::enterCoordinatedMode(int axis) {
 }
 
 std::uint8_t CardAxes::followingAxes() const {
-    std::uint8_t axes = 0;
-    for (int axis = 0; axis < Firmware::axisCount(); ++axis) {
-        if (firmware_.axis(axis).isCoordinated()) {
-            axes = static_cast<std::uint8_t>(axes | (1u << axis));
-        }
-    }
-    return axes;
+    return static_cast<std::uint8_t>(axisBits([this](std::size_t axis) {
+        return firmware_.axis(static_cast<int>(axis)).isCoordinated();
+    }));
 }
 
 bool CardAxes::isHeld(int axis) const {

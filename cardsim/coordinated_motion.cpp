@@ -4,6 +4,7 @@
 #include "dsp_real_words.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace cardsim {
@@ -486,12 +487,11 @@ void CoordinatedMotion::driveAxes() {
     if (!anyMap_) {
         return;
     }
-    const unsigned following = axes_->followingAxes();
-    for (std::size_t axis = 0; axis < maps_.size(); ++axis) {
+    const unsigned mapped = axisBits([this](std::size_t axis) { return maps_[axis].mapped; });
+    // The mapped axes that follow, in the order of their numbers.
+    for (unsigned driven = mapped & axes_->followingAxes(); driven != 0; driven &= driven - 1) {
+        const auto axis = static_cast<std::size_t>(std::countr_zero(driven));
         const AxisMap& map = maps_[axis];
-        if (!map.mapped || (following & (1u << axis)) == 0) {
-            continue;
-        }
         double position = map.offset;
         for (std::size_t coordinate = 0; coordinate < profilePoint_.size(); ++coordinate) {
             position += map.coefficients[coordinate] * profilePoint_[coordinate];

@@ -98,23 +98,27 @@ void Firmware::servoCycle() {
     }
     io_.advance(1);
     // Gear followers run after the others, so that they see their master's step of this cycle.
-    // (An axis's cycle never changes its profile mode.)
+    // (An axis's cycle never changes its profile mode.) An axis's cycle raises events of its
+    // own only, so each hands them to the interrupts as soon as it has run.
     bool gearFollowers = false;
-    for (Axis& axis : axes_) {
+    for (int index = 0; index < kAxesPerCard; ++index) {
+        Axis& axis = axes_[static_cast<std::size_t>(index)];
         if (axis.profileMode() == ProfileMode::Gear) {
             gearFollowers = true;
         } else {
             axis.cycle(0.0);
+            interrupts_.axisEvents(index, axis.takeNewEvents(), axis.interruptMask());
         }
     }
     if (gearFollowers) {
-        for (Axis& axis : axes_) {
+        for (int index = 0; index < kAxesPerCard; ++index) {
+            Axis& axis = axes_[static_cast<std::size_t>(index)];
             if (axis.profileMode() == ProfileMode::Gear) {
                 axis.cycle(masterDelta(axis));
+                interrupts_.axisEvents(index, axis.takeNewEvents(), axis.interruptMask());
             }
         }
     }
-    collectEvents();
     interrupts_.advance(1);
     for (auto& module : modules_) {
         module->servoCycle();

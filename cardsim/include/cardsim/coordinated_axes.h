@@ -2,9 +2,22 @@
 // coordinates through their maps, and their errors.
 #pragma once
 
+#include "sim_settings.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace cardsim {
+
+// Bit n set where isSet(n) holds, for the axes 0..3 of a card; written out without a loop,
+// as the servo cycle asks this of every axis each cycle.
+template <typename Predicate> unsigned axisBits(Predicate isSet) {
+    return [&]<std::size_t... axis>(std::index_sequence<axis...>) {
+        return ((static_cast<unsigned>(isSet(axis)) << axis) | ...);
+    }
+    (std::make_index_sequence<kAxesPerCard>{});
+}
 
 class CoordinatedAxes {
 public:
