@@ -487,9 +487,9 @@ void CoordinatedMotion::driveAxes() {
     if (!anyMap_) {
         return;
     }
-    const unsigned mapped = axisBits([this](std::size_t axis) { return maps_[axis].mapped; });
     // The mapped axes that follow, in the order of their numbers.
-    for (unsigned driven = mapped & axes_->followingAxes(); driven != 0; driven &= driven - 1) {
+    for (unsigned driven = mappedAxes() & axes_->followingAxes(); driven != 0;
+         driven &= driven - 1) {
         const auto axis = static_cast<std::size_t>(std::countr_zero(driven));
         const AxisMap& map = maps_[axis];
         double position = map.offset;
@@ -503,14 +503,19 @@ void CoordinatedMotion::driveAxes() {
 // A new segment is a new command for the mapped axes: those a stop of their own held take
 // the path's points again (a limit switch still holds them towards itself).
 void CoordinatedMotion::takeBackHeldAxes() {
-    for (std::size_t axis = 0; axis < maps_.size(); ++axis) {
-        const int index = static_cast<int>(axis);
-        // Held first: axes are seldom held, so most need only that one question.
-        if (maps_[axis].mapped && axes_->isHeld(index) &&
-            (axes_->followingAxes() & (1u << axis)) != 0) {
-            axes_->enterCoordinatedMode(index);
-        }
+    // Axes are seldom held, so that is the first question.
+    const unsigned held = axes_->heldAxes();
+    if (held == 0) {
+        return;
     }
+    for (unsigned axes = held & mappedAxes() & axes_->followingAxes(); axes != 0;
+         axes &= axes - 1) {
+        axes_->enterCoordinatedMode(std::countr_zero(axes));
+    }
+}
+
+unsigned CoordinatedMotion::mappedAxes() const {
+    return axisBits([this](std::size_t axis) { return maps_[axis].mapped; });
 }
 
 bool CoordinatedMotion::anyAxisError() const {

@@ -14,7 +14,7 @@ public:
 
     void enterCoordinatedMode(int axis) override;
     std::uint8_t followingAxes() const override;
-    bool isHeld(int axis) const override;
+    std::uint8_t heldAxes() const override;
     void follow(int axis, double position) override;
     bool hasError(int axis) const override;
 

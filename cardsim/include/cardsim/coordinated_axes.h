@@ -27,9 +27,10 @@ public:
     // The axes that still follow the coordinates (a profile command takes one away), bit n
     // for axis n: one question a cycle for all axes.
     virtual std::uint8_t followingAxes() const = 0;
-    // The axis stopped on its own (stop command, switched off, limit switch, alarm) and no
-    // longer takes the coordinates' points until it enters coordinated mode again.
-    virtual bool isHeld(int axis) const = 0;
+    // The axes that stopped on their own (stop command, switched off, limit switch, alarm) and
+    // no longer take the coordinates' points until they enter coordinated mode again, bit n
+    // for axis n.
+    virtual std::uint8_t heldAxes() const = 0;
     // This cycle's commanded position, in pulses, of an axis that follows the coordinates.
     virtual void follow(int axis, double position) = 0;
     // The axis reports an error: a limit switch, a servo alarm or a motion error.
