@@ -93,8 +93,12 @@ void Firmware::collectEvents() {
 
 void Firmware::servoCycle() {
     ++cycleCount_;
-    for (auto& module : modules_) {
-        module->beforeAxesCycle();
+    // The card's own two modules come first and are called by their types (no table look-up
+    // each cycle), then any added later, in the order they were added.
+    dsp_->beforeAxesCycle();
+    coordinated_->beforeAxesCycle();
+    for (auto module = modules_.begin() + kOwnModules; module != modules_.end(); ++module) {
+        (*module)->beforeAxesCycle();
     }
     io_.advance(1);
     // Gear followers run after the others, so that they see their master's step of this cycle.
@@ -120,8 +124,10 @@ void Firmware::servoCycle() {
         }
     }
     interrupts_.advance(1);
-    for (auto& module : modules_) {
-        module->servoCycle();
+    dsp_->servoCycle();
+    coordinated_->servoCycle();
+    for (auto module = modules_.begin() + kOwnModules; module != modules_.end(); ++module) {
+        (*module)->servoCycle();
     }
 }
 
