@@ -84,10 +84,16 @@ double Firmware::masterDelta(const Axis& follower) {
     return axes_[static_cast<std::size_t>(master - 1)].commandedDelta();
 }
 
+// Most cycles raise no event at all: that costs one look at the axis's new events.
+inline void Firmware::passOnEvents(int index, Axis& axis) {
+    if (const std::uint16_t events = axis.takeNewEvents(); events != 0) {
+        interrupts_.axisEvents(index, events, axis.interruptMask());
+    }
+}
+
 void Firmware::collectEvents() {
     for (int index = 0; index < kAxesPerCard; ++index) {
-        Axis& axis = axes_[static_cast<std::size_t>(index)];
-        interrupts_.axisEvents(index, axis.takeNewEvents(), axis.interruptMask());
+        passOnEvents(index, axes_[static_cast<std::size_t>(index)]);
     }
 }
 
@@ -111,7 +117,7 @@ void Firmware::servoCycle() {
             gearFollowers = true;
         } else {
             axis.cycle(0.0);
-            interrupts_.axisEvents(index, axis.takeNewEvents(), axis.interruptMask());
+            passOnEvents(index, axis);
         }
     }
     if (gearFollowers) {
@@ -119,7 +125,7 @@ void Firmware::servoCycle() {
             Axis& axis = axes_[static_cast<std::size_t>(index)];
             if (axis.profileMode() == ProfileMode::Gear) {
                 axis.cycle(masterDelta(axis));
-                interrupts_.axisEvents(index, axis.takeNewEvents(), axis.interruptMask());
+                passOnEvents(index, axis);
             }
         }
     }

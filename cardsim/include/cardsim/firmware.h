@@ -84,6 +84,7 @@ private:
     void updateAxes(std::uint16_t axisMask);
     void applyLimitSense();
     double masterDelta(const Axis& follower);
+    void passOnEvents(int index, Axis& axis);
     void collectEvents();
 
     int cardType_;
