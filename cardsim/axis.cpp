@@ -326,13 +326,7 @@ void Axis::activeCycle(double masterDelta) {
     checkFollowingError();
 }
 
-// The cycle of an axis that rests switched off (see restsSwitchedOff()): what activeCycle()
-// would do, less the steps that leave everything as it is.
-void Axis::restingCycle() {
-    commandedDelta_ = 0.0;
-    if (servoCard_) {
-        output_ = 0.0;
-    }
+void Axis::restingEvents() {
     watchLimitSwitches();
     checkMotionEnd(false);
     // No following-error check: it concerns only axes that are switched on.

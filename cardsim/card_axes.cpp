@@ -13,12 +13,15 @@ void CardAxes::enterCoordinatedMode(int axis) {
     firmware_.axis(axis).enterCoordinatedMode();
 }
 
-bool CardAxes::followsCoordinates(int axis) const {
-    return firmware_.axis(axis).isCoordinated();
+std::uint8_t CardAxes::followingAxes() const {
+    return static_cast<std::uint8_t>(axisBits([this](std::size_t axis) {
+        return firmware_.axis(static_cast<int>(axis)).isCoordinated();
+    }));
 }
 
-bool CardAxes::isHeld(int axis) const {
-    return firmware_.axis(axis).isHeld();
+std::uint8_t CardAxes::heldAxes() const {
+    return static_cast<std::uint8_t>(axisBits(
+        [this](std::size_t axis) { return firmware_.axis(static_cast<int>(axis)).isHeld(); }));
 }
 
 void CardAxes::follow(int axis, double position) {

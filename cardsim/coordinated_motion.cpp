@@ -4,6 +4,7 @@
 #include "dsp_real_words.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace cardsim {
@@ -484,11 +485,14 @@ void CoordinatedMotion::servoCycle() {
 }
 
 void CoordinatedMotion::driveAxes() {
-    for (std::size_t axis = 0; axis < maps_.size(); ++axis) {
+    if (!anyMap_) {
+        return;
+    }
+    // The mapped axes that follow, in the order of their numbers.
+    for (unsigned driven = mappedAxes() & axes_->followingAxes(); driven != 0;
+         driven &= driven - 1) {
+        const auto axis = static_cast<std::size_t>(std::countr_zero(driven));
         const AxisMap& map = maps_[axis];
-        if (!map.mapped || !axes_->followsCoordinates(static_cast<int>(axis))) {
-            continue;
-        }
         double position = map.offset;
         for (std::size_t coordinate = 0; coordinate < profilePoint_.size(); ++coordinate) {
             position += map.coefficients[coordinate] * profilePoint_[coordinate];
@@ -500,13 +504,19 @@ void CoordinatedMotion::driveAxes() {
 // A new segment is a new command for the mapped axes: those a stop of their own held take
 // the path's points again (a limit switch still holds them towards itself).
 void CoordinatedMotion::takeBackHeldAxes() {
-    for (std::size_t axis = 0; axis < maps_.size(); ++axis) {
-        const int index = static_cast<int>(axis);
-        // Held first: axes are seldom held, so most need only that one question.
-        if (maps_[axis].mapped && axes_->isHeld(index) && axes_->followsCoordinates(index)) {
-            axes_->enterCoordinatedMode(index);
-        }
+    // Axes are seldom held, so that is the first question.
+    const unsigned held = axes_->heldAxes();
+    if (held == 0) {
+        return;
     }
+    for (unsigned axes = held & mappedAxes() & axes_->followingAxes(); axes != 0;
+         axes &= axes - 1) {
+        axes_->enterCoordinatedMode(std::countr_zero(axes));
+    }
+}
+
+unsigned CoordinatedMotion::mappedAxes() const {
+    return axisBits([this](std::size_t axis) { return maps_[axis].mapped; });
 }
 
 bool CoordinatedMotion::anyAxisError() const {

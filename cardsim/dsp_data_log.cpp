@@ -31,14 +31,6 @@ bool DspDataLog::takesWords() const {
            (flag & other.ready) == 0;
 }
 
-void DspDataLog::record(std::uint16_t word) {
-    // Every servo cycle comes here, and the log is mostly off: that costs one look at the flag.
-    if ((memory_.programUpper(kFlagAddress) & kLogOn) == 0) {
-        return;
-    }
-    recordSample(&word, 1);
-}
-
 void DspDataLog::recordSample(const std::uint16_t* words, std::uint16_t count) {
     std::uint16_t flag = memory_.programUpper(kFlagAddress);
     if ((flag & kLogOn) == 0 || count == 0 || count > kBufferCapacity) {

@@ -85,50 +85,66 @@ double Firmware::masterDelta(const Axis& follower) {
     return axes_[static_cast<std::size_t>(master - 1)].commandedDelta();
 }
 
+// Most cycles raise no event at all: that costs one look at the axis's new events.
+inline void Firmware::passOnEvents(int index, Axis& axis) {
+    if (const std::uint16_t events = axis.takeNewEvents(); events != 0) {
+        interrupts_.axisEvents(index, events, axis.interruptMask());
+    }
+}
+
 void Firmware::collectEvents() {
     for (int index = 0; index < kAxesPerCard; ++index) {
-        Axis& axis = axes_[static_cast<std::size_t>(index)];
-        interrupts_.axisEvents(index, axis.takeNewEvents(), axis.interruptMask());
+        passOnEvents(index, axes_[static_cast<std::size_t>(index)]);
     }
 }
 
 void Firmware::servoCycle() {
     ++cycleCount_;
-    for (auto& module : modules_) {
-        module->beforeAxesCycle();
+    // The card's own two modules come first and are called by their types (no table look-up
+    // each cycle), then any added later, in the order they were added.
+    dsp_->beforeAxesCycle();
+    coordinated_->beforeAxesCycle();
+    for (auto module = modules_.begin() + kOwnModules; module != modules_.end(); ++module) {
+        (*module)->beforeAxesCycle();
     }
     io_.advance(1);
     // Gear followers run after the others, so that they see their master's step of this cycle.
-    // (An axis's cycle never changes its profile mode.)
+    // (An axis's cycle never changes its profile mode.) An axis's cycle raises events of its
+    // own only, so each hands them to the interrupts as soon as it has run.
     bool gearFollowers = false;
-    for (Axis& axis : axes_) {
+    for (int index = 0; index < kAxesPerCard; ++index) {
+        Axis& axis = axes_[static_cast<std::size_t>(index)];
         if (axis.profileMode() == ProfileMode::Gear) {
             gearFollowers = true;
         } else {
             axis.cycle(0.0);
+            passOnEvents(index, axis);
         }
     }
     if (gearFollowers) {
-        for (Axis& axis : axes_) {
+        for (int index = 0; index < kAxesPerCard; ++index) {
+            Axis& axis = axes_[static_cast<std::size_t>(index)];
             if (axis.profileMode() == ProfileMode::Gear) {
                 axis.cycle(masterDelta(axis));
+                passOnEvents(index, axis);
             }
         }
     }
-    collectEvents();
     interrupts_.advance(1);
-    for (auto& module : modules_) {
-        module->servoCycle();
+    dsp_->servoCycle();
+    coordinated_->servoCycle();
+    for (auto module = modules_.begin() + kOwnModules; module != modules_.end(); ++module) {
+        (*module)->servoCycle();
     }
 }
 
 bool Firmware::isQuiescent() const {
-    if (!io_.encodersAtRest()) {
+    // The cheapest answers first: a path that runs (the usual reason while a program runs,
+    // when the axes may all stand switched off), the encoders, an axis in motion, then the
+    // other modules, the last added first, and only then the axes' full checks.
+    if (!coordinated_->quiescent() || !io_.encodersAtRest()) {
         return false;
     }
-    // The cheapest answers first: an axis in motion, then the modules, the last added first
-    // (while a path runs, the coordinated motion says no at once although its axes may all
-    // stand switched off), and only then the axes' full checks.
     for (const Axis& axis : axes_) {
         if (axis.isMoving()) {
             return false;

@@ -47,7 +47,11 @@ void PathInterpolator::begin(const CoordinatePoint& start, const PathSegment& se
             if (!segment.counterClockwise) {
                 sweep = -sweep;
             }
-            sweep = std::fmod(sweep, kTwoPi);
+            // The difference of two angles lies within a full turn either way: fmod changes
+            // it only at a full turn exactly (and NaN stays NaN either way).
+            if (std::fabs(sweep) >= kTwoPi) {
+                sweep = std::fmod(sweep, kTwoPi);
+            }
             if (sweep < 0.0) {
                 sweep += kTwoPi;
             }

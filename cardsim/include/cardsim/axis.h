@@ -165,7 +165,21 @@ private:
                profile_.position() == static_cast<double>(actualPosition_) &&
                motor_.velocity() == 0.0;
     }
-    void restingCycle();
+    // The cycle of an axis that rests switched off (see restsSwitchedOff()): what
+    // activeCycle() would do, less the steps that leave everything as it is. Inline, as most
+    // axes take it most cycles; only a triggered limit switch, the end of the last motion or
+    // a break point can raise an event, and those take the way out of line.
+    void restingCycle() {
+        commandedDelta_ = 0.0;
+        if (servoCard_) {
+            output_ = 0.0;
+        }
+        if (limitTriggered(true) || limitTriggered(false) || movingLastCycle_ ||
+            breakMode_ != BreakMode::Off) {
+            restingEvents();
+        }
+    }
+    void restingEvents();
     void activeCycle(double masterDelta);
     void checkMotionEnd(bool moving);
     void watchLimitSwitches();

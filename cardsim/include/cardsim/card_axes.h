@@ -13,8 +13,8 @@ public:
     explicit CardAxes(Firmware& firmware) : firmware_(firmware) {}
 
     void enterCoordinatedMode(int axis) override;
-    bool followsCoordinates(int axis) const override;
-    bool isHeld(int axis) const override;
+    std::uint8_t followingAxes() const override;
+    std::uint8_t heldAxes() const override;
     void follow(int axis, double position) override;
     bool hasError(int axis) const override;
 

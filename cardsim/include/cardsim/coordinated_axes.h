@@ -2,20 +2,35 @@
 // coordinates through their maps, and their errors.
 #pragma once
 
+#include "sim_settings.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace cardsim {
+
+// Bit n set where isSet(n) holds, for the axes 0..3 of a card; written out without a loop,
+// as the servo cycle asks this of every axis each cycle.
+template <typename Predicate> unsigned axisBits(Predicate isSet) {
+    return [&]<std::size_t... axis>(std::index_sequence<axis...>) {
+        return ((static_cast<unsigned>(isSet(axis)) << axis) | ...);
+    }
+    (std::make_index_sequence<kAxesPerCard>{});
+}
 
 class CoordinatedAxes {
 public:
     virtual ~CoordinatedAxes() = default;
     // A map arrived for the axis: from now on it follows the coordinates.
     virtual void enterCoordinatedMode(int axis) = 0;
-    // Whether the axis still follows the coordinates (a profile command takes it away).
-    virtual bool followsCoordinates(int axis) const = 0;
-    // The axis stopped on its own (stop command, switched off, limit switch, alarm) and no
-    // longer takes the coordinates' points until it enters coordinated mode again.
-    virtual bool isHeld(int axis) const = 0;
+    // The axes that still follow the coordinates (a profile command takes one away), bit n
+    // for axis n: one question a cycle for all axes.
+    virtual std::uint8_t followingAxes() const = 0;
+    // The axes that stopped on their own (stop command, switched off, limit switch, alarm) and
+    // no longer take the coordinates' points until they enter coordinated mode again, bit n
+    // for axis n.
+    virtual std::uint8_t heldAxes() const = 0;
     // This cycle's commanded position, in pulses, of an axis that follows the coordinates.
     virtual void follow(int axis, double position) = 0;
     // The axis reports an error: a limit switch, a servo alarm or a motion error.

@@ -95,6 +95,8 @@ private:
     bool anyAxisError() const;
     void checkAxes();
     void driveAxes();
+    // Bit n set when axis n has a map.
+    unsigned mappedAxes() const;
 
     std::unique_ptr<CoordinatedAxes> axes_;
     ItemStreamParser parser_;

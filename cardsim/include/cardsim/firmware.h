@@ -12,6 +12,7 @@
 #include "sim_settings.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -83,6 +84,7 @@ private:
     void updateAxes(std::uint16_t axisMask);
     void applyLimitSense();
     double masterDelta(const Axis& follower);
+    void passOnEvents(int index, Axis& axis);
     void collectEvents();
 
     int cardType_;
@@ -98,6 +100,7 @@ private:
     std::array<std::int32_t, kStoredCodes> cardValues_{};
     std::vector<std::unique_ptr<FirmwareModule>> modules_;
     // The two modules every card has, first among modules_.
+    static constexpr std::ptrdiff_t kOwnModules = 2;
     DspModule* dsp_ = nullptr;
     CoordinatedMotion* coordinated_ = nullptr;
 };
