@@ -133,25 +133,22 @@ std::int16_t SendCommandList(std::int16_t count, const std::int32_t* codes,
 }
 
 std::int32_t ReadRegister(std::uint16_t registerNumber) {
-    LinkState& link = linkState();
-    TCardRegisterPacket& packet = link.registerPacket;
+    TCardRegisterPacket& packet = linkState().registerPacket;
     packet.registerNumber = registerNumber;
     packet.direction = 0;
     packet.count = 1;
     if (EnsureOpen() != 0) {
         return -1;
     }
-    if (!qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
-                                     kIoctlRegister, &packet, sizeof packet, &packet, sizeof packet,
-                                     nullptr)) {
+    if (!qxplatform::deviceIoControlInPlace(currentCardHandle(), kIoctlRegister, &packet,
+                                            sizeof packet)) {
         return -1;
     }
     return packet.data;
 }
 
 std::int32_t WriteRegister(std::uint16_t registerNumber, std::uint16_t value) {
-    LinkState& link = linkState();
-    TCardRegisterPacket& packet = link.registerPacket;
+    TCardRegisterPacket& packet = linkState().registerPacket;
     packet.registerNumber = registerNumber;
     packet.direction = 1;
     packet.count = 1;
@@ -159,9 +156,8 @@ std::int32_t WriteRegister(std::uint16_t registerNumber, std::uint16_t value) {
     if (EnsureOpen() != 0) {
         return -1;
     }
-    if (!qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
-                                     kIoctlRegister, &packet, sizeof packet, &packet, sizeof packet,
-                                     nullptr)) {
+    if (!qxplatform::deviceIoControlInPlace(currentCardHandle(), kIoctlRegister, &packet,
+                                            sizeof packet)) {
         return -1;
     }
     return packet.data;
@@ -172,9 +168,8 @@ bool DriverRequest(std::uint32_t ioctlCode, const void* in, std::uint32_t inSize
     if (EnsureOpen() != 0) {
         return false;
     }
-    const LinkState& link = linkState();
-    return qxplatform::deviceIoControl(link.cardHandles[static_cast<std::size_t>(link.currentCard)],
-                                       ioctlCode, in, inSize, out, outSize, nullptr);
+    return qxplatform::deviceIoControl(currentCardHandle(), ioctlCode, in, inSize, out, outSize,
+                                       nullptr);
 }
 
 } // namespace qx820

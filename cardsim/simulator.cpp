@@ -93,17 +93,10 @@ bool Simulator::control(int deviceId, std::uint32_t code, const void* in, std::u
     if (log_.enabled() || simCard.faults().failedRequests != 0) {
         return controlRecorded(deviceId, simCard, code, in, inSize, out, outSize, bytesReturned);
     }
-    // The usual request: nothing to record and no fault to show. Command packets, nearly
-    // every request, go straight to the card.
+    // The usual request: nothing to record and no fault to show. (The card library's command
+    // packets come in place, through controlInPlace.)
     *bytesReturned = 0;
     simCard.catchUp(qxplatform::nowMicroseconds());
-    if (code == kIoctlCommand) {
-        if (!fitsCommandPacket(in, inSize, out, outSize)) {
-            return false;
-        }
-        CommandPacket packet;
-        return exchangeCommandPacket(simCard, in, out, bytesReturned, packet);
-    }
     LoggedRequest unrecorded;
     return dispatch(simCard, code, in, inSize, out, outSize, bytesReturned, unrecorded);
 }
