@@ -490,13 +490,11 @@ void TMainForm::FormShow() {
     const StartupAxisAlarms alarms = readStartupAxisAlarms();
     const unsigned warning = qxplatform::kMbOk | qxplatform::kMbIconWarning;
     if (alarms.servoAlarm) {
-        operatorDialogs().messageBox(T("Currently there is(are) axis(axes) in servo alarm, clear "
-                                       "it(them), or axis(axes) will not run"),
-                                     QApplication::applicationDisplayName(), warning);
+        operatorDialogs().messageBox(T(kServoAlarmWarning), QApplication::applicationDisplayName(),
+                                     warning);
     }
     if (alarms.limitTriggered) {
-        operatorDialogs().messageBox(T("Currently there is(are) axis limit(s) triggered, clear "
-                                       "it(them) or axis(axes) will not run"),
+        operatorDialogs().messageBox(T(kLimitTriggeredWarning),
                                      QApplication::applicationDisplayName(), warning);
     }
     Timer1->start();
