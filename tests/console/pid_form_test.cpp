@@ -127,6 +127,15 @@ protected:
         }
         return values;
     }
+    // A store of two samples of actual position and profile velocity, as a test leaves it.
+    void storeTwoSamples() {
+        pid->Store.start(0x01 | 0x10);
+        TSampleBlock& block = pid->Store.current();
+        block.Count = 2;
+        block.ActualPos = {100, -7};
+        block.ProfileVel = {0.5, -1.25};
+        pid->Store.closeCurrent();
+    }
     // Pixels of the white text (light grey where smoothed) in the plot's columns [from, to).
     int whitePixels(int from, int to) const {
         const QImage& canvas = pid->plotBox()->canvas();
@@ -672,12 +681,7 @@ TEST_F(PidFormTest, ATickStoresEverySampleDrawsEveryFourthAndTurnsRedAbove80) {
 TEST_F(PidFormTest, ADumpWritesTheSampledColumnsWithCrLfAndEmptiesTheStore) {
     useTemporaryDirectory();
     open();
-    pid->Store.start(0x01 | 0x10); // actual position, profile velocity
-    TSampleBlock& block = pid->Store.current();
-    block.Count = 2;
-    block.ActualPos = {100, -7};
-    block.ProfileVel = {0.5, -1.25};
-    pid->Store.closeCurrent();
+    storeTwoSamples();
     for (const char* name : {"Cb_AVel", "Cb_PPos"}) {
         child<QCheckBox>(name)->setChecked(false);
     }
@@ -712,12 +716,7 @@ TEST_F(PidFormTest, TheDumpsColumnsAreTheTickedBoxesOfTheSignalsSampled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        pid->Store.start(0x01 | 0x10); // actual position, profile velocity
-        TSampleBlock& block = pid->Store.current();
-        block.Count = 2;
-        block.ActualPos = {100, -7};
-        block.ProfileVel = {0.5, -1.25};
-        pid->Store.closeCurrent();
+        storeTwoSamples();
         for (const char* name :
              {"Cb_APos", "Cb_AVel", "Cb_AErr", "Cb_PPos", "Cb_PVel", "Cb_PAcc"}) {
             child<QCheckBox>(name)->setChecked(false);
