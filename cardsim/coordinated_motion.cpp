@@ -67,8 +67,8 @@ void CoordinatedMotion::reset() {
     breakPoint_ = {};
     listEndPoint_ = {};
     coordinateLimits_.fill(kLargestCoordinateLimit);
-    pathVelocity_ = velocityBeforeChange_ = kDefaultPathVelocity;
-    pathAcceleration_ = accelerationBeforeChange_ = kDefaultPathAcceleration;
+    pathVelocity_ = kDefaultPathVelocity;
+    pathAcceleration_ = kDefaultPathAcceleration;
     listInputOpen_ = listStarted_ = stopRequested_ = false;
     autoStop_ = anyMap_ = segmentDone_ = false;
     commandError_ = accelerationAlarm_ = motionError_ = listFullRefusal_ = false;
@@ -160,9 +160,6 @@ bool CoordinatedMotion::refusesAtFirstItem(std::uint16_t code) {
     const bool needsStandstill = (isSegmentHeader(code) && !listInputOpen_) ||
                                  code == coord::kMapAxis || code == coord::kOpenList;
     if (needsStandstill && motionActive()) {
-        if (code == coord::kMoveHeader) {
-            restoreAfterMove();
-        }
         commandError_ = true;
         return true;
     }
@@ -186,14 +183,8 @@ bool CoordinatedMotion::apply(const ParsedRequest& request) {
 bool CoordinatedMotion::applyReal(const ParsedRequest& request) {
     const double value = request.reals[0];
     switch (request.code) {
-    case coord::kPathVelocity:
-        velocityBeforeChange_ = pathVelocity_;
-        pathVelocity_ = std::fabs(value);
-        break;
-    case coord::kPathAcceleration:
-        accelerationBeforeChange_ = pathAcceleration_;
-        pathAcceleration_ = std::fabs(value);
-        break;
+    case coord::kPathVelocity: pathVelocity_ = std::fabs(value); break;
+    case coord::kPathAcceleration: pathAcceleration_ = std::fabs(value); break;
     case coord::kAutoStop: autoStop_ = value != 0.0; break;
     case coord::kStartMotion: startMotion(); break;
     default: break; // the reciprocal acceleration: the card works with the acceleration
@@ -226,11 +217,6 @@ bool CoordinatedMotion::applyControl(std::uint16_t code) {
     return true;
 }
 
-void CoordinatedMotion::restoreAfterMove() {
-    pathVelocity_ = velocityBeforeChange_;
-    pathAcceleration_ = accelerationBeforeChange_;
-}
-
 CoordinatePoint CoordinatedMotion::nextListStart() {
     if (!listPending() && source_ != Source::List && source_ != Source::Connection) {
         listEndPoint_ = profilePoint_;
@@ -255,8 +241,8 @@ PathSegment CoordinatedMotion::buildSegment(const ParsedRequest& request,
         for (std::size_t axis = 0; axis < static_cast<std::size_t>(request.count); ++axis) {
             segment.end[axis] = request.reals[axis];
         }
-        // The move's own velocity and acceleration came just before it.
-        restoreAfterMove();
+        // The move's own velocity and acceleration came just before it as the path velocity
+        // and acceleration items; they stay for the segments that follow.
         break;
     default: {
         segment.shape = PathSegment::Shape::Arc;

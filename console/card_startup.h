@@ -19,4 +19,12 @@ struct StartupAxisAlarms {
 };
 StartupAxisAlarms readStartupAxisAlarms();
 
+// The warnings about the axes' alarms, in English (the text set gives the edition's); also
+// what a window says when an axis it drives goes into alarm.
+inline constexpr const char* kServoAlarmWarning =
+    "Currently there is(are) axis(axes) in servo alarm, clear it(them), or axis(axes) will not "
+    "run";
+inline constexpr const char* kLimitTriggeredWarning =
+    "Currently there is(are) axis limit(s) triggered, clear it(them) or axis(axes) will not run";
+
 } // namespace kelmor

@@ -163,7 +163,7 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
 }
 
 void TMainForm::Tb_NewClick() {
-    const QString name = QString(kUnnamedCaptionPrefix) + QString::number(documents().size() + 1);
+    const QString name = unnamedCaptionPrefix() + QString::number(documents().size() + 1);
     if (TMDIChild* document = OpenDocument(name)) {
         document->setModified(false);
     }
@@ -175,8 +175,8 @@ void TMainForm::Tb_OpenClick() {
 
 bool TMainForm::openChosenDocument() {
     int filterIndex = session_.CompilerSelect;
-    const QString name =
-        operatorDialogs().openFileName(T("Open"), documentFileFilters(), filterIndex);
+    const QString name = operatorDialogs().openFileName(TIn("file dialog", "Open"),
+                                                        documentFileFilters(), filterIndex);
     if (name.isEmpty()) {
         return false;
     }
@@ -490,13 +490,11 @@ void TMainForm::FormShow() {
     const StartupAxisAlarms alarms = readStartupAxisAlarms();
     const unsigned warning = qxplatform::kMbOk | qxplatform::kMbIconWarning;
     if (alarms.servoAlarm) {
-        operatorDialogs().messageBox(T("Currently there is(are) axis(axes) in servo alarm, clear "
-                                       "it(them), or axis(axes) will not run"),
-                                     QApplication::applicationDisplayName(), warning);
+        operatorDialogs().messageBox(T(kServoAlarmWarning), QApplication::applicationDisplayName(),
+                                     warning);
     }
     if (alarms.limitTriggered) {
-        operatorDialogs().messageBox(T("Currently there is(are) axis limit(s) triggered, clear "
-                                       "it(them) or axis(axes) will not run"),
+        operatorDialogs().messageBox(T(kLimitTriggeredWarning),
                                      QApplication::applicationDisplayName(), warning);
     }
     Timer1->start();

@@ -38,7 +38,7 @@ QString longestText(int panel) {
     switch (panel) {
     case kInterruptCounterPanel: return kelmor::T("Intr counter:") + "0";
     case kInterruptStatusPanel: return kelmor::T("Intr status:") + "0";
-    case TMainStatusBar::kNumLockPanel: return kNumLockText;
+    case TMainStatusBar::kNumLockPanel: return kelmor::T(kNumLockText);
     case kLinePanel: return QString::asprintf(kelmor::editionText("Line: %d"), kLongestLine);
     case kColumnPanel: return QString::asprintf(kelmor::editionText("Column: %d"), kLongestColumn);
     case TMainStatusBar::kClockPanel: return QTime(23, 59, 59).toString(kClockFormat);
@@ -72,7 +72,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent)
             label->setMinimumWidth(kReportPanelMinimumWidth);
         }
         if (panel == kNumLockPanel) {
-            label->setText(kNumLockText);
+            label->setText(kelmor::T(kNumLockText));
             label->setEnabled(false);
         }
         if (panel == kNumLockPanel || panel == kClockPanel) {

@@ -59,8 +59,12 @@ TMDIChild::TMDIChild(const QString& caption, QWidget* parent)
     setWindowTitle(caption);
 }
 
+QString kelmor::unnamedCaptionPrefix() {
+    return T(kUnnamedCaptionPrefix);
+}
+
 bool TMDIChild::isUnnamed() const {
-    return caption().startsWith(kUnnamedCaptionPrefix);
+    return caption().startsWith(unnamedCaptionPrefix());
 }
 
 bool TMDIChild::isModified() const {

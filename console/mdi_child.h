@@ -74,8 +74,9 @@ private:
 
 namespace kelmor {
 
-// The prefix of unnamed documents' captions: "NONAME" and two blanks.
+// The prefix of unnamed documents' captions: "NONAME" and two blanks, in the edition's words.
 inline constexpr char kUnnamedCaptionPrefix[] = "NONAME  ";
+QString unnamedCaptionPrefix();
 
 // The file dialogs' filter list; entry 1 command files, entry 2 G-code files.
 QString documentFileFilters();

@@ -45,6 +45,7 @@ std::vector<ButtonAnswer> buttonsOf(unsigned flags) {
             {QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo}, {QMessageBox::Cancel, kIdCancel}};
     case kMbYesNo: return {{QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo}};
     case kMbRetryCancel: return {{QMessageBox::Retry, kIdRetry}, {QMessageBox::Cancel, kIdCancel}};
+    case kMbYes: return {{QMessageBox::Yes, kIdYes}};
     default: return {{QMessageBox::Ok, kIdOk}};
     }
 }

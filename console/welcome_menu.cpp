@@ -3,6 +3,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 // Space around the rotated caption inside the band.
 constexpr int kBandPadding = 4;
@@ -15,10 +17,27 @@ TWelcomeMenu::TWelcomeMenu(const QString& title, QWidget* parent) : QMenu(title,
     setContentsMargins(bandWidth(), 0, 0, 0);
 }
 
-int TWelcomeMenu::bandWidth() const {
-    QFont caption = font();
+namespace {
+QFont captionFont(const QFont& menuFont) {
+    QFont caption = menuFont;
     caption.setBold(true);
-    return QFontMetrics(caption).height() + 2 * kBandPadding;
+    return caption;
+}
+} // namespace
+
+int TWelcomeMenu::bandWidth() const {
+    return QFontMetrics(captionFont(font())).height() + 2 * kBandPadding;
+}
+
+int TWelcomeMenu::captionLength() const {
+    return QFontMetrics(captionFont(font())).horizontalAdvance(QString::fromLatin1(kCaption)) +
+           2 * kBandPadding;
+}
+
+QSize TWelcomeMenu::sizeHint() const {
+    QSize size = QMenu::sizeHint();
+    size.setHeight(std::max(size.height(), captionLength()));
+    return size;
 }
 
 void TWelcomeMenu::paintEvent(QPaintEvent* event) {
@@ -31,9 +50,7 @@ void TWelcomeMenu::paintEvent(QPaintEvent* event) {
     painter.fillRect(band, gradient);
 
     // The caption reads upwards from the band's bottom end.
-    QFont caption = font();
-    caption.setBold(true);
-    painter.setFont(caption);
+    painter.setFont(captionFont(font()));
     painter.setPen(Qt::white);
     painter.translate(band.left(), band.bottom());
     painter.rotate(-90);

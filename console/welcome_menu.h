@@ -14,6 +14,10 @@ public:
     static constexpr const char* kCaption = "Welcome";
     // Width of the band in pixels for the menu's font.
     int bandWidth() const;
+    // The length the band needs for its whole caption.
+    int captionLength() const;
+    // At least as tall as the whole caption, also with few items.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -166,18 +166,36 @@ std::vector<qxplatform::IniValue> editorIniValues(const TXYTableConfig& config) 
 }
 
 bool CreateStarterXYTableIni(const Session& session) {
-    const QString path = xyTableIniPath(session);
-    if (QFileInfo::exists(path)) {
-        return true;
-    }
     registerStarterSettings();
     QFile starter(kStarterResource);
     if (!starter.open(QIODevice::ReadOnly)) {
         return false;
     }
-    const QByteArray text = starter.readAll();
-    return qxplatform::writeFileAtomically(path.toStdString(),
-                                           std::string_view(text.constData(), text.size()));
+    const QByteArray bytes = starter.readAll();
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::string path = xyTableIniPath(session).toStdString();
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        return qxplatform::writeFileAtomically(path, text);
+    }
+    qxplatform::IniFile file(path);
+    qxplatform::IniDocument document = file.load();
+    if (document.hasSection(keys::kMapAxes)) {
+        return true; // a table of the operator's own
+    }
+    // A file without the table's map gets the starter's sections it lacks, whole; the
+    // sections it has stay as they are, also where they lack keys.
+    const qxplatform::IniDocument starterTable = qxplatform::IniDocument::parse(text);
+    bool added = false;
+    for (const std::string& section : starterTable.sectionNames()) {
+        if (document.hasSection(section)) {
+            continue;
+        }
+        for (const std::string& key : starterTable.keyNames(section)) {
+            document.setValue(section, key, starterTable.value(section, key).value_or(""));
+        }
+        added = true;
+    }
+    return !added || file.store(document);
 }
 
 bool WriteXYTableIni(const Session& session, const TXYTableConfig& config) {

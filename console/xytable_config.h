@@ -38,6 +38,7 @@ inline constexpr const char* kCutSpeed = "Cut Speed";
 inline constexpr const char* kServoCycle = "Servo Cycle";
 
 inline constexpr const char* kXYZorXY = "XYZorXY";
+inline constexpr const char* kMapAxes = "Map Axes";
 inline constexpr const char* kTableAxes = "TableAxes";
 
 // The diagonal map coefficient of card axis n is key kMapKeys[n - 1] of section "Axis n".
@@ -107,8 +108,10 @@ QString xyTableIniPath(const Session& session);
 
 // A settings directory without "XYTable.ini" gets the starter file the program carries (a
 // table of X, Y and Z on card axes 1 to 3), so that a first start can open the XY-table window;
-// the table's geometry keys are written by nobody else. An existing file, however incomplete,
-// is left alone. False when the file was missing and could not be written.
+// the table's geometry keys are written by nobody else. An existing file without the table's
+// map ("[Map Axes]"; one a host left with only a reference point, say) gets the starter's
+// sections it lacks, whole, and keeps the sections it has; a file with a map is left alone.
+// False when the file could not be written.
 bool CreateStarterXYTableIni(const Session& session);
 
 // Fills session.XYTableConfig from "XYTable.ini": a missing file, key or value that does not

@@ -6,6 +6,8 @@
 #include "qx820.h"
 #include "xytable_settings.h"
 
+#include <filesystem>
+
 namespace palvane {
 
 namespace {
@@ -41,7 +43,12 @@ bool PrepareRun(NCRunState& state) {
     if (!positionsFromProfilePoint(state)) {
         return preparationFailed(state);
     }
-    writeReferencePoint(state.IniFileName, 0.0, 0.0, 0.0);
+    // A library whose initialisation found no settings file makes none here: the file would
+    // hold nothing but this point, and a host (or the operator program) would take it for
+    // the table's settings.
+    if (std::filesystem::exists(state.IniFileName)) {
+        writeReferencePoint(state.IniFileName, 0.0, 0.0, 0.0);
+    }
     if (!MapTableAxes(state, kMapForRun)) {
         return preparationFailed(state);
     }

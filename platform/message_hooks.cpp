@@ -24,6 +24,7 @@ std::array<int, 3> buttonsOf(unsigned flags) {
     case kMbYesNoCancel: return {kIdYes, kIdNo, kIdCancel};
     case kMbYesNo: return {kIdYes, kIdNo, kIdNo};
     case kMbRetryCancel: return {kIdRetry, kIdCancel, kIdCancel};
+    case kMbYes: return {kIdYes, kIdYes, kIdYes};
     default: return {kIdOk, kIdOk, kIdOk};
     }
 }

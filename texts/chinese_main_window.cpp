@@ -26,6 +26,13 @@ constexpr TranslatedText kMainWindowTexts[] = {
     {"Line: %d", "行: %d"},
     {"Column: %d", "列: %d"},
     {"Save As", "另存为"},
+    {"file dialog"
+     "\x04"
+     "Open",
+     "打开"},
+    {" NUM ", " 数字 "},
+    // Unnamed documents' captions.
+    {"NONAME  ", "未命名  "},
     {"QX Command Files *.cmd", "QX指令文件 *.cmd"},
     {"G Code Files *.nc", "G代码文件 *.nc"},
     {"Ini Files *.ini", "INI文件 *.ini"},

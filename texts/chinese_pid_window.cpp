@@ -23,8 +23,6 @@ constexpr TranslatedText kTexts[] = {
     {"All DMA buffer are saved to file", "DMA缓存完全写入文件"},
     {"no data catched, no data saved", "没有采集到数据，没有保存数据"},
     {"data dumped to file and saved", "数据已经写入文件并保存"},
-    {"The card refused the jerk; the test is not started",
-     "控制卡拒绝了加加速度，测试运动没有开始"},
     {"Oldest samples dropped", "最早的采样数据已丢弃"},
 };
 } // namespace

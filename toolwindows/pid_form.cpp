@@ -45,9 +45,11 @@ constexpr int kFieldFrameAndMargins = 10;
 constexpr std::uint32_t kResetPauseMs = 500;
 constexpr std::uint32_t kStatusPauseMs = 10;
 constexpr std::uint32_t kJogStopPauseMs = 50;
-// Gains, limits and the bias are 16-bit words on the card; the range check keeps them to the
-// values a word holds as intended (32768 would arrive as a full negative bias).
-constexpr std::int32_t kLargestGain = 32767;
+// Gains and limits are unsigned 16-bit words on the card and take 0..32768 (sent as their low
+// 16 bits). The bias is a signed word: 32768 would arrive as the full negative bias, so it
+// stops at 32767.
+constexpr std::int32_t kLargestGain = 32768;
+constexpr std::int32_t kLargestBias = 32767;
 constexpr std::int32_t kJogTarget = 99999999;
 constexpr double kMicro = 1e-6;
 
@@ -111,7 +113,8 @@ QPixmap loadPicture(bool strong) {
 
 // The servo control structure under the gain fields: the position error through the PID
 // terms, the feed-forward terms and the bias added, the output limited and sent to the motor,
-// the encoder closing the loop.
+// the encoder closing the loop. Its words are Chinese in both editions, like the window's other
+// texts; the gains keep the names of their fields.
 class ServoStructureDiagram : public QWidget {
 public:
     explicit ServoStructureDiagram(QWidget* parent) : QWidget(parent) { setMinimumSize(300, 110); }
@@ -148,12 +151,12 @@ protected:
             painter.drawLine(wing);
         };
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(0, row - 20), "Profile");
+        painter.drawText(QPointF(0, row - 20), "规划位置");
         const QRectF error = circle(0.12);
         const QRectF pid = box(0.22, 0.2, "Kp, Ki, Kd");
         const QRectF sum = circle(0.52);
         const QRectF limit = box(0.6, 0.14, "OutLmt");
-        const QRectF motor = box(0.8, 0.18, "Motor");
+        const QRectF motor = box(0.8, 0.18, "电机");
         arrow(QPointF(0, row), QPointF(error.left(), row));
         arrow(QPointF(error.right(), row), QPointF(pid.left(), row));
         arrow(QPointF(pid.right(), row), QPointF(sum.left(), row));
@@ -168,16 +171,16 @@ protected:
                          QPointF(motor.center().x(), feedback));
         painter.drawLine(QPointF(motor.center().x(), feedback), QPointF(0.12 * w, feedback));
         arrow(QPointF(0.12 * w, feedback), QPointF(0.12 * w, error.bottom()));
-        painter.drawText(QPointF(0.45 * w, feedback - 4), "Encoder");
+        painter.drawText(QPointF(0.45 * w, feedback - 4), "编码器");
         painter.drawText(QPointF(0.14 * w, error.bottom() + 14), "ILmt, ELmt");
     }
 };
 
 } // namespace
 
-void showPidWarning(const char* english) {
+void showPidWarning(const char* english, unsigned buttons) {
     operatorDialogs().messageBox(T(english), QApplication::applicationDisplayName(),
-                                 qxplatform::kMbOk | qxplatform::kMbIconWarning);
+                                 buttons | qxplatform::kMbIconWarning);
 }
 
 ToolWindowUnit* createPIDForm(const ToolWindowContext& context) {
@@ -558,8 +561,7 @@ void TPIDForm::FormShow() {
     if (auto* status = parentWidget() ? parentWidget()->findChild<TStatusFrm*>() : nullptr) {
         status->timer()->stop();
     }
-    QX_Reset();
-    qxplatform::sleepMilliseconds(kResetPauseMs);
+    resetCard();
     TCardConfig& card = session().currentCardConfig();
     QX_EncSns(card.EncoderSense);
     QX_LmtSns(card.LimitSense);
@@ -581,6 +583,14 @@ void TPIDForm::FormShow() {
     for (int signal = 0; signal < kPidSignalCount; ++signal) {
         colourBoxes_[static_cast<std::size_t>(signal)]->setCurrentIndex(kStartColours[signal]);
     }
+}
+
+void TPIDForm::resetCard() {
+    QX_Reset();
+    qxplatform::sleepMilliseconds(kResetPauseMs);
+    // The reset put the card back to its own servo cycle; the window converts millimetres and
+    // seconds with the configured one, so the card runs at that again (as after start-up).
+    QX_SetSmplTm(session().currentCardConfig().SampleTime);
 }
 
 void TPIDForm::FormClose() {
@@ -632,7 +642,8 @@ void TPIDForm::Bt_WritePIDClick() {
         }
     }
     for (std::size_t i = 0; i < std::size(fields); ++i) {
-        if (!CheckIntRange(0, kLargestGain, values[i])) {
+        const std::int32_t largest = fields[i] == Ed_Bias ? kLargestBias : kLargestGain;
+        if (!CheckIntRange(0, largest, values[i])) {
             fields[i]->setFocus();
             return;
         }
@@ -824,6 +835,16 @@ void TPIDForm::setIdleState() {
     Bt_TestMtnStop->setEnabled(false);
     PC_TestMotionSelect->setEnabled(true);
     btnRun->setEnabled(true);
+}
+
+std::uint16_t TPIDForm::tickedSignals() const {
+    std::uint16_t mask = 0;
+    for (int signal = 0; signal < kPidSignalCount; ++signal) {
+        if (signalBoxes_[static_cast<std::size_t>(signal)]->isChecked()) {
+            mask = static_cast<std::uint16_t>(mask | (1u << signal));
+        }
+    }
+    return mask;
 }
 
 void TPIDForm::setRunningState(bool singleTest) {

@@ -29,8 +29,8 @@ namespace kelmor {
 
 class TPIDPlotBox;
 
-// The assistant's warning box with an OK button, in the edition's text.
-void showPidWarning(const char* english);
+// The assistant's warning box, in the edition's text, with an OK button or the buttons given.
+void showPidWarning(const char* english, unsigned buttons = 0);
 
 class TPIDForm : public TToolForm {
     Q_OBJECT
@@ -64,8 +64,6 @@ public:
     double TestTravel = 0.0, TestTravelMin = 0.0;
     std::int32_t TravelPulses = 0, TravelMinPulses = 0;
     double ScaleVelMax = 0.0, ScaleVelMin = 0.0, ScaleAccMax = 0.0, ScaleAccMin = 0.0;
-    // The deceleration the stop of the running test uses, in card units (set by its start).
-    double StopDeceleration = 0.0;
 
     // ---- plot state ----
     PidSampleStore Store;
@@ -138,6 +136,8 @@ private:
     // The arrow-key hook: looks at every key the application takes and never eats one.
     void PIDArrowKeyHook(QEvent* event);
     void jogStart(std::int32_t target);
+    // QX_Reset and its pause, then the card back on the configured servo cycle.
+    void resetCard();
     void ShowZeroParamMessage();
     void DisableTestControls();
     void EnableTestControls();
@@ -145,6 +145,8 @@ private:
     void setRunningState(bool singleTest);
     void setLoadIndicator(bool overloaded);
     void setSignalBoxesEnabled(bool enabled);
+    // The signals whose boxes are ticked, as the bits of SignalMask.
+    std::uint16_t tickedSignals() const;
 
     // Test-motion helpers.
     struct AxisLimits {
@@ -177,11 +179,17 @@ private:
     void startTriangle(const AxisLimits& limits);
     void startSCurve(const AxisLimits& limits);
     void startSine(const AxisLimits& limits);
-    bool sendSCurveSetUp();
+    void sendSCurveSetUp();
     void limitStep();
     void stopCurrentTest();
+    // Whether the axis under test reports a servo alarm or is off.
+    bool testAxisInAlarm() const;
+    // Ends the running test as its stop does and says that the axis is in alarm.
+    void endTestOnAlarm();
 
     // Plot helpers.
+    // Reads, stores and draws the samples of one plot tick.
+    void takeSamples();
     int traceY(int signal, double value) const;
     QColor traceColour(int signal) const;
     void drawTick(int samples);

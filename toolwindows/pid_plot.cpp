@@ -10,7 +10,6 @@
 #include "session.h"
 #include "text_set.h"
 
-#include "platform/clock.h"
 #include "platform/message_hooks.h"
 
 #include <QApplication>
@@ -51,7 +50,6 @@ constexpr std::uint16_t kRecorderMask = 0x35;
 constexpr int kRecordWords = 6;
 constexpr double kRecorderVelocity = 25.37;
 constexpr double kRecorderArc = 7654321.0;
-constexpr std::uint32_t kResetPauseMs = 500;
 
 // The order the traces are drawn in.
 constexpr int kDrawOrder[] = {kActualPos,  kActualVel,  kProfilePos,
@@ -122,6 +120,14 @@ QColor TPIDForm::traceColour(int signal) const {
 }
 
 void TPIDForm::DrawingTimerTimer() {
+    takeSamples();
+    // The tick runs through every test: an axis that went into alarm or off ends it here.
+    if (testAxisInAlarm()) {
+        endTestOnAlarm();
+    }
+}
+
+void TPIDForm::takeSamples() {
     const std::uint16_t mask = Store.mask();
     const int wordsPerSample = 2 * std::popcount(mask);
     if (wordsPerSample == 0 || !Store.holdsBlock()) {
@@ -229,17 +235,33 @@ void TPIDForm::PB1MouseDown(int x) {
     const std::int64_t every = Cb_DisplaySpeed->currentIndex() + 1;
     const std::int64_t n = every * (static_cast<std::int64_t>(PB1->width()) * WrapCount + x);
     int index = 0;
-    // A click beyond the stored samples (or before them) shows the captions alone.
+    // A click beyond the stored samples (or before them) has nothing to read: the line only.
     const TSampleBlock* block = Store.find(n, index);
-    int y = height - kCursorFirstTextAbove;
+    if (block == nullptr) {
+        return;
+    }
+    // Values of the ticked signals that were sampled; the other captions stand alone.
+    const std::uint16_t shown = tickedSignals() & Store.mask();
+    std::vector<QString> texts;
+    int widest = 0;
     for (const ReadoutLine& line : kReadout) {
         QString text = line.caption;
-        if (block != nullptr && signalSampled(Store.mask(), line.signal)) {
+        if (signalSampled(shown, line.signal)) {
             const double value = block->value(line.signal, index);
             text += signalIsWhole(line.signal) ? QString::number(static_cast<std::int32_t>(value))
                                                : QString::asprintf("%.4f", value);
         }
-        PB1->drawText(x + kCursorTextRight, y, text, Qt::white);
+        widest = std::max(widest, PB1->textWidth(text));
+        texts.push_back(text);
+    }
+    // Right of the line, or left of it where the plot's right edge would cut the texts.
+    int textX = x + kCursorTextRight;
+    if (textX + widest > PB1->width()) {
+        textX = std::max(0, x - kCursorTextRight - widest);
+    }
+    int y = height - kCursorFirstTextAbove;
+    for (const QString& text : texts) {
+        PB1->drawText(textX, y, text, Qt::white);
         y += kCursorTextStep;
     }
 }
@@ -250,7 +272,7 @@ void TPIDForm::FlatButton1Click() {
     if (!Store.holdsBlock()) {
         return;
     }
-    const QByteArray text = Store.dumpText();
+    const QByteArray text = Store.dumpText(tickedSignals());
     QSaveFile file(QDir::current().filePath("DumpData.txt"));
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         // The samples stay in the store for another dump.
@@ -268,8 +290,7 @@ void TPIDForm::Button1Click() {
     MtnTimer->stop();
     StopTimer->stop();
     DmaSetup(kRecorderBase, kRecorderMask);
-    QX_Reset();
-    qxplatform::sleepMilliseconds(kResetPauseMs);
+    resetCard();
     for (std::uint16_t axis : {1, 2}) {
         QX_Axis(axis);
         QX_StepDir();

@@ -22,9 +22,14 @@ void TPIDPlotBox::drawLine(int x1, int y1, int x2, int y2, QColor colour) {
 
 void TPIDPlotBox::drawText(int x, int y, const QString& text, QColor colour) {
     QPainter painter(&canvas_);
+    painter.setFont(font());
     painter.setPen(colour);
     painter.drawText(x, y + painter.fontMetrics().ascent(), text);
     update();
+}
+
+int TPIDPlotBox::textWidth(const QString& text) const {
+    return fontMetrics().horizontalAdvance(text);
 }
 
 void TPIDPlotBox::paintEvent(QPaintEvent*) {

@@ -15,7 +15,10 @@ public:
     explicit TPIDPlotBox(QWidget* parent = nullptr);
 
     void drawLine(int x1, int y1, int x2, int y2, QColor colour);
+    // Text in the widget's font, its top at y.
     void drawText(int x, int y, const QString& text, QColor colour);
+    // How wide drawText() draws this text.
+    int textWidth(const QString& text) const;
     const QImage& canvas() const { return canvas_; }
 
 signals:

@@ -90,10 +90,12 @@ const TSampleBlock* PidSampleStore::find(std::int64_t n, int& index) const {
     return nullptr;
 }
 
-QByteArray PidSampleStore::dumpText() const {
+QByteArray PidSampleStore::dumpText(std::uint16_t ticked) const {
+    // A ticked signal that was not sampled has no values: it gets no column.
+    const std::uint16_t columns = ticked & mask_;
     QByteArray text;
     for (int signal = 0; signal < kPidSignalCount; ++signal) {
-        if (signalSampled(mask_, signal)) {
+        if (signalSampled(columns, signal)) {
             text += kColumnGap;
             text += kHeadings[signal];
         }
@@ -103,7 +105,7 @@ QByteArray PidSampleStore::dumpText() const {
     for (const TSampleBlock& block : blocks_) {
         for (int index = 0; index < block.Count; ++index) {
             for (int signal = 0; signal < kPidSignalCount; ++signal) {
-                if (!signalSampled(mask_, signal)) {
+                if (!signalSampled(columns, signal)) {
                     continue;
                 }
                 const double value = block.value(signal, index);

@@ -2,11 +2,11 @@
 // delivered samples, each holding up to 80 samples of the signals that were sampled.
 //
 // The store remembers which signals its samples carry (the mask given at start()), so the
-// dump's columns and the cursor readout follow what was sampled, whatever the check boxes
-// say later. It is bounded: once it holds more than kLimitSamples the oldest blocks are
-// dropped whole and droppedSamples() counts them, so a long test cannot exhaust memory.
-// The block being filled (the current block) always exists while sampling runs, also after
-// a dump, so a tick never writes into a released block.
+// dump and the cursor readout never show values of a signal that was not sampled, whatever
+// the check boxes say later. It is bounded: once it holds more than kLimitSamples the oldest blocks
+// are dropped whole and droppedSamples() counts them, so a long test cannot exhaust memory. The
+// block being filled (the current block) always exists while sampling runs, also after a dump, so a
+// tick never writes into a released block.
 #pragma once
 
 #include <QByteArray>
@@ -77,9 +77,9 @@ public:
     // Sample n (1-based, counted from the start of sampling) when it is still held.
     const TSampleBlock* find(std::int64_t n, int& index) const;
 
-    // The dump's text: a header line of the sampled signals' headings, then one line per
-    // held sample, every line ended by CR LF.
-    QByteArray dumpText() const;
+    // The dump's text: a header line of the headings of the ticked signals that were sampled,
+    // then one line per held sample, every line ended by CR LF.
+    QByteArray dumpText(std::uint16_t ticked) const;
     // After a dump: the samples are gone; while sampling a fresh current block stays.
     void releaseAfterDump(bool sampling);
 

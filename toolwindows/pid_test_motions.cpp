@@ -3,6 +3,7 @@
 // and seconds, checked against the axis's machine parameters, converted into card units and
 // started; MtnTimer reverses the continuous tests and starts the single ones, StopTimer ends
 // a single test.
+#include "card_startup.h"
 #include "number_entry.h"
 #include "operator_dialogs.h"
 #include "pid_form.h"
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -46,6 +48,9 @@ constexpr double kMicro = 1e-6;
 
 constexpr const char* kTravelMessage =
     "According to the current motion parameters, S will exceed the limit";
+constexpr const char* kTriangleVelocityMessage =
+    "With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of this axis, "
+    "change the Acc/CycleTime";
 
 int millisecondsOf(double milliseconds) {
     return static_cast<int>(std::trunc(milliseconds));
@@ -108,14 +113,8 @@ bool TPIDForm::askWarning(bool firstFigure) {
 }
 
 bool TPIDForm::commonStart(bool singleTest) {
-    SignalMask = 0;
-    int selected = 0;
-    for (int signal = 0; signal < kPidSignalCount; ++signal) {
-        if (signalBoxes_[static_cast<std::size_t>(signal)]->isChecked()) {
-            SignalMask = static_cast<std::uint16_t>(SignalMask | (1u << signal));
-            ++selected;
-        }
-    }
+    SignalMask = tickedSignals();
+    const int selected = std::popcount(SignalMask);
     WordsPerSample = static_cast<std::int16_t>(2 * selected);
     if (selected == 0) {
         showPidWarning("Need to select signal first");
@@ -240,7 +239,6 @@ void TPIDForm::startTrapezoid(const AxisLimits& limits) {
     TestAcc = cardAcceleration(TestAcc, limits);
     TestVel = cardVelocity(TestVel, limits);
     convertScales(limits);
-    StopDeceleration = TestAcc / kTrapezoidStopShare;
     selectAndZeroAxis();
     QX_PrflV();
     QX_SetAcc(TestAcc);
@@ -262,7 +260,6 @@ void TPIDForm::startTrapezoidCrd(const AxisLimits& limits) {
     TestAcc *= limits.Ts * limits.Ts * kMicro * kMicro;
     TestVel *= limits.Ts * kMicro;
     convertScales(limits);
-    StopDeceleration = TestAcc / kTrapezoidStopShare;
     const int axis = testAxis();
     double map[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
     map[axis - 1] = limits.K;
@@ -291,9 +288,7 @@ void TPIDForm::startTriangle(const AxisLimits& limits) {
         return;
     }
     if (0.5 * TestPeriod * TestAcc > limits.VL) {
-        showPidWarning(
-            "With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of "
-            "this axis, change the Acc/CycleTime");
+        showPidWarning(kTriangleVelocityMessage, qxplatform::kMbYes);
         return;
     }
     TestTravel = 0.25 * TestAcc * TestPeriod * TestPeriod;
@@ -304,7 +299,6 @@ void TPIDForm::startTriangle(const AxisLimits& limits) {
     }
     TestAcc = cardAcceleration(TestAcc, limits);
     convertScales(limits);
-    StopDeceleration = TestAcc / kOtherStopShare;
     selectAndZeroAxis();
     QX_PrflV();
     QX_SetAcc(TestAcc);
@@ -331,17 +325,13 @@ static bool convertSCurve(double& velocity, double& maxAcc, double& jerk, double
     return true;
 }
 
-// The S curve's set-up on the card up to the jerk; a jerk the card refuses is reported and
-// nothing is started with the jerk it held before.
-bool TPIDForm::sendSCurveSetUp() {
+// The S curve's set-up on the card up to the jerk. Its results are not looked at: the jerk
+// passed the window's own bound, and a refusing card leaves the test running as sent.
+void TPIDForm::sendSCurveSetUp() {
     selectAndZeroAxis();
     QX_PrflS();
     QX_SetMAcc(TestMaxAcc);
-    if (QX_SetJerk(TestJerk) != crOk) {
-        showErrorMessage(T("The card refused the jerk; the test is not started"));
-        return false;
-    }
-    return true;
+    QX_SetJerk(TestJerk);
 }
 
 void TPIDForm::startSCurve(const AxisLimits& limits) {
@@ -368,10 +358,7 @@ void TPIDForm::startSCurve(const AxisLimits& limits) {
     if (!convertSCurve(TestVel, TestMaxAcc, TestJerk, limits.K, limits.Ts)) {
         return;
     }
-    StopDeceleration = TestMaxAcc / kOtherStopShare;
-    if (!sendSCurveSetUp()) {
-        return;
-    }
+    sendSCurveSetUp();
     QX_SetVel(TestVel);
     startContinuousTimer();
 }
@@ -453,22 +440,33 @@ void TPIDForm::MtnTimerTimer() {
     }
 }
 
+// The stops decelerate with TestAcc, the converted acceleration of the last test that set
+// it: the S curve does not, and its smooth stop runs on the card with its own maximum
+// acceleration whatever the acceleration holds.
 void TPIDForm::stopCurrentTest() {
     const int page = PC_TestMotionSelect->currentIndex();
     // The coordinate-mode stop serves only the coordinate-mode continuous trapezoid; the
     // single step test of that page runs in velocity mode and is stopped as such.
     if (page == kTrapezoidPage && Cb_CrdMtn->isChecked() && !SingleTestMode) {
-        QX_SetSynAcc(StopDeceleration);
+        QX_SetSynAcc(TestAcc / kTrapezoidStopShare);
         QX_StpMtn();
         QX_Update();
         DrawingTimer->stop();
         MtnTimer->stop();
         TestDirection = true;
-    } else if (page == kTrapezoidPage || page == kTrianglePage || page == kSCurvePage ||
-               (page == kStepPage && SingleTestMode)) {
+    } else if (page == kTrapezoidPage || page == kTrianglePage || page == kSCurvePage) {
         DrawingTimer->stop();
         MtnTimer->stop();
-        QX_SetAcc(StopDeceleration);
+        QX_SetAcc(TestAcc / (page == kTrapezoidPage ? kTrapezoidStopShare : kOtherStopShare));
+        QX_SmthStp();
+        QX_Update();
+        TestDirection = true;
+    } else if (page == kStepPage && SingleTestMode) {
+        // The step's own end, at once: the stop button never leaves the axis moving while
+        // the window shows it idle.
+        DrawingTimer->stop();
+        MtnTimer->stop();
+        QX_SetAcc(kSingleEndFactor * TestAcc);
         QX_SmthStp();
         QX_Update();
         TestDirection = true;
@@ -479,6 +477,23 @@ void TPIDForm::stopCurrentTest() {
         MtnTimer->stop();
         TestDirection = true;
     }
+}
+
+bool TPIDForm::testAxisInAlarm() const {
+    // The axis the test selected last; a status that cannot be read says nothing.
+    std::uint16_t status = 0;
+    if (QX_GetSts(&status) != crOk) {
+        return false;
+    }
+    return (status & stsServoAlm) != 0 || (status & stsAxisOn) == 0;
+}
+
+void TPIDForm::endTestOnAlarm() {
+    StopTimer->stop();
+    stopCurrentTest();
+    DrawingTimer->stop();
+    setIdleState();
+    showPidWarning(kServoAlarmWarning);
 }
 
 void TPIDForm::Bt_TestMtnStopClick() {
@@ -511,7 +526,6 @@ void TPIDForm::Bt_SingleTest1Click() {
     TestAcc = cardAcceleration(TestAcc, limits);
     TestVel = cardVelocity(TestVel, limits);
     convertScales(limits);
-    StopDeceleration = TestAcc / kTrapezoidStopShare;
     selectAndZeroAxis();
     QX_PrflV();
     QX_SetAcc(TestAcc);
@@ -533,9 +547,7 @@ void TPIDForm::Bt_SingleTest2Click() {
         return;
     }
     if (TestPeriod * TestAcc > limits.VL) {
-        showPidWarning(
-            "With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of "
-            "this axis, change the Acc/CycleTime");
+        showPidWarning(kTriangleVelocityMessage, qxplatform::kMbYes);
         return;
     }
     TestTravel = TestAcc * TestPeriod * TestPeriod;
@@ -545,7 +557,6 @@ void TPIDForm::Bt_SingleTest2Click() {
     }
     TestAcc = cardAcceleration(TestAcc, limits);
     convertScales(limits);
-    StopDeceleration = TestAcc / kOtherStopShare;
     selectAndZeroAxis();
     QX_PrflV();
     QX_SetAcc(TestAcc);
@@ -579,10 +590,7 @@ void TPIDForm::Bt_SingleTest3Click() {
     if (!convertSCurve(TestVel, TestMaxAcc, TestJerk, limits.K, limits.Ts)) {
         return;
     }
-    StopDeceleration = TestMaxAcc / kOtherStopShare;
-    if (!sendSCurveSetUp()) {
-        return;
-    }
+    sendSCurveSetUp();
     QX_SetVel(TestVel);
     QX_SetPos(kUnreachedPosition);
     startSingleTimers(millisecondsOf(TestPeriod * 500.0 + 300.0));
@@ -609,7 +617,6 @@ void TPIDForm::Bt_Singletest4Click() {
     TestAcc = cardAcceleration(TestAcc, limits);
     TestVel = cardVelocity(TestVel, limits);
     convertScales(limits);
-    StopDeceleration = TestAcc;
     selectAndZeroAxis();
     QX_PrflT();
     QX_SetAcc(TestAcc);
@@ -619,9 +626,7 @@ void TPIDForm::Bt_Singletest4Click() {
 }
 
 void TPIDForm::StopTimerTimer() {
-    // The test's own acceleration, five times over (the S curve's is its maximum one).
-    const double own = PC_TestMotionSelect->currentIndex() == kSCurvePage ? TestMaxAcc : TestAcc;
-    QX_SetAcc(kSingleEndFactor * own);
+    QX_SetAcc(kSingleEndFactor * TestAcc);
     QX_SmthStp();
     QX_Update();
     MtnTimer->stop();

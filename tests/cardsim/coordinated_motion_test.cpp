@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -87,10 +88,30 @@ TEST_F(CoordinatedMotionTest, AFullCircleRunsAtOnceOutsideTheListAndEndsAtItsSta
         farthest = std::max(farthest, point[0]);
     });
     EXPECT_NEAR(farthest, 10.0, 0.1);
-    // 2π·5 long at 0.5 per cycle, plus speeding up and slowing down.
-    EXPECT_NEAR(cycles, 2.0 * std::numbers::pi * 5.0 / 0.5 + 10.0, 3.0);
+    // 2π·5 long at the move's 1.0 per cycle, plus speeding up and slowing down at its 0.1.
+    EXPECT_NEAR(cycles, 2.0 * std::numbers::pi * 5.0 / 1.0 + 10.0, 3.0);
     EXPECT_EQ(profilePoint(), (std::array<double, 4>{0.0, 0.0, 0.0, 0.0}));
     EXPECT_EQ(status() & (CrdAllDone | CrdSegDone | CrdImmediate), CrdAllDone | CrdSegDone);
+}
+
+TEST_F(CoordinatedMotionTest, AMovesVelocityAndAccelerationStayForTheSegmentsAfterIt) {
+    // The set-up left the path at 0.5 per cycle and 0.05 per cycle squared; the move's own
+    // values travel as the same items and hold for the lines that follow it in the list.
+    ASSERT_EQ(QX_StrtList(), crOk);
+    ASSERT_EQ(QX_MvXY(0.0, 0.0, 1.0, 0.1), crOk);
+    ASSERT_EQ(QX_LnXY(100.0, 0.0), crOk);
+    ASSERT_EQ(QX_EndList(), crOk);
+    ASSERT_EQ(QX_StrtMtn(), crOk);
+    std::vector<double> velocities;
+    runUntil(CrdAllDone, [&] {
+        double velocity = 0.0;
+        ASSERT_EQ(QX_GetCrdVel(&velocity), crOk);
+        velocities.push_back(velocity);
+    });
+    ASSERT_GT(velocities.size(), 20u);
+    EXPECT_NEAR(*std::max_element(velocities.begin(), velocities.end()), 1.0, 1e-9);
+    EXPECT_NEAR(velocities[2] - velocities[1], 0.1, 1e-9) << "the move's acceleration";
+    EXPECT_EQ(profilePoint(), (std::array<double, 4>{100.0, 0.0, 0.0, 0.0}));
 }
 
 TEST_F(CoordinatedMotionTest, OneImmediateSegmentAtATime) {

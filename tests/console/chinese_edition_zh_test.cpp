@@ -10,6 +10,7 @@
 #include "qt_translations.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,6 +55,23 @@ TEST_F(ChineseEditionTest, AGbkFileShowsItsChineseCommentAndIsSavedByteForByte) 
     document->editor()->insertPlainText(QString::fromUtf8("QX_Axis(2) ;轴"));
     action("Tb_Save")->trigger();
     EXPECT_EQ(home.read("job.cmd"), kGbkFile + "QX_Axis(2) ;\xD6\xE1\r\n");
+}
+
+TEST_F(ChineseEditionTest, DocumentsDialogsAndTheStatusBarSpeakChinese) {
+    action("Tb_New")->trigger();
+    TMDIChild* document = form->activeDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->caption(), QString::fromUtf8("未命名  1"));
+    EXPECT_TRUE(document->isUnnamed());
+    // Saving an unnamed document asks for its name in the Chinese dialog.
+    action("Tb_Save")->trigger();
+    EXPECT_EQ(dialogs.lastTitle, QString::fromUtf8("另存为"));
+    action("Tb_Open")->trigger();
+    EXPECT_EQ(dialogs.lastTitle, QString::fromUtf8("打开"));
+    EXPECT_EQ(action("Tb_Open")->text(), "Open") << "the toolbar stays English";
+    auto* numLock = qobject_cast<QLabel*>(form->statusBar1()->panel(TMainStatusBar::kNumLockPanel));
+    ASSERT_NE(numLock, nullptr);
+    EXPECT_EQ(numLock->text(), QString::fromUtf8(" 数字 "));
 }
 
 TEST_F(ChineseEditionTest, TheRunningLineIsOnScreenInChineseBeforeItsCall) {

@@ -36,13 +36,15 @@ public:
         }
         return qxplatform::defaultMessageBoxAnswer(flags);
     }
-    QString openFileName(const QString&, const QString& filters, int& filterIndex) override {
+    QString openFileName(const QString& title, const QString& filters, int& filterIndex) override {
+        lastTitle = title;
         lastFilters = filters;
         lastFilterIndex = filterIndex;
         return takeFileName();
     }
-    QString saveFileName(const QString&, const QString& suggestedName, const QString& filters,
+    QString saveFileName(const QString& title, const QString& suggestedName, const QString& filters,
                          int& filterIndex) override {
+        lastTitle = title;
         lastSuggestedName = suggestedName;
         lastFilters = filters;
         lastFilterIndex = filterIndex;
@@ -60,6 +62,7 @@ public:
     std::vector<ShownBox> boxes;
     std::deque<int> answers;       // answers for the next boxes, in order
     std::deque<QString> fileNames; // file names for the next dialogs; empty = cancelled
+    QString lastTitle;
     QString lastFilters;
     QString lastSuggestedName;
     int lastFilterIndex = 0;

@@ -23,7 +23,9 @@ constexpr const char* kServoTable = "[Initial]\nLimit Sense=3\nEncoder Sense=5\n
                                     "Address=800\nIrq=7\n"
                                     "[Axis 1]\nKp=30\nMotor Bias=-5\nAcceleration Limit=0.5\n"
                                     "Equivalent=4\n"
-                                    "[Axis 2]\nEquivalent=-6\n";
+                                    "[Axis 2]\nEquivalent=-6\n"
+                                    // The operator's own map: no starter sections are added.
+                                    "[Map Axes]\nx=1\ny=2\n";
 
 // Splits a file into its lines, without line ends.
 std::vector<std::string> linesOf(const std::string& text) {
@@ -180,7 +182,7 @@ TEST_F(IniFormTest, TheWriteStoresEveryKeyInItsOrderAndForm) {
 }
 
 TEST_F(IniFormTest, AFieldThatDoesNotConvertWritesNothing) {
-    const std::string before = std::string(kServoTable) + "[Map Axes]\nx=1\n";
+    const std::string before = kServoTable;
     startWith(before.c_str());
     showEditor();
     typeInto(control("Ed_Kp1"), "40");

@@ -162,6 +162,8 @@ TEST_F(MainWindowScreenTest, EveryMenuShowsTheWelcomeBandLeftOfItsItems) {
         menu->popup(QPoint(0, 0));
         QCoreApplication::processEvents();
         const int band = menu->bandWidth();
+        // The band is long enough for its whole caption, also in a menu of one or two items.
+        EXPECT_GE(menu->height(), menu->captionLength()) << entry->text().toStdString();
         // Every item starts right of the band, so the band hides no text.
         for (QAction* item : menu->actions()) {
             EXPECT_GE(menu->actionGeometry(item).left(), band) << item->text().toStdString();

@@ -8,6 +8,7 @@
 
 #include "cardsim/axis_command_codes.h"
 #include "cardsim/firmware_codes.h"
+#include "platform/message_hooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace kelmor::test {
 namespace {
@@ -32,6 +35,16 @@ constexpr double kFixedPointOne = 65536.0;
 std::int32_t fixedPoint(double value) {
     return static_cast<std::int32_t>(std::trunc(value * kFixedPointOne));
 }
+
+struct GainDefault {
+    const char* field;
+    const char* text;
+};
+constexpr GainDefault kGainDefaults[] = {
+    {"Ed_Kp", "20"},      {"Ed_Ki", "10"},        {"Ed_Kd", "20"},
+    {"Ed_Kaff", "0"},     {"Ed_Kvff", "0"},       {"Ed_ILmt", "32767"},
+    {"Ed_ELmt", "32767"}, {"Ed_OutLmt", "32767"}, {"Ed_Bias", "0"},
+};
 
 class PidFormTest : public MainFormTest {
 protected:
@@ -80,6 +93,62 @@ protected:
         QFile file(QDir::current().filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // Lets the virtual clock run in plot ticks of 8 ms, each tick run as the drawing timer
+    // would run it while it is active.
+    void runTicks(std::int64_t microseconds) {
+        constexpr std::int64_t kTick = TPIDForm::kDrawingDelayMs * 1000;
+        for (std::int64_t elapsed = 0; elapsed < microseconds; elapsed += kTick) {
+            clock().advance(std::min(kTick, microseconds - elapsed));
+            if (pid->drawingTimer()->isActive()) {
+                pid->DrawingTimerTimer();
+            }
+        }
+    }
+    // One column of the dump, by its heading.
+    std::vector<double> dumpColumn(const char* heading) {
+        const QList<QByteArray> lines = fileBytes("DumpData.txt").split('\n');
+        std::vector<double> values;
+        if (lines.isEmpty()) {
+            return values;
+        }
+        const QList<QByteArray> headings = lines[0].simplified().split(' ');
+        qsizetype column = -1;
+        for (qsizetype i = 0; i + 1 < headings.size(); i += 2) {
+            if (headings[i] + " " + headings[i + 1] == heading) {
+                column = i / 2;
+            }
+        }
+        EXPECT_GE(column, 0) << heading;
+        for (qsizetype line = 1; line < lines.size() && column >= 0; ++line) {
+            const QList<QByteArray> fields = lines[line].simplified().split(' ');
+            if (fields.size() > column) {
+                values.push_back(fields[column].toDouble());
+            }
+        }
+        return values;
+    }
+    // A store of two samples of actual position and profile velocity, as a test leaves it.
+    void storeTwoSamples() {
+        pid->Store.start(0x01 | 0x10);
+        TSampleBlock& block = pid->Store.current();
+        block.Count = 2;
+        block.ActualPos = {100, -7};
+        block.ProfileVel = {0.5, -1.25};
+        pid->Store.closeCurrent();
+    }
+    // Pixels of the white text (light grey where smoothed) in the plot's columns [from, to).
+    int whitePixels(int from, int to) const {
+        const QImage& canvas = pid->plotBox()->canvas();
+        int count = 0;
+        for (int x = std::max(0, from); x < std::min(to, canvas.width()); ++x) {
+            for (int y = 0; y < canvas.height(); ++y) {
+                const QColor colour = canvas.pixelColor(x, y);
+                const bool grey = colour.red() == colour.green() && colour.green() == colour.blue();
+                count += grey && colour.red() > 100 ? 1 : 0;
+            }
+        }
+        return count;
+    }
     bool cpuIsRed() const {
         return child<QLabel>("Lb_Cpu")->styleSheet().contains("FF0000") &&
                !child<QLabel>("Img_CPUStrong")->isVisibleTo(pid);
@@ -100,13 +169,14 @@ TEST_F(PidFormTest, OpeningResetsAndSetsUpTheCardThenSendsTheDefaultGains) {
     pid->show();
     EXPECT_FALSE(form->statusFrame()->timer()->isActive());
     const std::vector<std::uint16_t> expected = {
-        fc::kReset,      fc::kEncSns,    fc::kLmtSns,     fc::kAxis1 + 1,  ac::kDrvRst,
-        ac::kSetIntrMsk, ac::kClrSts,    fc::kAxis1 + 2,  ac::kDrvRst,     ac::kSetIntrMsk,
-        ac::kClrSts,     fc::kAxis1 + 3, ac::kDrvRst,     ac::kSetIntrMsk, ac::kClrSts,
-        fc::kAxis1,      ac::kDrvRst,    ac::kSetIntrMsk, ac::kClrSts,     ac::kAuStpOn,
-        ac::kLmtsOn,     fc::kAxis1,     fc::kGetSts,     fc::kAxis1,      ac::kSetKp,
-        ac::kSetKi,      ac::kSetKd,     ac::kSetKaff,    ac::kSetKvff,    ac::kSetMtrBias,
-        ac::kSetILmt,    ac::kSetMtrLmt, ac::kSetPosErr,  ac::kUpdate,     ac::kAxisOn};
+        fc::kReset,      ac::kSetSmplTm,  fc::kEncSns,    fc::kLmtSns,     fc::kAxis1 + 1,
+        ac::kDrvRst,     ac::kSetIntrMsk, ac::kClrSts,    fc::kAxis1 + 2,  ac::kDrvRst,
+        ac::kSetIntrMsk, ac::kClrSts,     fc::kAxis1 + 3, ac::kDrvRst,     ac::kSetIntrMsk,
+        ac::kClrSts,     fc::kAxis1,      ac::kDrvRst,    ac::kSetIntrMsk, ac::kClrSts,
+        ac::kAuStpOn,    ac::kLmtsOn,     fc::kAxis1,     fc::kGetSts,     fc::kAxis1,
+        ac::kSetKp,      ac::kSetKi,      ac::kSetKd,     ac::kSetKaff,    ac::kSetKvff,
+        ac::kSetMtrBias, ac::kSetILmt,    ac::kSetMtrLmt, ac::kSetPosErr,  ac::kUpdate,
+        ac::kAxisOn};
     std::vector<std::uint16_t> codes;
     for (const auto& request : log().commands()) {
         if (request.code != fc::kReset || codes.empty()) {
@@ -114,6 +184,8 @@ TEST_F(PidFormTest, OpeningResetsAndSetsUpTheCardThenSendsTheDefaultGains) {
         }
     }
     EXPECT_EQ(codes, expected);
+    // The reset put the card back to its own cycle; the window's conversions use this one.
+    EXPECT_EQ(cycle(), 162);
     EXPECT_EQ(edit("Ed_Kp")->text(), "20");
     EXPECT_EQ(argumentsOf(ac::kSetKp), std::vector<std::int32_t>{20});
     EXPECT_TRUE(pid->PIDWrittenOk);
@@ -142,18 +214,43 @@ TEST_F(PidFormTest, GainsAreWrittenToTheChosenAxisAndReadBackAsUnsignedWords) {
     EXPECT_EQ(edit("Ed_Ki")->text(), "65535");
 }
 
-TEST_F(PidFormTest, AGainOutsideWhatAWordHoldsIsRefusedAndNothingIsSent) {
+TEST_F(PidFormTest, GainsTakeZeroTo32768AndTheBiasStopsAtThePositiveWord) {
     open();
-    for (const char* text : {"32768", "-1", "70000"}) {
+    setText("Ed_Kp", "32768");
+    setText("Ed_OutLmt", "32768");
+    dialogs.boxes.clear();
+    pid->Bt_WritePIDClick();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(pid->PIDWrittenOk);
+    EXPECT_EQ(card().firmware().storedValue(0, ac::kSetKp), 0x8000);
+    EXPECT_EQ(card().firmware().storedValue(0, ac::kSetMtrLmt), 0x8000);
+
+    struct Refused {
+        const char* field;
+        const char* text;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {"Ed_Kp", "32769", "Please input value between 0 and 32768"},
+        {"Ed_ILmt", "-1", "Please input value between 0 and 32768"},
+        {"Ed_ELmt", "70000", "Please input value between 0 and 32768"},
+        // 32768 would reach the card as the full negative bias.
+        {"Ed_Bias", "32768", "Please input value between 0 and 32767"},
+        {"Ed_Bias", "-1", "Please input value between 0 and 32767"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(std::string(r.field) + " " + r.text);
+        for (const GainDefault& gain : kGainDefaults) {
+            setText(gain.field, gain.text);
+        }
+        setText(r.field, r.text);
         dialogs.boxes.clear();
         log().clear();
-        setText("Ed_Kp", "20");
-        setText("Ed_Bias", text);
         pid->Bt_WritePIDClick();
-        ASSERT_EQ(dialogs.boxTexts(), QStringList{"Please input value between 0 and 32767"})
-            << text;
-        EXPECT_TRUE(log().commands().empty()) << text;
+        ASSERT_EQ(dialogs.boxTexts(), QStringList{r.message});
+        EXPECT_TRUE(log().commands().empty());
         EXPECT_FALSE(pid->PIDWrittenOk);
+        EXPECT_TRUE(edit(r.field)->hasFocus() || !pid->isActiveWindow());
     }
     setText("Ed_Bias", "x");
     dialogs.boxes.clear();
@@ -346,6 +443,110 @@ TEST_F(PidFormTest, TheSineRunsCirclesOfItsTravelInCoordinateMode) {
     EXPECT_LE(position, pid->TravelPulses + 20);
 }
 
+TEST_F(PidFormTest, TheCoordinateModeTestsRunAtTheVelocityEntered) {
+    // The move that opens the list carries the test's path velocity and acceleration; the
+    // lines and arcs after it run at them: 50 mm/s and 60 mm/s are 0.81 and 0.972 pulses
+    // per 162 µs cycle at 100 pulses per millimetre.
+    struct Case {
+        int page;
+        double amplitude;
+    };
+    const Case cases[] = {{0, 0.81}, {3, 0.972}};
+    useTemporaryDirectory();
+    open();
+    child<QCheckBox>("Cb_CrdMtn")->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        page(c.page);
+        pid->btnRunClick();
+        ASSERT_TRUE(pid->drawingTimer()->isActive());
+        runTicks(6'000'000);
+        pid->Bt_TestMtnStopClick();
+        pid->FlatButton1Click();
+        const std::vector<double> velocities = dumpColumn("Profile Vel");
+        ASSERT_GT(velocities.size(), 37000u); // 6 s of 162 µs cycles
+        const auto [lowest, highest] = std::minmax_element(velocities.begin(), velocities.end());
+        EXPECT_LE(*highest, c.amplitude + 1e-3);
+        EXPECT_GE(*highest, c.amplitude - 1e-3);
+        EXPECT_GE(*lowest, -c.amplitude - 1e-3);
+        EXPECT_LE(*lowest, -c.amplitude + 1e-3);
+        runCycles(20000); // the stop runs out before the next test maps the axis
+    }
+}
+
+TEST_F(PidFormTest, TheDefaultSingleStepReachesItsTravelOnTheConfiguredCycle) {
+    open();
+    page(4);
+    pid->Bt_Singletest4Click();
+    ASSERT_EQ(pid->TravelPulses, 2000);
+    ASSERT_EQ(pid->stopTimer()->interval(), 500);
+    runTicks(50'000);
+    firstTick(); // MtnTimer at 50 ms starts the step
+    runTicks(450'000);
+    pid->StopTimerTimer(); // StopTimer at 500 ms
+    // One sample per servo cycle: the samples' count gives the cycle the card ran.
+    const double sampleTime = form->session().currentCardConfig().SampleTime;
+    EXPECT_NEAR(static_cast<double>(pid->Store.heldSamples()), 500'000 / sampleTime, 2.0);
+    int index = 0;
+    const TSampleBlock* last = pid->Store.find(pid->Store.heldSamples(), index);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->value(kProfilePos, index), 2000.0);
+    EXPECT_NEAR(last->value(kActualPos, index), 2000.0, 2.0);
+}
+
+TEST_F(PidFormTest, AnAxisThatGoesIntoAlarmEndsTheTestWithTheAlarmWarning) {
+    struct Case {
+        const char* name;
+        int page;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"trapezoid", 0, [this] { pid->btnRunClick(); }},
+        {"sine", 3, [this] { pid->btnRunClick(); }},
+        {"position step", 4, [this] { pid->Bt_Singletest4Click(); }},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setText("Ed_ELmt", "1"); // a position-error limit every motion exceeds
+        pid->Bt_WritePIDClick();
+        ASSERT_TRUE(pid->PIDWrittenOk);
+        page(c.page);
+        dialogs.boxes.clear();
+        c.start();
+        ASSERT_TRUE(pid->drawingTimer()->isActive());
+        firstTick();
+        runTicks(300'000);
+        EXPECT_EQ(dialogs.boxTexts(),
+                  QStringList{"Currently there is(are) axis(axes) in servo alarm, clear "
+                              "it(them), or axis(axes) will not run"});
+        EXPECT_FALSE(pid->drawingTimer()->isActive());
+        EXPECT_FALSE(pid->mtnTimer()->isActive());
+        EXPECT_FALSE(pid->stopTimer()->isActive());
+        EXPECT_TRUE(child<QPushButton>("btnRun")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>("Bt_TestMtnStop")->isEnabled());
+        setText("Ed_ELmt", "32767");
+        pid->Bt_WritePIDClick();
+    }
+}
+
+TEST_F(PidFormTest, TheStopButtonEndsTheStepAtOnce) {
+    open();
+    page(4);
+    setText("Ed_Vel5", "5"); // 20 mm take 4 s
+    pid->Bt_Singletest4Click();
+    firstTick();
+    runCycles(600);
+    log().clear();
+    child<QPushButton>("Bt_TestMtnStop")->click();
+    EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
+    EXPECT_TRUE(child<QPushButton>("Bt_XInc")->isEnabled());
+    runCycles(200);
+    std::uint16_t status = 0;
+    ASSERT_EQ(QX_GetSts(&status), crOk);
+    EXPECT_EQ(status & stsInMtn, 0) << "the axis stands before StopTimer would fire";
+}
+
 TEST_F(PidFormTest, TheContinuousButtonOnTheStepPageDoesNothing) {
     open();
     page(4);
@@ -355,17 +556,58 @@ TEST_F(PidFormTest, TheContinuousButtonOnTheStepPageDoesNothing) {
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(PidFormTest, StoppingAnSCurveDeceleratesWithItsOwnAcceleration) {
+TEST_F(PidFormTest, AnSCurveStopSendsTheAccelerationOfAnEarlierTestAndStillStops) {
     open();
-    page(2);
-    pid->btnRunClick();
-    firstTick();
-    log().clear();
-    pid->Bt_TestMtnStopClick();
-    const double ownAcceleration = 2000.0 * 100.0 * 162.0 * 162.0 * 1e-12;
-    EXPECT_EQ(argumentsOf(ac::kSetAcc), std::vector<std::int32_t>{fixedPoint(ownAcceleration / 5)});
+    const auto stopSCurveAfter = [this](std::int64_t cycles) {
+        page(2);
+        pid->btnRunClick();
+        firstTick();
+        runCycles(cycles);
+        log().clear();
+        pid->Bt_TestMtnStopClick();
+    };
+    const auto axisAtRestWithin = [this](std::int64_t cycles) {
+        runCycles(cycles);
+        std::uint16_t status = 0;
+        EXPECT_EQ(QX_GetSts(&status), crOk);
+        return (status & stsInMtn) == 0;
+    };
+    // No test set TestAcc yet: 0 goes to the card, whose S-curve stop runs on its own
+    // maximum acceleration all the same.
+    stopSCurveAfter(2000);
+    EXPECT_EQ(argumentsOf(ac::kSetAcc), std::vector<std::int32_t>{0});
     EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
+    EXPECT_TRUE(axisAtRestWithin(20000));
     EXPECT_TRUE(child<QPushButton>("btnRun")->isEnabled());
+
+    // After a triangle, its acceleration divided by five.
+    page(1);
+    pid->btnRunClick();
+    pid->Bt_TestMtnStopClick();
+    const double triangleAcceleration = 200.0 * 100.0 * 162.0 * 162.0 * 1e-12;
+    EXPECT_NEAR(pid->TestAcc, triangleAcceleration, 1e-15);
+    stopSCurveAfter(2000);
+    EXPECT_EQ(argumentsOf(ac::kSetAcc),
+              std::vector<std::int32_t>{fixedPoint(triangleAcceleration / 5)});
+    EXPECT_TRUE(axisAtRestWithin(20000));
+}
+
+TEST_F(PidFormTest, TheTriangleVelocityWarningHasAYesButton) {
+    open();
+    setText("Ed_Acc2", "1000"); // 0.25 s × 1000 mm/s² > 100 mm/s
+    page(1);
+    const std::function<void()> starts[] = {[this] { pid->btnRunClick(); },
+                                            [this] { pid->Bt_SingleTest2Click(); }};
+    for (const auto& start : starts) {
+        dialogs.boxes.clear();
+        start();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text,
+                  "With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of "
+                  "this axis, change the Acc/CycleTime");
+        EXPECT_EQ(dialogs.boxes[0].flags, qxplatform::kMbYes | qxplatform::kMbIconWarning);
+        EXPECT_FALSE(pid->mtnTimer()->isActive());
+    }
 }
 
 TEST_F(PidFormTest, TheStopButtonStopsTheSingleStepTestAlsoInCoordinateMode) {
@@ -384,16 +626,17 @@ TEST_F(PidFormTest, TheStopButtonStopsTheSingleStepTestAlsoInCoordinateMode) {
     EXPECT_EQ(status & stsInMtn, 0);
 }
 
-TEST_F(PidFormTest, AJerkTheCardRefusesIsReportedAndNothingStarts) {
+TEST_F(PidFormTest, AJerkTheCardRefusesLeavesTheSCurveRunningAsSent) {
     open();
     page(2);
     card().faults().refusedCodes.insert(ac::kSetJerk);
+    dialogs.boxes.clear();
     log().clear();
     pid->btnRunClick();
-    EXPECT_EQ(dialogs.boxTexts().last(), "The card refused the jerk; the test is not started");
-    EXPECT_TRUE(argumentsOf(ac::kSetVel).empty());
-    EXPECT_FALSE(pid->mtnTimer()->isActive());
-    EXPECT_TRUE(child<QPushButton>("btnRun")->isEnabled());
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(argumentsOf(ac::kSetVel).size(), 1u);
+    EXPECT_TRUE(pid->mtnTimer()->isActive());
+    EXPECT_FALSE(child<QPushButton>("btnRun")->isEnabled());
 }
 
 TEST_F(PidFormTest, WithoutASignalNoTestStarts) {
@@ -438,15 +681,10 @@ TEST_F(PidFormTest, ATickStoresEverySampleDrawsEveryFourthAndTurnsRedAbove80) {
 TEST_F(PidFormTest, ADumpWritesTheSampledColumnsWithCrLfAndEmptiesTheStore) {
     useTemporaryDirectory();
     open();
-    pid->Store.start(0x01 | 0x10); // actual position, profile velocity
-    TSampleBlock& block = pid->Store.current();
-    block.Count = 2;
-    block.ActualPos = {100, -7};
-    block.ProfileVel = {0.5, -1.25};
-    pid->Store.closeCurrent();
-    // The boxes as they are now do not matter: the dump follows what was sampled.
-    child<QCheckBox>("Cb_APos")->setChecked(false);
-    child<QCheckBox>("Cb_AErr")->setChecked(true);
+    storeTwoSamples();
+    for (const char* name : {"Cb_AVel", "Cb_PPos"}) {
+        child<QCheckBox>(name)->setChecked(false);
+    }
     pid->FlatButton1Click();
     const QByteArray expected("     Actual Pos     Profile Vel \r\n"
                               "     100     0.5000 \r\n"
@@ -457,6 +695,38 @@ TEST_F(PidFormTest, ADumpWritesTheSampledColumnsWithCrLfAndEmptiesTheStore) {
     pid->FlatButton1Click();
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(fileBytes("DumpData.txt"), expected); // the second dump wrote nothing
+}
+
+TEST_F(PidFormTest, TheDumpsColumnsAreTheTickedBoxesOfTheSignalsSampled) {
+    useTemporaryDirectory();
+    open();
+    struct Case {
+        const char* name;
+        std::vector<const char*> ticked;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        // A box unticked after the test leaves its column out.
+        {"profile velocity unticked", {"Cb_APos"}, "     Actual Pos \r\n     100 \r\n     -7 \r\n"},
+        // A box ticked after the test has no samples: no column of meaningless values.
+        {"error ticked",
+         {"Cb_APos", "Cb_AErr", "Cb_PVel"},
+         "     Actual Pos     Profile Vel \r\n     100     0.5000 \r\n     -7     -1.2500 \r\n"},
+        {"none ticked", {}, " \r\n \r\n \r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeTwoSamples();
+        for (const char* name :
+             {"Cb_APos", "Cb_AVel", "Cb_AErr", "Cb_PPos", "Cb_PVel", "Cb_PAcc"}) {
+            child<QCheckBox>(name)->setChecked(false);
+        }
+        for (const char* name : c.ticked) {
+            child<QCheckBox>(name)->setChecked(true);
+        }
+        pid->FlatButton1Click();
+        EXPECT_EQ(fileBytes("DumpData.txt"), c.expected);
+    }
 }
 
 TEST_F(PidFormTest, ADumpThatCannotBeWrittenSaysSoAndKeepsTheSamples) {
@@ -514,11 +784,35 @@ TEST_F(PidFormTest, TheCursorReadsTheSampleAtItsColumnAndShowsOnlyCaptionsBeyond
     pid->StopTimerTimer();
     pid->PB1MouseDown(10);
     EXPECT_EQ(pid->plotBox()->canvas().pixelColor(10, 2), QColor(Qt::yellow));
-    // Sample 40 lies in the store; column 3000 lies far beyond it.
     int index = 0;
     EXPECT_NE(pid->Store.find(40, index), nullptr);
-    pid->PB1MouseDown(pid->plotBox()->width() - 1);
-    EXPECT_EQ(pid->Store.find(4 * (pid->plotBox()->width() - 1), index), nullptr);
+    // Right of the last drawn column there is nothing to read: the line, and no captions.
+    const int beyond = pid->PlotColumn + 20;
+    ASSERT_EQ(pid->Store.find(4 * beyond, index), nullptr);
+    pid->Bt_DisplayClrClick();
+    pid->PB1MouseDown(beyond);
+    EXPECT_EQ(pid->plotBox()->canvas().pixelColor(beyond, 2), QColor(Qt::yellow));
+    EXPECT_EQ(whitePixels(0, pid->plotBox()->width()), 0);
+}
+
+TEST_F(PidFormTest, TheCursorTextNearTheRightEdgeStandsLeftOfTheLine) {
+    open();
+    page(4);
+    child<QComboBox>("Cb_DisplaySpeed")->setCurrentIndex(0); // one column per sample
+    pid->Bt_Singletest4Click();
+    firstTick();
+    const int width = pid->plotBox()->width();
+    while (pid->PlotColumn < width) {
+        runCycles(40);
+        pid->DrawingTimerTimer();
+    }
+    pid->StopTimerTimer();
+    const int x = width - 3;
+    int index = 0;
+    ASSERT_NE(pid->Store.find(x, index), nullptr);
+    pid->PB1MouseDown(x);
+    EXPECT_GT(whitePixels(0, x), 0);
+    EXPECT_EQ(whitePixels(x, width), 0);
 }
 
 TEST_F(PidFormTest, APositionTraceWithEqualBoundsIsDrawnOnTheBaseline) {
@@ -552,6 +846,7 @@ TEST_F(PidFormTest, TheStoreDropsItsOldestBlocksBeyondItsBoundWithANote) {
 TEST_F(PidFormTest, TheRecorderNeverStartsAMotionBeyondTheTravelLimits) {
     open();
     pid->Button1Click();
+    EXPECT_EQ(cycle(), 162) << "the recorder's reset leaves the configured cycle";
     EXPECT_EQ(dialogs.boxTexts().last(),
               "According to the current motion parameters, S will exceed the limit");
     EXPECT_TRUE(pid->recorderTimer()->isActive());

@@ -179,10 +179,28 @@ TEST_F(XYTableConfigTest, AMissingFileGetsTheStarterTableAndAnExistingOneIsLeftA
     }
     EXPECT_TRUE(dialogs.boxTexts().isEmpty());
 
-    // A file of the operator's own, even one without the table's geometry, stays as it is.
-    writeTable("[Initial]\r\nCard Type=2\r\n");
+    // A file with a map of its own stays as it is, however few sections and keys it holds.
+    writeTable("[Map Axes]\r\nx=1\r\n[Initial]\r\nCard Type=2\r\n");
     ASSERT_TRUE(CreateStarterXYTableIni(records.get()));
-    EXPECT_EQ(home.read("XYTable.ini"), "[Initial]\r\nCard Type=2\r\n");
+    EXPECT_EQ(home.read("XYTable.ini"), "[Map Axes]\r\nx=1\r\n[Initial]\r\nCard Type=2\r\n");
+}
+
+TEST_F(XYTableConfigTest, AFileWithoutTheTablesMapGetsTheStarterSectionsAndKeepsItsOwn) {
+    // What a host's failed start could leave: a reference point and nothing else.
+    writeTable("[Reference Point]\r\nx=7\r\ny=0\r\nz=0\r\n[Initial]\r\nCard Type=2\r\n");
+    ASSERT_TRUE(CreateStarterXYTableIni(records.get()));
+    const std::string text = home.read("XYTable.ini");
+    EXPECT_EQ(
+        text.rfind("[Reference Point]\r\nx=7\r\ny=0\r\nz=0\r\n[Initial]\r\nCard Type=2\r\n", 0), 0u)
+        << "the file's own sections stay first and as they were";
+    for (const char* key : {"[Map Axes]\r\nx=1\r\ny=2\r\nz=3", "[Axis 1]\r\nEquivalent=0.01",
+                            "[Default Parameters]\r\nRapid Speed=3000"}) {
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(text.find("Limit Sense"), std::string::npos) << "no key added to [Initial]";
+    const TXYTableConfig& config = loaded();
+    EXPECT_EQ(config.CardType, 2);
+    EXPECT_EQ(config.MapA, 100.0);
 }
 
 TEST_F(XYTableConfigTest, AStarterThatCannotBeWrittenSaysSoAndLeavesNoFile) {

@@ -1,9 +1,11 @@
 # Installs the build into a fresh prefix, checks that everything a user looks for is in its
-# place, then builds the C host of host/ against the installed libraries twice, with the flags
-# pkg-config gives and as a CMake project through find_package, and runs both on the simulated
-# card with KELMOR_HOME in a temporary directory.
-# Set by the test: BUILD_DIR, WORK_DIR, HOST_DIR, LIBDIR, C_COMPILER, C_FLAGS (a list),
-# GENERATOR.
+# place and that the desktop entries start the installed programs, then builds the C host of
+# host/ against the installed libraries twice, with the flags pkg-config gives (and the
+# README's run path) and as a CMake project through find_package, and runs both on the
+# simulated card with KELMOR_HOME in a fresh directory: first without settings, then with the
+# smallest "XYTable.ini" the README shows.
+# Set by the test: SOURCE_DIR, BUILD_DIR, WORK_DIR, HOST_DIR, LIBDIR, C_COMPILER, C_FLAGS (a
+# list), GENERATOR.
 cmake_minimum_required(VERSION 3.25)
 
 function(run_checked)
@@ -20,10 +22,17 @@ set(prefix ${WORK_DIR}/prefix)
 set(home ${WORK_DIR}/home)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${home})
-# The table's settings: X and Y on card axes 1 and 2.
-file(WRITE ${home}/XYTable.ini "[Default Parameters]\r\nRapid Speed=3000\r\nServo Cycle=200\r\n"
-  "[Initial]\r\nMotion Acceleration=60000\r\n[Map Axes]\r\nx=1\r\ny=2\r\n"
-  "[Axis 1]\r\nEquivalent=0.01\r\nMap_a=100\r\n[Axis 2]\r\nEquivalent=0.01\r\nMap_b=100\r\n")
+
+# The README's smallest "XYTable.ini": the indented block that begins with its first section.
+file(READ ${SOURCE_DIR}/README.md readme)
+string(FIND "${readme}" "\n    [Default Parameters]\n" table_start)
+if(table_start LESS 0)
+  message(FATAL_ERROR "the README shows no XYTable.ini")
+endif()
+string(SUBSTRING "${readme}" ${table_start} -1 readme_tail)
+string(REGEX MATCH "(\n    [^\n]+)+" readme_table "${readme_tail}")
+string(REPLACE "\n    " "\n" readme_table "${readme_table}")
+string(STRIP "${readme_table}" readme_table)
 
 run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
@@ -52,17 +61,57 @@ foreach(program kelmor kelmor-zh)
       message(FATAL_ERROR "${program} does not find the installed lib${library}:\n${run_output}")
     endif()
   endforeach()
-  run_checked(desktop-file-validate ${prefix}/share/applications/${program}.desktop)
+  # The entry names the installed program by its full path and starts it: still running
+  # after a few seconds on the offscreen platform, with its settings directory made.
+  set(entry ${prefix}/share/applications/${program}.desktop)
+  run_checked(desktop-file-validate ${entry})
+  file(STRINGS ${entry} exec_line REGEX "^Exec=")
+  if(NOT exec_line MATCHES "^Exec=sh -c \"(.*)\"$")
+    message(FATAL_ERROR "${program}.desktop: unexpected ${exec_line}")
+  endif()
+  set(command "${CMAKE_MATCH_1}")
+  # The desktop file's string escapes, then those of its quoted argument.
+  string(REPLACE "\\\\" "\\" command "${command}")
+  string(REPLACE "\\\"" "\"" command "${command}")
+  string(REPLACE "\\$" "$" command "${command}")
+  if(NOT command MATCHES "exec \"${prefix}/bin/${program}\"$")
+    message(FATAL_ERROR "${program}.desktop does not run ${prefix}/bin/${program}: ${command}")
+  endif()
+  set(desktop_home ${WORK_DIR}/desktop-${program})
+  file(MAKE_DIRECTORY ${desktop_home})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_CONFIG_HOME --unset=KELMOR_HOME
+    HOME=${desktop_home} QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+    sh -c "${command}" TIMEOUT 5 RESULT_VARIABLE started OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors)
+  if(NOT started MATCHES "timeout" OR NOT IS_DIRECTORY ${desktop_home}/.config/kelmor)
+    message(FATAL_ERROR "${program}.desktop did not start the program (${started}):\n"
+      "${output}\n${errors}")
+  endif()
 endforeach()
 
 # Through pkg-config: the headers compile as strict C, the host links by the module names.
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
 run_checked(pkg-config --cflags --libs palvane qx820)
 separate_arguments(package_flags UNIX_COMMAND "${run_output}")
+# The README's line for a prefix outside the loader's path: the library directory as run path.
+run_checked(pkg-config --variable=libdir palvane)
+string(STRIP "${run_output}" package_libdir)
 run_checked(${C_COMPILER} -std=c11 -Wall -Wextra -Wpedantic -Werror ${C_FLAGS}
-  ${HOST_DIR}/card_host.c ${package_flags} -o ${WORK_DIR}/card_host_pkgconfig)
-run_checked(${CMAKE_COMMAND} -E env KELMOR_HOME=${home}
-  LD_LIBRARY_PATH=${prefix}/${LIBDIR} ${WORK_DIR}/card_host_pkgconfig)
+  ${HOST_DIR}/card_host.c ${package_flags} -Wl,-rpath,${package_libdir}
+  -o ${WORK_DIR}/card_host_pkgconfig)
+
+# On a fresh settings directory the library says which file and key it lacks, the host fails,
+# and no settings file is left behind.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env KELMOR_HOME=${home}
+  ${WORK_DIR}/card_host_pkgconfig RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(status EQUAL 0 OR NOT errors MATCHES "XYTable.ini" OR EXISTS ${home}/XYTable.ini)
+  message(FATAL_ERROR "a host without settings (${status}):\n${errors}")
+endif()
+
+# With the README's table it runs its program to M30.
+file(WRITE ${home}/XYTable.ini "${readme_table}\n")
+run_checked(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH KELMOR_HOME=${home}
+  ${WORK_DIR}/card_host_pkgconfig)
 message(STATUS "pkg-config host: ${run_output}")
 
 # Through find_package: the installed package files give the targets with their headers.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace nctest;
@@ -134,6 +136,22 @@ TEST_F(LifecycleTest, AMisconfiguredTableAxisIsReportedBeforeAnythingIsSent) {
         EXPECT_EQ(boxes[0].caption, "Palvane");
         EXPECT_TRUE(loggedCodes().empty()) << c.fragment;
     }
+}
+
+TEST_F(LifecycleTest, OnAFreshDirectoryNothingWritesASettingsFile) {
+    // No "XYTable.ini": QXInit names the file and the key it lacks, and neither it nor the
+    // pre-compilation that fails after it leaves a settings file behind.
+    QXInit();
+    EXPECT_EQ(runState().Initialized, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("XYTable.ini中[Map Axes]的x=0"), std::string::npos)
+        << boxes[0].text;
+    const std::string program = writeProgram("part.nc", "N1 G01 X1 F600\nM30\n");
+    EXPECT_EQ(PreCompile(program.c_str(), 1), 0);
+    FreeNodes();
+    QXFinal(1);
+    const std::vector<std::string> entries = dir.entries();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "XYTable.ini"), 0);
 }
 
 TEST_F(LifecycleTest, AnUnsetAAxisAndAnUnmappedZAreNotUsed) {

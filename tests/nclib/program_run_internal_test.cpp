@@ -73,6 +73,34 @@ TEST_F(ProgramRun, LinesAndArcsRunToTheirEndPointsAtTheirSpeeds) {
         << "a block without motion logs the last target again";
 }
 
+TEST_F(ProgramRun, EveryCuttingBlockAfterARapidOrTheRunsFirstMoveRunsAtItsOwnFeed) {
+    // The run's first move and every rapid leave their own velocity on the card; the cutting
+    // block after them must send its feed again.
+    constexpr double kF600 = 600.0 * kServoCycleMicroseconds / 60'000'000.0;
+    struct Case {
+        const char* program;
+        std::uint16_t cuttingSegment;
+        double x;
+    };
+    const Case cases[] = {
+        {"G90G00X10Y0Z0\nG01X20F600\nM30\n", 2, 20.0},
+        {"G90G01X10Y0Z0F600\nM30\n", 1, 10.0},
+        {"G90G01X5Y0Z0F600\nG00X10\nG01X20\nM30\n", 3, 20.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        segments.clear();
+        prepare(c.program);
+        EXPECT_EQ(runProgram().back(), 0);
+        runCardToRest();
+        ASSERT_TRUE(segments.count(c.cuttingSegment));
+        const nctest::SegmentTrace& cutting = segments[c.cuttingSegment];
+        EXPECT_NEAR(cutting.maxVelocity, kF600, kF600 * 1e-6);
+        EXPECT_NEAR(cutting.lastPoint[0], c.x, 1e-6);
+        FreeNodes();
+    }
+}
+
 TEST_F(ProgramRun, BothArcFormsTurnAsProgrammed) {
     // Half circles from left to right: G02 passes over the top, G03 under the bottom.
     prepare("G90G01X10Y0F6000\nG02X20Y0R5\nG02X30Y0I5J0\nG03X40Y0R5\nG03X50Y0I5J0\nM30\n");

@@ -25,7 +25,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultAnswerCase{kMbYesNo | kMbDefaultButton2, kIdNo},
                       DefaultAnswerCase{kMbYesNoCancel | kMbDefaultButton3, kIdCancel},
                       DefaultAnswerCase{kMbAbortRetryIgnore | kMbDefaultButton2, kIdRetry},
-                      DefaultAnswerCase{kMbRetryCancel, kIdRetry}));
+                      DefaultAnswerCase{kMbRetryCancel, kIdRetry},
+                      DefaultAnswerCase{kMbYes | kMbIconWarning, kIdYes}));
 
 TEST(MessageHooksTest, AnInstalledHostAnswersAndCanBeRemoved) {
     std::string shownText;

@@ -79,7 +79,6 @@ private:
     void applyPoint(const ParsedRequest& request);
     PathSegment buildSegment(const ParsedRequest& request, const CoordinatePoint& start);
     CoordinatePoint nextListStart();
-    void restoreAfterMove();
     bool motionActive() const { return source_ != Source::None; }
     bool listPending() const { return heldSegment_.has_value() || !list_.empty(); }
     void startMotion();
@@ -112,9 +111,6 @@ private:
     std::array<double, 4> coordinateLimits_{};
     double pathVelocity_ = 0.0;
     double pathAcceleration_ = 0.0;
-    // What a move's own velocity and acceleration replaced, given back after the move.
-    double velocityBeforeChange_ = 0.0;
-    double accelerationBeforeChange_ = 0.0;
     bool listInputOpen_ = false;
     bool listStarted_ = false;
     bool stopRequested_ = false;

@@ -17,6 +17,8 @@ enum MessageBoxFlags : unsigned {
     kMbYesNoCancel = 0x3,
     kMbYesNo = 0x4,
     kMbRetryCancel = 0x5,
+    // A single Yes button (no Windows value of its own; warnings that offer only "Yes").
+    kMbYes = 0x8,
     kMbButtonsMask = 0xF,
     kMbIconError = 0x10,
     kMbIconQuestion = 0x20,
