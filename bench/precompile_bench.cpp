@@ -1,5 +1,5 @@
 // Pre-compiling a generated program of 1,000,000 blocks (lines, arcs, feeds), from memory and
-// from its file, inside the library (first_precompile_bench.cpp measures the export in fresh
+// from its file, inside the library (ready_program_bench.cpp measures the exports in fresh
 // processes). Goals: at least 10 million blocks per second and at most 256 bytes per block
 // held by the block list. The warm cases pre-compile once before measuring, as a host does
 // for every run after its first; the cold case gives every list memory new to the process.
