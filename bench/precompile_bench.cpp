@@ -125,6 +125,26 @@ void PreCompileFromFile(benchmark::State& state) {
 }
 BENCHMARK(PreCompileFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Normalising the program's text alone, by each tier as the fastest (0 the byte shuffle, 1 eight
+// bytes at a time, 2 one byte at a time): what each tier gains over the next.
+void NormalizeProgramText(benchmark::State& state) {
+    const auto fastest = static_cast<palvane::NormalizeTier>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        palvane::ProgramBytes contents = copyOfProgram();
+        state.ResumeTiming();
+        const palvane::ProgramText text =
+            palvane::ProgramText::normalize(std::move(contents), fastest);
+        if (text.lineCount() != kBlocks) {
+            state.SkipWithError("wrong number of lines");
+            break;
+        }
+    }
+    state.counters["bytes_per_second"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * program().size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(NormalizeProgramText)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();
