@@ -151,18 +151,8 @@ void setError(NCRunState& state, std::uint8_t code, std::int32_t line);
 void setError(NCRunState& state, std::uint8_t code, std::int32_t line, const char* text);
 
 // The card axis (1 to 4) carrying a table axis, or 0 when the map names none or an invalid one.
-inline int mappedCardAxis(const NCRunState& state, int tableAxis) {
-    if (tableAxis < 0 || tableAxis >= kTableAxisCount) {
-        return 0;
-    }
-    const int axis = state.TableAxisMap[static_cast<std::size_t>(tableAxis)];
-    return axis >= 1 && axis <= kCardAxisCount ? axis : 0;
-}
+int mappedCardAxis(const NCRunState& state, int tableAxis);
 // The pulse equivalent of a card axis (1 to 4), or 0.0 for any other number.
-inline double equivalentOf(const NCRunState& state, int cardAxis) {
-    return cardAxis >= 1 && cardAxis <= kCardAxisCount
-               ? state.AxisEquivalent[static_cast<std::size_t>(cardAxis - 1)]
-               : 0.0;
-}
+double equivalentOf(const NCRunState& state, int cardAxis);
 
 } // namespace palvane
