@@ -207,7 +207,7 @@ extern "C" {
 namespace {
 
 void initialize(NCRunState& state) {
-    state.IniFileName = qxplatform::programFilePath(kIniFileName);
+    state.IniFileName = qxplatform::programFilePath(std::string(kIniFileName));
     state.BlocksFileName = qxplatform::programFilePath(kBlocksFileName);
     const SettingsReader settings(state.IniFileName);
     ReadMotionDefaults(state, settings);

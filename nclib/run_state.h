@@ -5,15 +5,17 @@
 #include "block_store.h"
 #include "palvane.h"
 #include "prog.h"
+#include "xytable_keys.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace palvane {
 
-inline constexpr const char* kIniFileName = "XYTable.ini";
+inline constexpr std::string_view kIniFileName = xytable_ini::kFileName;
 inline constexpr const char* kBlocksFileName = "Blocks.txt";
 // The caption of the library's message boxes.
 inline constexpr const char* kLibraryCaption = "Palvane";
@@ -54,7 +56,7 @@ struct TMotionRequest {
 using Position = std::array<double, kTableAxisCount>;
 
 struct NCRunState {
-    std::string IniFileName = kIniFileName;
+    std::string IniFileName{kIniFileName};
     std::string BlocksFileName = kBlocksFileName;
     std::uint8_t BlocksFileFree = 1;
 
