@@ -1,5 +1,5 @@
 // Pre-compiling a generated program of 1,000,000 blocks (lines, arcs, feeds), from memory and
-// from its file, inside the library (first_precompile_bench.cpp measures the export in fresh
+// from its file, inside the library (ready_program_bench.cpp measures the exports in fresh
 // processes). Goals: at least 10 million blocks per second and at most 256 bytes per block
 // held by the block list. The warm cases pre-compile once before measuring, as a host does
 // for every run after its first; the cold case gives every list memory new to the process.
@@ -124,6 +124,26 @@ void PreCompileFromFile(benchmark::State& state) {
     std::remove(path);
 }
 BENCHMARK(PreCompileFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Normalising the program's text alone, by each tier as the fastest (0 the byte shuffle, 1 eight
+// bytes at a time, 2 one byte at a time): what each tier gains over the next.
+void NormalizeProgramText(benchmark::State& state) {
+    const auto fastest = static_cast<palvane::NormalizeTier>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        palvane::ProgramBytes contents = copyOfProgram();
+        state.ResumeTiming();
+        const palvane::ProgramText text =
+            palvane::ProgramText::normalize(std::move(contents), fastest);
+        if (text.lineCount() != kBlocks) {
+            state.SkipWithError("wrong number of lines");
+            break;
+        }
+    }
+    state.counters["bytes_per_second"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * program().size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(NormalizeProgramText)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The scale benchmarks: a program of ten million blocks (QX_BENCH_BLOCKS) pre-compiled through
-# the export in fresh processes, and run in simulation mode with "Blocks.txt" written. Each
-# prints its rate and the peak memory of its process (peak_MB). Goals: the rates of the
-# million-block benchmarks, within the machine's 24 GiB. Not part of the test command, for
+# The scale benchmarks: a program of ten million blocks (QX_BENCH_BLOCKS) readied through the
+# exports in fresh processes (QXInit and PreCompile), and run in simulation mode with
+# "Blocks.txt" written. Each prints its rate and its memory (peak bytes per block, peak_MB).
+# Goals: those of the million-block benchmarks, within the machine's 24 GiB. Not part of the test command, for
 # its size and time; run it on a Release build:
 #   bash bench/scale_run.sh [build directory, default build-bench]
 set -euo pipefail
@@ -14,5 +14,5 @@ if [ ! -x "$build/bin/bench_nc_run" ]; then
 fi
 export QX_BENCH_BLOCKS=${QX_BENCH_BLOCKS:-10000000}
 echo "== ${QX_BENCH_BLOCKS} blocks"
-"$build/bin/bench_first_precompile"
+"$build/bin/bench_ready_program"
 "$build/bin/bench_nc_run"

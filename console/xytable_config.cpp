@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <string>
+#include <string_view>
 
 // The starter settings are compiled into the program's static library, whose resource
 // initialiser the linker drops unless something calls it; it must stand outside any namespace.
@@ -21,12 +22,6 @@ static void registerStarterSettings() {
 }
 
 namespace kelmor {
-
-namespace xytable_ini {
-std::string axisSection(int cardAxis) {
-    return "Axis " + std::to_string(cardAxis);
-}
-} // namespace xytable_ini
 
 namespace {
 
@@ -41,17 +36,18 @@ public:
     explicit TableSettingsReader(qxplatform::IniDocument document)
         : document_(std::move(document)) {}
 
-    std::int32_t integer(const std::string& section, const char* key, std::int32_t fallback) const {
+    std::int32_t integer(std::string_view section, std::string_view key,
+                         std::int32_t fallback) const {
         const auto text = document_.value(section, key);
         return text ? qxplatform::parseInteger(*text).value_or(fallback) : fallback;
     }
-    double real(const std::string& section, const char* key, double fallback) const {
+    double real(std::string_view section, std::string_view key, double fallback) const {
         const auto text = document_.value(section, key);
         return text ? qxplatform::parseReal(*text).value_or(fallback) : fallback;
     }
     // An 8-bit or 16-bit field keeps the low bits of what the file holds.
     template <typename Narrow>
-    Narrow narrow(const std::string& section, const char* key, Narrow fallback) const {
+    Narrow narrow(std::string_view section, std::string_view key, Narrow fallback) const {
         return static_cast<Narrow>(integer(section, key, fallback));
     }
 
@@ -89,7 +85,8 @@ void loadAxis(const TableSettingsReader& settings, int cardAxis, TXYTableAxisRec
 } // namespace
 
 QString xyTableIniPath(const Session& session) {
-    return session.IniDir + keys::kFileName;
+    return session.IniDir + QString::fromUtf8(keys::kFileName.data(),
+                                              static_cast<qsizetype>(keys::kFileName.size()));
 }
 
 void LoadXYTableConfig(Session& session) {

@@ -6,6 +6,8 @@
 
 #include "card_records.h"
 
+#include "xytable_keys.h"
+
 #include <QString>
 
 #include <array>
@@ -21,44 +23,8 @@ namespace kelmor {
 
 class Session;
 
-// Section and key names of "XYTable.ini" that the operator program reads and writes.
-namespace xytable_ini {
-inline constexpr const char* kFileName = "XYTable.ini";
-
-inline constexpr const char* kInitial = "Initial";
-inline constexpr const char* kLimitSense = "Limit Sense";
-inline constexpr const char* kEncoderSense = "Encoder Sense";
-inline constexpr const char* kCardType = "Card Type";
-inline constexpr const char* kAddress = "Address";
-inline constexpr const char* kIrq = "Irq";
-
-inline constexpr const char* kDefaultParameters = "Default Parameters";
-inline constexpr const char* kRapidSpeed = "Rapid Speed";
-inline constexpr const char* kCutSpeed = "Cut Speed";
-inline constexpr const char* kServoCycle = "Servo Cycle";
-
-inline constexpr const char* kXYZorXY = "XYZorXY";
-inline constexpr const char* kMapAxes = "Map Axes";
-inline constexpr const char* kTableAxes = "TableAxes";
-
-// The diagonal map coefficient of card axis n is key kMapKeys[n - 1] of section "Axis n".
-inline constexpr std::array<const char*, 4> kMapKeys = {"Map_a", "Map_b", "Map_c", "Map_d"};
-
-inline constexpr const char* kKp = "Kp";
-inline constexpr const char* kKi = "Ki";
-inline constexpr const char* kKd = "Kd";
-inline constexpr const char* kIntegralLimit = "Integral Limit";
-inline constexpr const char* kSpeedFeedforward = "Speed Feedforward";
-inline constexpr const char* kAccelerationFeedforward = "Acceleration Feedforward";
-inline constexpr const char* kMotorLimit = "Motor Limit";
-inline constexpr const char* kMotorBias = "Motor Bias";
-inline constexpr const char* kPositionErrorLimit = "Position Error Limit";
-inline constexpr const char* kAccelerationLimit = "Acceleration Limit";
-inline constexpr const char* kEquivalent = "Equivalent";
-
-// "Axis 1" to "Axis 4".
-std::string axisSection(int cardAxis);
-} // namespace xytable_ini
+// Section and key names of "XYTable.ini", as the NC library has them.
+namespace xytable_ini = ::xytable_ini;
 
 inline constexpr int kXYTableAxisCount = 4;
 inline constexpr std::int32_t kTwoTableAxes = 2;   // X, Y

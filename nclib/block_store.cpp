@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <new>
-#include <sys/mman.h>
 
 namespace palvane {
 
@@ -145,25 +144,6 @@ void BlockStore::clear() {
     nodeCount_ = 0;
     text_.clear();
     text_.shrink_to_fit();
-}
-
-bool BlockStore::prepareSpareChunk() noexcept {
-    if (!spareChunks().empty()) {
-        return true;
-    }
-    constexpr std::size_t kNodes = kMaxSpareBytes / sizeof(TSourceLine);
-    try {
-        Chunk chunk(static_cast<TSourceLine*>(allocateLarge(bytesOfNodes(kNodes))),
-                    FreeChunk{kNodes});
-        // Faulted in here rather than on the helper thread: the program that follows at once
-        // would otherwise wait for the same pages (and the kernel's locks) while it is read.
-        // Where the kernel cannot, the pages are faulted in as the nodes are written.
-        ::madvise(chunk.get(), bytesOfNodes(kNodes), MADV_POPULATE_WRITE);
-        spareChunks().push_back(std::move(chunk));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
 }
 
 void BlockStore::releaseSpareChunks() {

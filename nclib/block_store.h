@@ -37,10 +37,6 @@ public:
     void clear();
     // Returns the pooled chunks of finished lists to the system.
     static void releaseSpareChunks();
-    // Puts a chunk as large as the pool keeps into an empty pool, faulted in at once, so that
-    // the first long program of a session finds its memory in place as every later one does.
-    // False when the memory is not to be had.
-    static bool prepareSpareChunk() noexcept;
 
 private:
     struct FreeChunk {

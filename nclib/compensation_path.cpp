@@ -5,6 +5,10 @@
 
 namespace palvane {
 
+bool takesCompensationPath(const NCRunState& state, const TSourceLine& node) {
+    return isCompensationStart(node.CompG) || state.CompState == kCompensationActive;
+}
+
 bool runCompensationPath(NCRunState& state, TSourceLine& node) {
     return isCompensationStart(node.CompG) ? StartCompensation(state, node)
                                            : StepCompensation(state, node);

@@ -2,7 +2,6 @@
 // G42) and every block while it is active take this path instead of the plain one.
 #pragma once
 
-#include "nc_codes.h"
 #include "run_state.h"
 
 namespace palvane {
@@ -10,10 +9,8 @@ namespace palvane {
 // CompState while compensation is active.
 inline constexpr std::uint8_t kCompensationActive = 3;
 
-// Whether the current block takes the compensation path (inline: every block asks).
-inline bool takesCompensationPath(const NCRunState& state, const TSourceLine& node) {
-    return isCompensationStart(node.CompG) || state.CompState == kCompensationActive;
-}
+// Whether the current block takes the compensation path.
+bool takesCompensationPath(const NCRunState& state, const TSourceLine& node);
 // Runs the block through compensation; false with the error code set.
 bool runCompensationPath(NCRunState& state, TSourceLine& node);
 // Compensation off, as after G40: nothing of an ended run's offset is carried into the next.

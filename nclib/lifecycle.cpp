@@ -1,7 +1,6 @@
 // The library's start and end: QXInit sets the card up for the table from
 // "XYTable.ini", QXFinal saves the coordinates and closes the card.
 #include "axis_mapping.h"
-#include "block_store.h"
 #include "export_guard.h"
 #include "node_list.h"
 #include "palvane.h"
@@ -208,10 +207,7 @@ extern "C" {
 namespace {
 
 void initialize(NCRunState& state) {
-    // The memory of a long program's block list, faulted in now rather than when the first
-    // program is pre-compiled.
-    BlockStore::prepareSpareChunk();
-    state.IniFileName = qxplatform::programFilePath(kIniFileName);
+    state.IniFileName = qxplatform::programFilePath(std::string(kIniFileName));
     state.BlocksFileName = qxplatform::programFilePath(kBlocksFileName);
     const SettingsReader settings(state.IniFileName);
     ReadMotionDefaults(state, settings);

@@ -1,5 +1,6 @@
 #include "program_text.h"
 
+#include "byte_chunks.h"
 #include "parallel_tasks.h"
 
 #include <algorithm>
@@ -25,42 +26,17 @@ constexpr std::array<char, 256> kUpperCase = [] {
     return table;
 }();
 
-std::uint64_t load8(const char* at) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, at, sizeof chunk);
-    return chunk;
-}
-
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-// Whether any of the 8 bytes equals the character.
-bool hasByte(std::uint64_t chunk, char c) {
-    const std::uint64_t v = chunk ^ (kOnes * static_cast<unsigned char>(c));
-    return ((v - kOnes) & ~v & kHighBits) != 0;
-}
-
-// The high bit of every byte that equals the character, and no other bit.
-std::uint64_t bytesEqualTo(std::uint64_t chunk, char c) {
-    const std::uint64_t v = chunk ^ (kOnes * static_cast<unsigned char>(c));
-    return ~(((v & ~kHighBits) + ~kHighBits) | v) & kHighBits;
-}
-
-void store8(char* at, std::uint64_t chunk) {
-    std::memcpy(at, &chunk, sizeof chunk);
-}
-
 // Whether any of the 8 bytes is LF or CR.
 bool hasLineEnd(std::uint64_t chunk) {
-    return hasByte(chunk, '\n') || hasByte(chunk, '\r');
+    return (bytesEqualTo(chunk, '\n') | bytesEqualTo(chunk, '\r')) != 0;
 }
 
 // The 8 bytes with the letters a to z upper-cased; the sums stay within each byte.
 std::uint64_t upperCased(std::uint64_t chunk) {
-    const std::uint64_t low7 = chunk & ~kHighBits;
-    const std::uint64_t atLeastA = low7 + kOnes * (0x80 - 'a');
-    const std::uint64_t aboveZ = low7 + kOnes * (0x80 - 'z' - 1);
-    const std::uint64_t lowerCase = atLeastA & ~aboveZ & ~chunk & kHighBits;
+    const std::uint64_t low7 = chunk & ~kHighBitOfEveryByte;
+    const std::uint64_t atLeastA = low7 + everyByte(0x80 - 'a');
+    const std::uint64_t aboveZ = low7 + everyByte(0x80 - 'z' - 1);
+    const std::uint64_t lowerCase = atLeastA & ~aboveZ & ~chunk & kHighBitOfEveryByte;
     return chunk - (lowerCase >> 2);
 }
 
@@ -177,8 +153,10 @@ constexpr std::size_t kPieceBytes = std::size_t{2} << 20;
 // Normalises the lines in text[begin, end) in place, written from `begin` on, and adds their
 // starts; the position after the last line's terminator. A last line without a line end gets
 // its terminator at `end` (only the text's last line can lack one).
-std::size_t normalizeLines(char* text, std::size_t begin, std::size_t end, bool byteShuffle,
+std::size_t normalizeLines(char* text, std::size_t begin, std::size_t end, NormalizeTier tier,
                            LineStarts& lineStarts) {
+    const bool byteShuffle = tier == NormalizeTier::kByteShuffle;
+    const bool eightBytes = tier <= NormalizeTier::kEightBytes;
     std::size_t in = begin;
     std::size_t out = begin;
     // Written in place: the output never overtakes the input, and a blank is overwritten by
@@ -195,7 +173,7 @@ std::size_t normalizeLines(char* text, std::size_t begin, std::size_t end, bool 
             }
             // Eight characters at a time while none of them ends the line: stored whole when
             // none is a blank, otherwise one by one from the register.
-            if (in + 8 <= end) {
+            if (eightBytes && in + 8 <= end) {
                 std::uint64_t chunk = load8(text + in);
                 if (!hasLineEnd(chunk)) {
                     chunk = upperCased(chunk);
@@ -271,17 +249,23 @@ struct TextPiece {
 } // namespace
 
 ProgramText ProgramText::normalize(ProgramBytes raw) {
+    return normalize(std::move(raw), NormalizeTier::kByteShuffle);
+}
+
+ProgramText ProgramText::normalize(ProgramBytes raw, NormalizeTier fastest) {
+    const NormalizeTier tier = fastest == NormalizeTier::kByteShuffle && !hasByteShuffle()
+                                   ? NormalizeTier::kEightBytes
+                                   : fastest;
     ProgramText program;
     const std::size_t size = raw.size();
     // One byte more for the terminator of a last line without a line end, and the padding
     // (the file reader leaves room for both).
     raw.resize(size + 1 + kProgramTextPadding);
     char* text = raw.data();
-    const bool byteShuffle = hasByteShuffle();
     std::size_t out = 0;
     if (size < kParallelTextBytes) {
         program.lineStarts_.reserve(size / 16 + 1);
-        out = normalizeLines(text, 0, size, byteShuffle, program.lineStarts_);
+        out = normalizeLines(text, 0, size, tier, program.lineStarts_);
     } else {
         // Pieces of whole lines, each normalised in place on some thread, then moved together
         // in order (each only ever towards the front, over what the pieces before it left).
@@ -297,10 +281,9 @@ ProgramText ProgramText::normalize(ProgramBytes raw) {
             pieces[index].lineStarts.reserve((end - begin) / 16 + 1);
             begin = end;
         }
-        runParallelTasks(pieces.size(), [&pieces, text, byteShuffle](std::size_t index) {
+        runParallelTasks(pieces.size(), [&pieces, text, tier](std::size_t index) {
             TextPiece& piece = pieces[index];
-            piece.written =
-                normalizeLines(text, piece.begin, piece.end, byteShuffle, piece.lineStarts);
+            piece.written = normalizeLines(text, piece.begin, piece.end, tier, piece.lineStarts);
         });
         // Moved together in order, then their line starts copied into the table at once.
         std::vector<std::size_t> firstLines(pieces.size());

@@ -15,11 +15,19 @@ namespace palvane {
 // bytes at once anywhere within a line; the file reader leaves room for them.
 inline constexpr std::size_t kProgramTextPadding = 16;
 
+// The ways the text is normalised, each giving the same text: sixteen characters at a time
+// with the processor's byte shuffle, eight at a time in a 64-bit word, one at a time. Each
+// takes the characters the one before cannot (line ends, a text's last few bytes).
+enum class NormalizeTier : std::uint8_t { kByteShuffle, kEightBytes, kByteByByte };
+
 class ProgramText {
 public:
     // NormalizeProgram: splits the raw file contents into lines (LF, CR LF or CR), upper-cases
     // the letters a to z and removes every blank (character 32); other characters stay.
     static ProgramText normalize(ProgramBytes raw);
+    // The same with no tier faster than `fastest` (nor one the processor does not have), for
+    // the tests that hold every tier against the plain reading.
+    static ProgramText normalize(ProgramBytes raw, NormalizeTier fastest);
 
     std::size_t lineCount() const { return lineStarts_.size(); }
     // The line without its terminating zero byte.

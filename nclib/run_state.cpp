@@ -29,4 +29,18 @@ void setError(NCRunState& state, std::uint8_t code, std::int32_t line, const cha
     state.ErrorText = text;
 }
 
+int mappedCardAxis(const NCRunState& state, int tableAxis) {
+    if (tableAxis < 0 || tableAxis >= kTableAxisCount) {
+        return 0;
+    }
+    const int axis = state.TableAxisMap[static_cast<std::size_t>(tableAxis)];
+    return axis >= 1 && axis <= kCardAxisCount ? axis : 0;
+}
+
+double equivalentOf(const NCRunState& state, int cardAxis) {
+    return cardAxis >= 1 && cardAxis <= kCardAxisCount
+               ? state.AxisEquivalent[static_cast<std::size_t>(cardAxis - 1)]
+               : 0.0;
+}
+
 } // namespace palvane

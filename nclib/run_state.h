@@ -5,15 +5,17 @@
 #include "block_store.h"
 #include "palvane.h"
 #include "prog.h"
+#include "xytable_keys.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace palvane {
 
-inline constexpr const char* kIniFileName = "XYTable.ini";
+inline constexpr std::string_view kIniFileName = xytable_ini::kFileName;
 inline constexpr const char* kBlocksFileName = "Blocks.txt";
 // The caption of the library's message boxes.
 inline constexpr const char* kLibraryCaption = "Palvane";
@@ -54,7 +56,7 @@ struct TMotionRequest {
 using Position = std::array<double, kTableAxisCount>;
 
 struct NCRunState {
-    std::string IniFileName = kIniFileName;
+    std::string IniFileName{kIniFileName};
     std::string BlocksFileName = kBlocksFileName;
     std::uint8_t BlocksFileFree = 1;
 
@@ -151,18 +153,8 @@ void setError(NCRunState& state, std::uint8_t code, std::int32_t line);
 void setError(NCRunState& state, std::uint8_t code, std::int32_t line, const char* text);
 
 // The card axis (1 to 4) carrying a table axis, or 0 when the map names none or an invalid one.
-inline int mappedCardAxis(const NCRunState& state, int tableAxis) {
-    if (tableAxis < 0 || tableAxis >= kTableAxisCount) {
-        return 0;
-    }
-    const int axis = state.TableAxisMap[static_cast<std::size_t>(tableAxis)];
-    return axis >= 1 && axis <= kCardAxisCount ? axis : 0;
-}
+int mappedCardAxis(const NCRunState& state, int tableAxis);
 // The pulse equivalent of a card axis (1 to 4), or 0.0 for any other number.
-inline double equivalentOf(const NCRunState& state, int cardAxis) {
-    return cardAxis >= 1 && cardAxis <= kCardAxisCount
-               ? state.AxisEquivalent[static_cast<std::size_t>(cardAxis - 1)]
-               : 0.0;
-}
+double equivalentOf(const NCRunState& state, int cardAxis);
 
 } // namespace palvane

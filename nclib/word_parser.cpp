@@ -1,15 +1,14 @@
 #include "word_parser.h"
 
+#include "byte_chunks.h"
 #include "error_texts.h"
 #include "nc_codes.h"
 #include "speed_conversion.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace palvane {
@@ -72,7 +71,7 @@ constexpr std::int64_t kLargestIntegerValue = 999999999;
 // Decimal mantissas up to 2^53 divided by a power of ten up to 1e22 are exact operands, so
 // one division gives the correctly rounded value.
 constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 53;
-// Digits collected into the mantissa while scanning (a 64-bit mantissa holds 19).
+// Digits a 64-bit mantissa holds whatever they are.
 constexpr std::size_t kMantissaDigits = 19;
 constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -120,107 +119,116 @@ bool storeInteger(TSourceLine& node, char letter, std::int32_t value) {
     }
 }
 
-} // namespace
+// The number text following a word letter, and its digits collected on the way.
+struct ScannedNumber {
+    std::size_t length = 0; // characters after the letter
+    std::uint8_t error = 0; // 0, kMalformedNumber or kNumberMissing
+    bool negative = false;
+    bool hasPoint = false;
+    std::size_t digits = 0;
+    std::size_t fractionDigits = 0;
+    std::uint64_t mantissa = 0; // the digits' value (its low 64 bits)
+    bool exact = true;          // whether the mantissa holds the whole value
+};
 
-namespace {
+// The value of the first `count` (0 to 8) digit bytes of the chunk. The digits are moved to
+// the top bytes (zeros before them), then neighbouring groups are combined in three steps:
+// pairs of digits, pairs of those, pairs of those. Each step multiplies by a constant that
+// adds the first group of each pair (at the lower address, so in the lower bits) times 10,
+// 100 or 10,000 into the place of the second, then shifts the sums down into the first's place.
+constexpr std::uint64_t kCombineDigits = (std::uint64_t{10} << 8) + 1;
+constexpr std::uint64_t kCombineDigitPairs = (std::uint64_t{100} << 16) + 1;
+constexpr std::uint64_t kCombineDigitQuads = (std::uint64_t{10000} << 32) + 1;
+constexpr std::uint64_t kLowByteOfEveryPair = 0x00FF00FF00FF00FFULL;
+constexpr std::uint64_t kLowHalfOfEveryQuad = 0x0000FFFF0000FFFFULL;
 
-constexpr std::uint64_t kEveryByte(std::uint8_t value) {
-    return 0x0101010101010101ULL * value;
+std::uint64_t convertDigits(std::uint64_t chunk, std::size_t count) {
+    if (count == 0) {
+        return 0;
+    }
+    std::uint64_t digits = (chunk << (8 * (8 - count))) & everyByte(0x0F);
+    digits = (digits * kCombineDigits) >> 8;
+    digits = ((digits & kLowByteOfEveryPair) * kCombineDigitPairs) >> 16;
+    return ((digits & kLowHalfOfEveryQuad) * kCombineDigitQuads) >> 32;
 }
 
 constexpr std::array<std::uint64_t, 9> kIntegerPowersOfTen = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// Where the first byte that is no decimal digit stands among 8 (8 when all are digits). A
-// byte is a digit when it differs from '0' by less than 10, tested for all bytes together
-// without carries between them.
-std::size_t firstNonDigit(std::uint64_t chunk) {
-    const std::uint64_t offsets = chunk ^ kEveryByte('0');
-    const std::uint64_t nonDigits =
-        (((offsets | kEveryByte(0x80)) - kEveryByte(10)) | offsets) & kEveryByte(0x80);
-    return static_cast<std::size_t>(nonDigits == 0 ? 8 : std::countr_zero(nonDigits) / 8);
-}
-
-// The value of the first `count` (0 to 8) digit bytes of the chunk: moved to the top bytes
-// (leading zeros below them), then combined pairwise.
-std::uint64_t convertDigits(std::uint64_t chunk, std::size_t count) {
-    if (count == 0) {
-        return 0;
+// The number text following the letter at position p (0-based): digits, "+", "-" and "."; a
+// sign only first, at most one point. Digits are taken 8 bytes at a time; the line's
+// terminator ends the number at the latest, so the line's length is not consulted. Inlined
+// into both word parsers: called, its result goes through memory, and parsing takes about a
+// sixth more instructions.
+[[gnu::always_inline]] inline ScannedNumber scanWordNumber(std::string_view line, std::size_t p) {
+    ScannedNumber scanned;
+    const char* const start = line.data() + p + 1;
+    const char* at = start;
+    if (*at == '+' || *at == '-') {
+        scanned.negative = *at == '-';
+        ++at;
     }
-    std::uint64_t digits = (chunk << (8 * (8 - count))) & kEveryByte(0x0F);
-    digits = (digits * 2561) >> 8;
-    digits = ((digits & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
-    return ((digits & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+    // The digits from `at` on, added to the mantissa (which keeps only the low 64 bits of a
+    // longer number's value); `at` moves past them.
+    const auto collectDigits = [&scanned, &at] {
+        std::size_t count = 0;
+        do {
+            const std::uint64_t chunk = load8(at);
+            count = firstNonDigit(chunk);
+            scanned.mantissa =
+                scanned.mantissa * kIntegerPowersOfTen[count] + convertDigits(chunk, count);
+            at += count;
+        } while (count == 8);
+    };
+    const char* const firstDigit = at;
+    collectDigits();
+    if (*at == '.') {
+        scanned.hasPoint = true;
+        const char* const firstFractionDigit = ++at;
+        collectDigits();
+        scanned.fractionDigits = static_cast<std::size_t>(at - firstFractionDigit);
+    }
+    scanned.digits = static_cast<std::size_t>(at - firstDigit) - (scanned.hasPoint ? 1 : 0);
+    scanned.exact = scanned.digits <= kMantissaDigits;
+    scanned.length = static_cast<std::size_t>(at - start);
+    // What may still follow is a sign that is not first or a second point.
+    if (*at == '+' || *at == '-' || *at == '.') {
+        scanned.error = kMalformedNumber;
+    } else if (scanned.length == 0) {
+        scanned.error = kNumberMissing;
+    }
+    return scanned;
 }
 
-std::uint64_t load8(const char* at) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, at, sizeof chunk);
-    return chunk;
-}
-
-// The run of digits at `at` within the next 8 bytes: how many, and their value.
-std::size_t digitRun(const char* at, std::uint64_t& value) {
-    const std::uint64_t chunk = load8(at);
-    const std::size_t count = firstNonDigit(chunk);
-    value = convertDigits(chunk, count);
-    return count;
-}
-
-// The usual number, up to 7 digits before the point and 7 after it, read 8 bytes at a time
-// and converted without a loop. False for a longer number.
-[[gnu::always_inline]] inline bool scanShortNumber(const char* at, ScannedNumber& scanned,
-                                                   std::size_t& consumed) {
-    const std::uint64_t whole = load8(at);
-    const std::size_t wholeDigits = firstNonDigit(whole);
-    if (wholeDigits == 8) {
+// The scanned text as a decimal real ("." as point, optional sign, at least one digit, no
+// exponent); false when it has no digit or its value is not finite. The usual numbers are
+// converted from the scanned digits, long ones by the library's correctly rounded conversion
+// (which takes no "+").
+bool convertReal(std::string_view text, const ScannedNumber& scanned, double& value) {
+    if (scanned.digits == 0) {
         return false;
     }
-    if (at[wholeDigits] != '.') {
-        scanned.digits = wholeDigits;
-        scanned.mantissa = convertDigits(whole, wholeDigits);
-        consumed = wholeDigits;
+    if (scanned.exact && scanned.mantissa <= kExactMantissaLimit &&
+        scanned.fractionDigits < kPowersOfTen.size()) {
+        const double magnitude =
+            static_cast<double>(scanned.mantissa) / kPowersOfTen[scanned.fractionDigits];
+        value = scanned.negative ? -magnitude : magnitude;
         return true;
     }
-    const std::uint64_t fraction = load8(at + wholeDigits + 1);
-    const std::size_t fractionDigits = firstNonDigit(fraction);
-    if (fractionDigits == 8) {
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* last = text.data() + text.size();
+    double converted = 0.0;
+    const auto [end, ec] = std::from_chars(first, last, converted, std::chars_format::fixed);
+    if (ec != std::errc() || end != last || !std::isfinite(converted)) {
         return false;
     }
-    scanned.hasPoint = true;
-    scanned.digits = wholeDigits + fractionDigits;
-    scanned.fractionDigits = fractionDigits;
-    scanned.mantissa = convertDigits(whole, wholeDigits) * kIntegerPowersOfTen[fractionDigits] +
-                       convertDigits(fraction, fractionDigits);
-    consumed = wholeDigits + 1 + fractionDigits;
+    value = converted;
     return true;
-}
-
-// Collects the digits from position i into the scanned number; the position after them.
-std::size_t collectDigits(std::string_view line, std::size_t i, bool fraction,
-                          ScannedNumber& scanned) {
-    for (;;) {
-        std::uint64_t value = 0;
-        const std::size_t count = std::min(digitRun(line.data() + i, value), line.size() - i);
-        if (scanned.digits + count <= kMantissaDigits) {
-            scanned.mantissa = scanned.mantissa * kIntegerPowersOfTen[count] + value;
-        } else {
-            scanned.exact = false;
-        }
-        scanned.digits += count;
-        if (fraction) {
-            scanned.fractionDigits += count;
-        }
-        i += count;
-        if (count < 8) {
-            return i;
-        }
-    }
 }
 
 // The value of an integer text of many digits (leading zeros included); false beyond the
 // integer words' range.
-[[gnu::noinline]] bool convertLongInteger(std::string_view text, std::int32_t& value) {
+bool convertLongInteger(std::string_view text, std::int32_t& value) {
     std::size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
@@ -233,73 +241,9 @@ std::size_t collectDigits(std::string_view line, std::size_t i, bool fraction,
     return true;
 }
 
-} // namespace
-
-namespace {
-
-// ScanWordNumber, inlined into the word parsers.
-[[gnu::always_inline]] inline ScannedNumber scanWordNumber(std::string_view line, std::size_t p) {
-    ScannedNumber scanned;
-    std::size_t i = p + 1;
-    if (i < line.size() && (line[i] == '+' || line[i] == '-')) {
-        scanned.negative = line[i] == '-';
-        ++i;
-    }
-    std::size_t consumed = 0;
-    if (scanShortNumber(line.data() + i, scanned, consumed)) {
-        i += consumed;
-    } else {
-        i = collectDigits(line, i, false, scanned);
-        if (i < line.size() && line[i] == '.') {
-            scanned.hasPoint = true;
-            i = collectDigits(line, i + 1, true, scanned);
-        }
-    }
-    scanned.length = i - (p + 1);
-    // What may still follow is a sign that is not first or a second point.
-    if (i < line.size() && (line[i] == '+' || line[i] == '-' || line[i] == '.')) {
-        scanned.error = kMalformedNumber;
-    } else if (scanned.length == 0) {
-        scanned.error = kNumberMissing;
-    }
-    return scanned;
-}
-
-bool convertLongReal(std::string_view text, double& value);
-
-// ConvertReal, inlined into the word parser: the usual numbers here, long ones by the
-// library's conversion.
-[[gnu::always_inline]] inline bool convertReal(std::string_view text, const ScannedNumber& scanned,
-                                               double& value) {
-    if (scanned.digits == 0) {
-        return false;
-    }
-    if (scanned.exact && scanned.mantissa <= kExactMantissaLimit &&
-        scanned.fractionDigits < kPowersOfTen.size()) {
-        const double magnitude =
-            static_cast<double>(scanned.mantissa) / kPowersOfTen[scanned.fractionDigits];
-        value = scanned.negative ? -magnitude : magnitude;
-        return true;
-    }
-    return convertLongReal(text, value);
-}
-
-// Long numbers: the library's correctly rounded conversion (which takes no "+").
-[[gnu::noinline]] bool convertLongReal(std::string_view text, double& value) {
-    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-    const char* last = text.data() + text.size();
-    double converted = 0.0;
-    const auto [end, ec] = std::from_chars(first, last, converted, std::chars_format::fixed);
-    if (ec != std::errc() || end != last || !std::isfinite(converted)) {
-        return false;
-    }
-    value = converted;
-    return true;
-}
-
-// ConvertInteger, inlined into the word parser.
-[[gnu::always_inline]] inline bool
-convertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t& value) {
+// The scanned text as a decimal integer with an optional sign; false with a point, without a
+// digit, or beyond every integer word's range.
+bool convertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t& value) {
     if (scanned.digits == 0 || scanned.hasPoint) {
         return false;
     }
@@ -310,22 +254,6 @@ convertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t
     value = scanned.negative ? -magnitude : magnitude;
     return true;
 }
-
-} // namespace
-
-ScannedNumber ScanWordNumber(std::string_view line, std::size_t p) {
-    return scanWordNumber(line, p);
-}
-
-bool ConvertReal(std::string_view text, const ScannedNumber& scanned, double& value) {
-    return convertReal(text, scanned, value);
-}
-
-bool ConvertInteger(std::string_view text, const ScannedNumber& scanned, std::int32_t& value) {
-    return convertInteger(text, scanned, value);
-}
-
-namespace {
 
 // The number text after the letter at p: it lies inside the line, so no bounds check.
 std::string_view numberText(std::string_view line, std::size_t p, const ScannedNumber& scanned) {

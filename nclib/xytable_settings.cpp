@@ -21,10 +21,6 @@ template <typename Narrow> Narrow saturate(int value) {
 
 } // namespace
 
-std::string axisSection(int cardAxis) {
-    return "Axis " + std::to_string(cardAxis);
-}
-
 SettingsReader::SettingsReader(const std::string& path)
     : document_(qxplatform::IniFile(path).load()) {}
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "run_state.h"
+#include "xytable_keys.h"
 
 #include "platform/ini_document.h"
 
@@ -15,58 +16,13 @@
 
 namespace palvane {
 
-// Section and key names.
-namespace ini {
-inline constexpr std::string_view kDefaultParameters = "Default Parameters";
-inline constexpr std::string_view kRapidSpeed = "Rapid Speed";
-inline constexpr std::string_view kCutSpeed = "Cut Speed";
-inline constexpr std::string_view kZAxisSpeed = "Z Axis Speed";
-inline constexpr std::string_view kServoCycle = "Servo Cycle";
-inline constexpr std::string_view kSpindlePulses = "Spindle pulses";
-
-inline constexpr std::string_view kInitial = "Initial";
-inline constexpr std::string_view kMotionAcceleration = "Motion Acceleration";
-inline constexpr std::string_view kLimitSense = "Limit Sense";
-inline constexpr std::string_view kEncoderSense = "Encoder Sense";
-inline constexpr std::string_view kCardType = "Card Type";
-
-inline constexpr std::string_view kReferencePoint = "Reference Point";
-inline constexpr std::string_view kCoordinateLimit = "Coordinate Limit";
-inline constexpr std::string_view kMapAxes = "Map Axes";
-inline constexpr std::array<std::string_view, 4> kAxisKeys = {"x", "y", "z", "a"};
-inline constexpr std::string_view kXYZorXY = "XYZorXY";
-inline constexpr std::string_view kTableAxes = "TableAxes";
-
-inline constexpr std::string_view kEquivalent = "Equivalent";
-inline constexpr std::array<std::string_view, 4> kMapKeys = {"Map_a", "Map_b", "Map_c", "Map_d"};
-inline constexpr std::string_view kKp = "Kp";
-inline constexpr std::string_view kKi = "Ki";
-inline constexpr std::string_view kKd = "Kd";
-inline constexpr std::string_view kIntegralLimit = "Integral Limit";
-inline constexpr std::string_view kSpeedFeedforward = "Speed Feedforward";
-inline constexpr std::string_view kAccelerationFeedforward = "Acceleration Feedforward";
-inline constexpr std::string_view kMotorLimit = "Motor Limit";
-inline constexpr std::string_view kMotorBias = "Motor Bias";
-inline constexpr std::string_view kPositionErrorLimit = "Position Error Limit";
-inline constexpr std::string_view kAccelerationLimit = "Acceleration Limit";
-inline constexpr std::string_view kVelocity = "Velocity";
-inline constexpr std::string_view kAcceleration = "Acceleration";
-inline constexpr std::string_view kJerk = "Jerk";
-inline constexpr std::string_view kMaxAcceleration = "Max Acceleration";
-inline constexpr std::string_view kMachineCoord = "Machine Coord";
-inline constexpr std::string_view kReferenceCoord = "Reference Coord";
-
-inline constexpr std::string_view kToolRadiusCompensate = "Tool Radius Compensate";
-inline constexpr std::string_view kToolLengthCompensate = "Tool Length Compensate";
-inline constexpr std::string_view kCurrentNumber = "Current Number";
-} // namespace ini
+// Section and key names, as the operator program also has them.
+namespace ini = ::xytable_ini;
+using ::xytable_ini::axisSection;
 
 inline constexpr int kDefaultTableAxes = 2;
 inline constexpr std::int32_t kDefaultSpindlePulses = 4800;
 inline constexpr std::uint16_t kLargestToolLengthNumber = 16;
-
-// "Axis 1" to "Axis 4".
-std::string axisSection(int cardAxis);
 
 // Reads values with the file's rules: an integer key that is not a whole decimal number, or
 // a real key that is not a number, reads as the default.

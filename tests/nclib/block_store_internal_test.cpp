@@ -85,21 +85,4 @@ TEST(BlockStore, ALongProgramIsNoRunawayAndASecondCompileReusesItsList) {
     EXPECT_EQ(texts[29998], "G01X29999");
 }
 
-TEST(BlockStore, TheChunkPreparedAtStartServesTheFirstLongList) {
-    BlockStore::releaseSpareChunks();
-    ASSERT_TRUE(BlockStore::prepareSpareChunk());
-    ASSERT_TRUE(BlockStore::prepareSpareChunk()); // the pool holds it: nothing more is taken
-    const std::string text = straightProgram(30000);
-    nctest::CompiledProgram program;
-    nctest::compile(program, text);
-    ASSERT_EQ(program.outcome, palvane::CompileOutcome::kBuilt);
-    // The list's nodes lie in the prepared chunk, far larger than the program asks for.
-    EXPECT_GT(program.state.Blocks.retainedBytes(), std::size_t{100} << 20);
-    const std::vector<std::string> texts = program.texts();
-    ASSERT_EQ(texts.size(), 30000u);
-    EXPECT_EQ(texts[12345], "G01X12346");
-    palvane::freeBlockList(program.state);
-    BlockStore::releaseSpareChunks();
-}
-
 } // namespace

@@ -3,7 +3,9 @@
 // the saved coordinates.
 #include "nc_card_fixture.h"
 
+#include "block_store.h"
 #include "palvane.h"
+#include "program_compiler.h"
 #include "run_state.h"
 
 #include "qx820.h"
@@ -11,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -198,6 +204,48 @@ TEST_F(LifecycleTest, WithoutAPathAccelerationQXInitDoesNotComplete) {
     QXInit();
     EXPECT_EQ(runState().Initialized, 0);
     EXPECT_EQ(sim().log().countCommands(kMapAxis) > 0, true);
+}
+
+// The resident size of this process in bytes.
+std::int64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t totalPages = 0;
+    std::int64_t residentPages = 0;
+    statm >> totalPages >> residentPages;
+    return residentPages * ::sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(LifecycleTest, QXInitTakesNoMemoryForAProgramItHasNotSeen) {
+    // A host's memory is its own until it pre-compiles a program, whether QXInit completes or
+    // ends at a refused card call; the first program's list then holds memory for its own
+    // blocks only.
+    constexpr std::int64_t kMostBytes = std::int64_t{16} << 20;
+    std::string program;
+    for (int line = 1; line < 30000; ++line) {
+        program += "G01X" + std::to_string(line) + "\n";
+    }
+    program += "M30\n";
+    for (const bool cardRefuses : {false, true}) {
+        palvane::resetRunState();
+        palvane::BlockStore::releaseSpareChunks(); // no list of an earlier test left in the pool
+        writeTableSettings();
+        card().faults().refusedCodes.clear();
+        if (cardRefuses) {
+            card().faults().refusedCodes.insert(kSetJerk);
+        }
+        const std::int64_t before = residentBytes();
+        QXInit();
+        EXPECT_EQ(runState().Initialized, cardRefuses ? 0 : 1);
+        EXPECT_LT(residentBytes() - before, kMostBytes) << "card refuses: " << cardRefuses;
+
+        ASSERT_EQ(palvane::CompileProgram(runState(),
+                                          palvane::ProgramBytes(program.begin(), program.end())),
+                  palvane::CompileOutcome::kBuilt);
+        EXPECT_EQ(runState().Blocks.nodeCount(), 30000u);
+        EXPECT_LT(runState().Blocks.retainedBytes(), static_cast<std::size_t>(kMostBytes))
+            << "card refuses: " << cardRefuses;
+        palvane::freeBlockList(runState());
+    }
 }
 
 TEST_F(LifecycleTest, QXFinalBeforeQXInitOnlyClosesTheCard) {

@@ -10,11 +10,20 @@
 
 namespace {
 
+using palvane::NormalizeTier;
 using palvane::ProgramBytes;
 using palvane::ProgramText;
 
 ProgramText normalized(const std::string& text) {
     return ProgramText::normalize(ProgramBytes(text.begin(), text.end()));
+}
+
+// Every tier as the fastest one taken, so that each is held against the reference on its own.
+constexpr NormalizeTier kTiers[] = {NormalizeTier::kByteShuffle, NormalizeTier::kEightBytes,
+                                    NormalizeTier::kByteByByte};
+
+ProgramText normalized(const std::string& text, NormalizeTier fastest) {
+    return ProgramText::normalize(ProgramBytes(text.begin(), text.end()), fastest);
 }
 
 TEST(ProgramText, EveryByteButLineEndsIsKeptUpperCasedWithoutBlanks) {
@@ -88,9 +97,9 @@ std::vector<std::string> referenceLines(const std::string& text) {
     return lines;
 }
 
-TEST(ProgramText, RandomTextsNormaliseAsCharacterByCharacter) {
+TEST(ProgramText, RandomTextsNormaliseAsCharacterByCharacterByEveryTier) {
     // Long runs with and without blanks, every kind of line end at every offset, bytes above
-    // 127: whatever path a stretch of text takes, the result is the same.
+    // 127: whatever tier a stretch of text takes, the result is the same.
     const std::string alphabet = "gGxXyY01.-+  \r\n\x80\xe4\xff{z";
     std::mt19937 random(1217);
     for (int round = 0; round < 3000; ++round) {
@@ -108,17 +117,20 @@ TEST(ProgramText, RandomTextsNormaliseAsCharacterByCharacter) {
                 text += alphabet[random() % (alphabet.size() - 4)];
             }
         }
-        const ProgramText program = normalized(text);
         const std::vector<std::string> expected = referenceLines(text);
-        ASSERT_EQ(program.lineCount(), expected.size()) << text;
-        for (std::size_t line = 0; line < expected.size(); ++line) {
-            ASSERT_EQ(program.line(line), expected[line]) << text;
-            ASSERT_EQ(program.lineText(line)[expected[line].size()], '\0');
+        for (const NormalizeTier tier : kTiers) {
+            const ProgramText program = normalized(text, tier);
+            const auto tierNumber = static_cast<int>(tier);
+            ASSERT_EQ(program.lineCount(), expected.size()) << tierNumber << ": " << text;
+            for (std::size_t line = 0; line < expected.size(); ++line) {
+                ASSERT_EQ(program.line(line), expected[line]) << tierNumber << ": " << text;
+                ASSERT_EQ(program.lineText(line)[expected[line].size()], '\0') << tierNumber;
+            }
         }
     }
 }
 
-TEST(ProgramText, LongTextsNormaliseAsCharacterByCharacter) {
+TEST(ProgramText, LongTextsNormaliseAsCharacterByCharacterByEveryTier) {
     // Long texts are normalised in pieces cut between lines: CR LF pairs, blanks and a line
     // running over many megabytes at every place a cut may fall, and no line end at the end.
     const std::string alphabet = "gGxXyY01.-+  {z";
@@ -141,17 +153,20 @@ TEST(ProgramText, LongTextsNormaliseAsCharacterByCharacter) {
         }
     }
     text += std::string(5 * kMegabyte, 'a') + "\r\n" + std::string(3 * kMegabyte, ' ') + "x";
-    const ProgramText program = normalized(text);
     const std::vector<std::string> expected = referenceLines(text);
-    ASSERT_EQ(program.lineCount(), expected.size());
-    for (std::size_t line = 0; line < expected.size(); ++line) {
-        ASSERT_EQ(program.line(line), expected[line]) << line;
-        ASSERT_EQ(program.lineText(line)[expected[line].size()], '\0') << line;
-        // The pieces are moved together: each line follows the one before.
-        if (line > 0) {
-            ASSERT_EQ(program.lineText(line),
-                      program.lineText(line - 1) + expected[line - 1].size() + 1)
-                << line;
+    for (const NormalizeTier tier : kTiers) {
+        const ProgramText program = normalized(text, tier);
+        const auto tierNumber = static_cast<int>(tier);
+        ASSERT_EQ(program.lineCount(), expected.size()) << tierNumber;
+        for (std::size_t line = 0; line < expected.size(); ++line) {
+            ASSERT_EQ(program.line(line), expected[line]) << tierNumber << ": " << line;
+            ASSERT_EQ(program.lineText(line)[expected[line].size()], '\0') << line;
+            // The pieces are moved together: each line follows the one before.
+            if (line > 0) {
+                ASSERT_EQ(program.lineText(line),
+                          program.lineText(line - 1) + expected[line - 1].size() + 1)
+                    << tierNumber << ": " << line;
+            }
         }
     }
 }

@@ -27,20 +27,31 @@ protected:
     }
 };
 
-TEST_F(RunStateTest, GetErrorInfoAlwaysGivesATextAndTheErrorLine) {
-    for (int code = 0; code <= 16; ++code) {
-        palvane::setError(runState(), static_cast<std::uint8_t>(code), 40 + code);
+TEST_F(RunStateTest, GetErrorInfoGivesTheErrorsTextAndLine) {
+    // The text of the code, a text of the error's own (a file that cannot be read says why),
+    // the unknown-error text beyond the table; each with the error's line.
+    const struct {
+        std::uint8_t code;
+        const char* ownText;
+        const char* text;
+    } cases[] = {
+        {palvane::kNoError, nullptr, "无错"},
+        {palvane::kProgramEndMissing, nullptr, "缺少NC程序结束指令M02或M30！"},
+        {palvane::kBlockNumberNotFirst, nullptr, "N代码（段号）不在程序段的最前列！"},
+        {palvane::kMalformedNumber, nullptr, "代码没有准确的数据位数！"},
+        {palvane::kProgramFileUnreadable, "NC程序文件无法读取：没有读取权限！",
+         "NC程序文件无法读取：没有读取权限！"},
+        {200, nullptr, "未知错误！"},
+    };
+    std::int32_t line = 40;
+    for (const auto& c : cases) {
+        palvane::setError(runState(), c.code, ++line, c.ownText);
         TErrorInfo info{nullptr, 0};
         GetErrorInfo(&info);
-        ASSERT_NE(info.Msg, nullptr) << code;
-        EXPECT_STREQ(info.Msg, palvane::errorText(static_cast<std::uint8_t>(code)));
-        EXPECT_EQ(info.Line, 40 + code);
+        ASSERT_NE(info.Msg, nullptr) << int{c.code};
+        EXPECT_STREQ(info.Msg, c.text) << int{c.code};
+        EXPECT_EQ(info.Line, line);
     }
-    palvane::setError(runState(), palvane::kBlockNumberNotFirst, 7);
-    TErrorInfo info{nullptr, 0};
-    GetErrorInfo(&info);
-    EXPECT_STREQ(info.Msg, "N代码（段号）不在程序段的最前列！");
-    EXPECT_EQ(info.Line, 7);
     GetErrorInfo(nullptr); // nothing to fill, nothing happens
 }
 

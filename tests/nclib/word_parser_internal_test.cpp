@@ -2,7 +2,6 @@
 // its text code and line.
 #include "compile_helpers.h"
 #include "error_texts.h"
-#include "program_text.h"
 #include "source_line.h"
 #include "word_parser.h"
 
@@ -244,26 +243,25 @@ TEST(WordParser, FeedIsConvertedPerServoCycle) {
     EXPECT_EQ(parseBlock(dryRun, "G01X1F500").F, 0.5);
 }
 
-// A line as the parser sees it: followed by its terminator and padding.
-palvane::ScannedNumber scan(const std::string& line) {
-    const std::string padded = line + std::string(1 + palvane::kProgramTextPadding, '\0');
-    return palvane::ScanWordNumber(std::string_view(padded.data(), line.size()), 0);
-}
-
-TEST(WordParser, ScanStopsAtTheFirstCharacterThatIsNoNumber) {
-    const auto scanned = scan("X-12.5Y");
-    EXPECT_EQ(scanned.error, 0);
-    EXPECT_EQ(scanned.length, 5u);
-    EXPECT_EQ(scanned.mantissa, 125u);
-    EXPECT_EQ(scanned.fractionDigits, 1u);
-    EXPECT_TRUE(scanned.negative);
-    EXPECT_EQ(scan("X").error, palvane::kNumberMissing);
-    EXPECT_EQ(scan("X1..").error, palvane::kMalformedNumber);
-    // Runs longer than one 8-byte step.
-    const auto longRun = scan("X1234567890123.25");
-    EXPECT_EQ(longRun.length, 16u);
-    EXPECT_EQ(longRun.mantissa, 123456789012325u);
-    EXPECT_EQ(longRun.digits, 15u);
+TEST(WordParser, ANumberEndsAtTheFirstCharacterThatIsNoPartOfIt) {
+    // The next word follows at once: after a short number, after runs of digits longer than
+    // one 8-byte step on either side of the point, after a number at the line's end.
+    const struct {
+        const char* block;
+        double x, y;
+    } cases[] = {
+        {"X-12.5Y3", -12.5, 3.0},
+        {"X1234567890123.25Y2", 1234567890123.25, 2.0},
+        {"X12345678.12345678Y-7", 12345678.12345678, -7.0},
+        {"X.5Y12345678", 0.5, 12345678.0},
+        {"Y1X123456789", 123456789.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        nctest::CompiledProgram program;
+        const TSourceLine& node = parseBlock(program, c.block);
+        EXPECT_EQ(node.X, c.x) << c.block;
+        EXPECT_EQ(node.Y, c.y) << c.block;
+    }
 }
 
 } // namespace

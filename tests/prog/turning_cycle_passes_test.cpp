@@ -142,8 +142,21 @@ TEST(RoughingPasses, ElementsContinueWhereTheLastLeftOff) {
     FreeMemory(first.passes);
 }
 
-TEST(RoughingPasses, FreeMemoryTakesNoArray) {
-    FreeMemory(nullptr);
+TEST(RoughingPasses, AnElementWithoutPassesGivesNoArrayAndFreeMemoryTakesThat) {
+    // A host frees every result's array, also the empty one of an element that needs no pass:
+    // its cycle point within one depth of the element, a depth of 0, an unknown kind.
+    const TCycleElement elements[] = {
+        element(1, 2, 21, 0, 20, -20, 30, -2.5),
+        element(1, 2, 44, 0, 20, -20, 30, 0.0),
+        element(7, 2, 44, 0, 20, -20, 30, -2.5),
+    };
+    for (const TCycleElement& e : elements) {
+        for (const TCycleResult& result : {CycleProcRe(e), CycleProcIm(e)}) {
+            EXPECT_EQ(result.count, 0);
+            EXPECT_EQ(result.passes, nullptr);
+            FreeMemory(result.passes);
+        }
+    }
 }
 
 } // namespace
