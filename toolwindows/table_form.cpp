@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <span>
 #include <tuple>
+#include <utility>
 
 namespace kelmor {
 
@@ -397,6 +398,9 @@ QGroupBox* TTableForm::createManualGroup() {
          {std::tuple{CB_IncUnit, std::span<const char* const>(kIncrementItems), kInitialIncrement},
           std::tuple{Cb_Vel, std::span<const char* const>(kSpeedItems), kInitialSpeed}}) {
         box->setEditable(true);
+        // The box holds what the operator typed: an inline completion would turn a typed "0"
+        // into the first item, "0.001".
+        box->setCompleter(nullptr);
         for (const char* item : items) {
             box->addItem(item);
         }
@@ -785,6 +789,11 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         const ArrowKey* arrow = arrowKey(key->key());
+        if (arrow != nullptr && pendingKeyRelease_ == arrow->source) {
+            // Pressed again straight after its release: the key is held and repeats.
+            pendingKeyRelease_.reset();
+            break;
+        }
         // One jog per press: the key's auto-repeat starts nothing. In a text field or a list
         // the keys move the cursor or the choice, never the table.
         if (arrow == nullptr || key->isAutoRepeat() || !tableKeysActive_ || !activity().idle() ||
@@ -802,9 +811,12 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const ArrowKey* arrow = arrowKey(key->key());
         // The release of the key that holds the jog ends it wherever the focus went; the
-        // releases of the auto-repeat do not.
-        if (arrow != nullptr && !key->isAutoRepeat() && activity().jogSource() == arrow->source) {
-            Bt_XIncMouseUp();
+        // releases of the auto-repeat do not. An X server sends the repeat as release and press
+        // pairs that Qt does not always mark, so a release counts once no press has followed.
+        if (arrow != nullptr && !key->isAutoRepeat() && activity().jogSource() == arrow->source &&
+            !pendingKeyRelease_) {
+            pendingKeyRelease_ = arrow->source;
+            QMetaObject::invokeMethod(this, &TTableForm::settleKeyRelease, Qt::QueuedConnection);
         }
         break;
     }
@@ -819,6 +831,19 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     return TToolForm::eventFilter(watched, event);
+}
+
+void TTableForm::settleKeyRelease() {
+    if (!pendingKeyRelease_) {
+        return;
+    }
+    // The window system hands over what it has sent so far: the press of a repeat pair is sent
+    // together with its release.
+    QGuiApplication::sync();
+    const std::optional<JogSource> released = std::exchange(pendingKeyRelease_, std::nullopt);
+    if (released && activity().jogSource() == *released) {
+        Bt_XIncMouseUp();
+    }
 }
 
 // ---- continuous jog ----
@@ -847,7 +872,7 @@ void TTableForm::startJog(TableDirection direction, JogSource source) {
         return;
     }
     double speed = 0.0;
-    if (!activity().idle() || !readPositive(Cb_Vel, speed)) {
+    if (!activity().idle() || !readStepOrSpeed(Cb_Vel, speed)) {
         return;
     }
     const LimitFlagSet& flags = session().LimitFlags;
@@ -914,13 +939,13 @@ void TTableForm::Bt_ZDecClick() {
     moveIncrement(kZMinus);
 }
 
-bool TTableForm::readPositive(QComboBox* box, double& value) const {
+bool TTableForm::readStepOrSpeed(QComboBox* box, double& value) const {
     double read = 0.0;
     if (!ReadFloatEdit(box->lineEdit(), read)) {
         return false;
     }
-    // A step or speed of zero moves nothing, and a negative one would run against the button.
-    if (!(read > 0.0)) {
+    // A negative step or speed would run against the button. Zero is taken: it moves nothing.
+    if (!(read >= 0.0)) {
         showPlainMessage(T("Please input correct number"));
         box->setFocus();
         return false;
@@ -936,7 +961,7 @@ void TTableForm::moveIncrement(TableDirection direction) {
     // Both numbers are read before anything is disabled or sent.
     double step = 0.0;
     double speed = 0.0;
-    if (!readPositive(CB_IncUnit, step) || !readPositive(Cb_Vel, speed)) {
+    if (!readStepOrSpeed(CB_IncUnit, step) || !readStepOrSpeed(Cb_Vel, speed)) {
         return;
     }
     DisableAutoControls();
@@ -955,10 +980,14 @@ void TTableForm::moveIncrement(TableDirection direction) {
         QX_GetPrfPnt(point.data());
         const double servoCycle = tableConfig().ServoCycle;
         const double velocity = pathVelocity(speed, servoCycle);
-        QX_SetSynVel(velocity);
+        // A velocity the card refuses (a speed of 0) leaves the last one in force: the line
+        // is not sent at a speed the operator did not ask for. A step of 0 has no line.
+        const bool velocitySet = QX_SetSynVel(velocity) == crOk;
         QX_SetSynAcc(kManualPathAcceleration);
         const std::array<double, 3> target = lineTarget(point, direction, step + plan.margin);
-        const TCardResult line = QX_LnXYZ(target[0], target[1], target[2]);
+        const TCardResult line = velocitySet && step + plan.margin > 0.0
+                                     ? QX_LnXYZ(target[0], target[1], target[2])
+                                     : TCardResult{crRefused};
         Bt_StopManual->setEnabled(true);
         qxplatform::sleepMilliseconds(kBeforeMoveWaitMs);
         // A line the card refused runs nothing to wait for.
