@@ -13,6 +13,7 @@
 
 #include "platform/message_hooks.h"
 #include "window_driver.h"
+#include "window_fit.h"
 
 #include "cardsim/axis_command_codes.h"
 #include "cardsim/coordinated_codes.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -154,9 +156,13 @@ protected:
 
 TEST_F(TableFormTest, TheWindowPlacesItselfByTheScreenWidth) {
     openTable();
+    int toolbarsBottom = 0;
+    for (QToolBar* bar : form->findChildren<QToolBar*>()) {
+        toolbarsBottom = std::max(toolbarsBottom, bar->mapToGlobal(QPoint(0, bar->height())).y());
+    }
     const std::pair<int, QPoint> cases[] = {
         {640, QPoint(0, 0)},
-        {800, QPoint(0, 70)},
+        {800, QPoint(0, std::max(70, toolbarsBottom))}, // the toolbars stay within reach
         {900, QPoint(331, 202)},
         {1280, QPoint(100, 145)},
     };
@@ -168,6 +174,17 @@ TEST_F(TableFormTest, TheWindowPlacesItselfByTheScreenWidth) {
         EXPECT_EQ(table->pos(), place);
         EXPECT_EQ(table->windowTitle(), "XY平台控制");
     }
+}
+
+TEST_F(TableFormTest, TheWindowShowsEveryControlWholeInItsDesignedSize) {
+    // A three-axis table: the Z controls are in use as well.
+    home.write("XYTable.ini", tableSettings(3));
+    openTable();
+    // 554 x 470 with a dialog frame: the designed client area of 546 x 443.
+    EXPECT_LE(table->width(), 546);
+    EXPECT_LE(table->height(), 443);
+    expectEveryControlWhole(*table);
+    EXPECT_TRUE(control("Bt_ZHomeNeg")->isEnabled());
 }
 
 TEST_F(TableFormTest, OpeningTakesTheCardOverAndClosingHandsItBack) {
