@@ -44,9 +44,9 @@ TToolForm::TToolForm(const ToolWindowContext& context, const char* objectName)
 
 void TToolForm::placeByScreenWidth(QPoint designed) {
     QPoint place = placeForScreenWidth(session_.ScreenWidth, designed);
-    if (session_.ScreenWidth == kNarrowScreen) {
+    if (session_.ScreenWidth >= kNarrowScreen) {
         // Below the main window's toolbars, whose items stay within reach: (0, 70) was below a
-        // single toolbar row.
+        // single toolbar row, and a designed place may lie over the second.
         place.setY(std::max(place.y(), mainToolbarsBottom()));
     }
     moveFrameTo(place);

@@ -32,8 +32,8 @@ public:
 protected:
     Session& session() const { return session_; }
     ToolWindowHost& host() const { return host_; }
-    // Moves the window's frame to placeForScreenWidth() with the session's ScreenWidth; on an
-    // 800-pixel screen no higher than the bottom of the main window's toolbars.
+    // Moves the window's frame to placeForScreenWidth() with the session's ScreenWidth; on a
+    // screen of 800 pixels or more no higher than the bottom of the main window's toolbars.
     void placeByScreenWidth(QPoint designed);
     // The frame's top-left corner to a place on the screen, at the first showing as at later
     // ones.

@@ -188,6 +188,14 @@ TEST_F(MainWindowScreenTest, OnAn800By600ScreenTheCallPanelKeepsItsWidthAndToolW
             EXPECT_FALSE(window->isVisible());
         }
     }
+    // On a 900-pixel screen the axis window's designed place (120, 90) would lie over the
+    // second toolbar row.
+    form->session().ScreenWidth = 900;
+    action("Tb_Axis")->trigger();
+    QWidget* axis = form->toolWindow(ToolWindow::Axis);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->frameGeometry().topLeft(), QPoint(120, toolbarsBottom));
+    action("Tb_Axis")->trigger();
 }
 
 TEST_F(MainWindowScreenTest, EveryMenuShowsTheWelcomeBandLeftOfItsItems) {
