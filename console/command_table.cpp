@@ -160,6 +160,8 @@ constexpr CommandEntry kCommandTable[] = {
     cardRow<QX_SetPosErr>("QX_SetPosErr", "i"),
     // The base window records a card switch under this name; a recorded document replays it.
     cardRow<QX_SwitchtoCardNo>("QX_SwitchtoCardNo", "i"),
+    // The axis window records the pulse width of the fourth card type under this name.
+    cardRow<QX_SetTime>("QX_SetTime", "i"),
     {"QX_Delay", "i", 0, CommandAction::Delay, nullptr},
 };
 

@@ -21,12 +21,7 @@ int main(int argc, char* argv[]) {
     kelmor::installQtTranslations(application);
 
     auto splash = std::make_unique<TStartForm>();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        splash->move(screen->geometry().center() - splash->rect().center());
-    }
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents();
+    splash->showPainted();
 
     kelmor::installQtPlatformHooks();
 

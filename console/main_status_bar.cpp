@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QTime>
 #include <QTimer>
 
@@ -92,11 +93,49 @@ TMainStatusBar::TMainStatusBar(QWidget* parent)
 
 void TMainStatusBar::fitPanels() {
     for (int panel = kInterruptCounterPanel; panel < kPanelCount; ++panel) {
-        QLabel* label = labels_[static_cast<std::size_t>(panel)];
+        const auto index = static_cast<std::size_t>(panel);
         // The bar's font: its panels take it over only after the bar has heard of a change.
-        const int textWidth = fontMetrics().horizontalAdvance(longestText(panel));
-        label->setFixedWidth(
-            std::max(kPanelWidths[static_cast<std::size_t>(panel)], textWidth + kPanelPadding));
+        textWidths_[index] = fontMetrics().horizontalAdvance(longestText(panel)) + kPanelPadding;
+        fullWidths_[index] = std::max(kPanelWidths[index], textWidths_[index]);
+        labels_[index]->setFixedWidth(fullWidths_[index]);
+    }
+    shareWidthWithReportPanel();
+}
+
+void TMainStatusBar::resizeEvent(QResizeEvent* event) {
+    QStatusBar::resizeEvent(event);
+    shareWidthWithReportPanel();
+}
+
+void TMainStatusBar::shareWidthWithReportPanel() {
+    constexpr std::array<int, 2> kGivingWay = {kInterruptCounterPanel, kInterruptStatusPanel};
+    if (!isVisible()) {
+        return; // the report panel's width means nothing before the bar is laid out
+    }
+    int current = 0;
+    int lowest = 0;
+    int highest = 0;
+    for (int panel : kGivingWay) {
+        const auto index = static_cast<std::size_t>(panel);
+        current += labels_[index]->width();
+        lowest += textWidths_[index];
+        highest += fullWidths_[index];
+    }
+    const int extra = labels_[kReportPanel]->width() - kPanelWidths[kReportPanel];
+    const int target = std::clamp(current + extra, lowest, highest);
+    if (target == current) {
+        return;
+    }
+    // Each gives way in proportion to what it can spare.
+    const int spare = highest - lowest;
+    int left = target - lowest;
+    for (int panel : kGivingWay) {
+        const auto index = static_cast<std::size_t>(panel);
+        const int own = fullWidths_[index] - textWidths_[index];
+        const int share =
+            panel == kGivingWay.back() ? left : (spare == 0 ? 0 : (target - lowest) * own / spare);
+        labels_[index]->setFixedWidth(textWidths_[index] + share);
+        left -= share;
     }
 }
 

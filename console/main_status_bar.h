@@ -38,6 +38,7 @@ protected:
     // keeps hints off the bar: the main window would show them in place of every panel.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showTime();
@@ -45,8 +46,14 @@ private:
     // Each panel as wide as its longest text in the current font, and never narrower than
     // its designed width.
     void fitPanels();
+    // On a narrow window the two interrupt panels give way, down to their texts, so that the
+    // report panel keeps its designed width for the call it shows.
+    void shareWidthWithReportPanel();
 
     QProgressBar* gauge_;
     std::array<QLabel*, kPanelCount> labels_{};
+    // Each fixed panel's width: the designed one widened to its text, and its text's alone.
+    std::array<int, kPanelCount> fullWidths_{};
+    std::array<int, kPanelCount> textWidths_{};
     QTimer* clock_;
 };

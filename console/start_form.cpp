@@ -3,9 +3,14 @@
 #include "jpeg_picture.h"
 #include "text_set.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 
 namespace {
 constexpr int kClientWidth = 497;
@@ -13,6 +18,8 @@ constexpr int kClientHeight = 353;
 constexpr int kLabelLeft = 332;
 constexpr int kLabelTop = 324;
 constexpr int kLabelPixelHeight = 19;
+constexpr int kLongestWaitForScreenMs = 1000;
+constexpr int kEventWaitMs = 10;
 } // namespace
 
 TStartForm::TStartForm(QWidget* parent)
@@ -35,4 +42,20 @@ TStartForm::TStartForm(QWidget* parent)
     Label1->setStyleSheet("color: yellow; background: transparent;");
     Label1->adjustSize();
     Label1->move(kLabelLeft, kLabelTop);
+}
+
+void TStartForm::showPainted() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+    show();
+    QElapsedTimer waited;
+    waited.start();
+    while ((windowHandle() == nullptr || !windowHandle()->isExposed()) &&
+           waited.elapsed() < kLongestWaitForScreenMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kEventWaitMs);
+    }
+    repaint();
+    // The painting reaches the window system before the program goes on creating windows.
+    QGuiApplication::sync();
 }

@@ -86,6 +86,29 @@ void SetAxesIndependent() {
     }
 }
 
+std::optional<Position> presentCoordinates() {
+    std::uint16_t status = 0;
+    if (QX_GetCrdSts(&status) != crOk || (status & CrdNoMap) != 0) {
+        return std::nullopt;
+    }
+    Position point{};
+    if (QX_GetPrfPnt(point.data()) != crOk) {
+        return std::nullopt;
+    }
+    return point;
+}
+
+bool keepPresentCoordinates(NCRunState& state) {
+    const std::optional<Position> present = presentCoordinates();
+    if (!present) {
+        return false;
+    }
+    for (int k = kAxisX; k <= kAxisZ; ++k) {
+        state.CurrentPos[static_cast<std::size_t>(k)] = (*present)[static_cast<std::size_t>(k)];
+    }
+    return true;
+}
+
 bool tableAxisUsable(const NCRunState& state, int tableAxis) {
     const int cardAxis = mappedCardAxis(state, tableAxis);
     return cardAxis != 0 && equivalentOf(state, cardAxis) != 0.0;

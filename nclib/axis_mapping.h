@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace palvane {
 
@@ -29,6 +30,14 @@ TAxisMapData BuildAxisMap(NCRunState& state, int tableAxis, int cardAxis);
 // The same from actual positions read already.
 TAxisMapData axisMapAt(NCRunState& state, int tableAxis, int cardAxis,
                        const AxisPositions& positions);
+// The table's present coordinates X, Y, Z, A as the card reports them through its maps (its
+// profile point). None when the card holds no map since it was reset (its point then stands
+// for nothing) or the card cannot be read.
+std::optional<Position> presentCoordinates();
+// CurrentPos X, Y, Z := the present coordinates, so that a re-mapping keeps every axis's reading
+// where it is; jogs, incremental moves and single blocks move the table without the library.
+// False (CurrentPos unchanged) when the card reports none.
+bool keepPresentCoordinates(NCRunState& state);
 // MapTableAxes: maps X, Y (and Z with three table axes) onto their card axes; in mode 3 the
 // coordinated list is run out first and opened again afterwards. False when that drain
 // ended early (the host quit, error 14 or 17; nothing is mapped), or when an axis could not

@@ -115,7 +115,9 @@ public:
             }
             success = homed == Step::kDone;
         }
-        // An axis the card stopped on an alarm was not homed: its coordinate stays.
+        // The axes that were not homed keep the coordinates they read now, wherever jogs or
+        // single blocks took them; an axis the card stopped on an alarm was not homed either.
+        keepPresentCoordinates(state_);
         if (!stoppedByCard_) {
             zeroTableCoordinate();
         }

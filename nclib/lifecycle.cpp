@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace palvane {
@@ -126,6 +127,12 @@ bool initializeCard(NCRunState& state, const SettingsReader& settings) {
         QX_INIT_CALL(QX_EncSns(static_cast<std::uint16_t>(initial.encoderSense)));
     }
     QX_INIT_CALL(QX_CrdAuStpOn());
+    // A card that still holds its maps has not been reset since the table was set up: where
+    // it says the table stands is truer than what the last QXFinal saved, and the axes keep
+    // their positions and readings. A reset card has lost them and takes the saved ones.
+    const std::optional<Position> present = presentCoordinates();
+    AxisPositions presentActual{};
+    const bool keepPresent = present && ReadAxisPositions(presentActual) == 0;
 
     std::array<AxisSettings, kCardAxisCount> axes{};
     for (int axis = 1; axis <= kCardAxisCount; ++axis) {
@@ -153,13 +160,19 @@ bool initializeCard(NCRunState& state, const SettingsReader& settings) {
         }
     }
     for (int axis = 1; axis <= kCardAxisCount; ++axis) {
+        const auto index = static_cast<std::size_t>(axis - 1);
         QX_INIT_CALL(QX_Axis(static_cast<std::uint16_t>(axis)));
-        QX_INIT_CALL(QX_SetAtlPos(axes[static_cast<std::size_t>(axis - 1)].machineCoord));
+        QX_INIT_CALL(QX_SetAtlPos(keepPresent ? presentActual[index] : axes[index].machineCoord));
     }
     for (int k = kAxisX; k <= kAxisZ; ++k) {
+        const auto index = static_cast<std::size_t>(k);
         const int cardAxis = mappedCardAxis(state, k);
-        state.CurrentPos[static_cast<std::size_t>(k)] =
-            cardAxis != 0 ? axes[static_cast<std::size_t>(cardAxis - 1)].referenceCoord : 0.0;
+        if (keepPresent) {
+            state.CurrentPos[index] = (*present)[index];
+        } else {
+            state.CurrentPos[index] =
+                cardAxis != 0 ? axes[static_cast<std::size_t>(cardAxis - 1)].referenceCoord : 0.0;
+        }
     }
     MapTableAxes(state, kMapAtInit);
     QX_INIT_CALL(QX_SetSynAcc(convertAccel(state, initial.motionAcceleration)));

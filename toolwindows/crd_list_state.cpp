@@ -10,6 +10,7 @@ struct Transition {
     CrdListEvent event;
     std::optional<CrdListState> from; // nullopt: from every state
     CrdListState to;
+    bool whateverStatus = false; // also when the card refused the call
 };
 
 // The card library opens its list with an accepted "Start Cmd List" or "Add Cmd List" and
@@ -17,7 +18,7 @@ struct Transition {
 // entry of a list that "Start Cmd List" opened.
 constexpr Transition kTransitions[] = {
     {CrdListEvent::StrtList, std::nullopt, CrdListState::Pending},
-    {CrdListEvent::MvXYZA, CrdListState::Pending, CrdListState::Building},
+    {CrdListEvent::MvXYZA, CrdListState::Pending, CrdListState::Building, true},
     {CrdListEvent::EndList, std::nullopt, CrdListState::Ended},
     {CrdListEvent::AddList, std::nullopt, CrdListState::Building},
     {CrdListEvent::StpMtn, CrdListState::Pending, CrdListState::Immediate},
@@ -29,12 +30,9 @@ constexpr Transition kTransitions[] = {
 } // namespace
 
 CrdListState nextCrdListState(CrdListState state, CrdListEvent event, TCardResult status) {
-    if (status != crOk) {
-        return state;
-    }
     for (const Transition& transition : kTransitions) {
         if (transition.event == event && (!transition.from || *transition.from == state)) {
-            return transition.to;
+            return status == crOk || transition.whateverStatus ? transition.to : state;
         }
     }
     return state;

@@ -1,7 +1,9 @@
 // The coordinate window's list state: whether a segment runs at once or goes into the card's
 // segment list, as the window shows it. One value, changed only by the transitions below and
 // only by calls the card accepted, so the window never shows a buffered list while the card
-// library runs segments at once (or the other way round).
+// library runs segments at once (or the other way round). The one exception is the move to the
+// start point: it ends the wait for the start point whatever the card answered, so that the
+// operator can correct a refused move's values and press it again.
 #pragma once
 
 #include "qx820.h"
@@ -27,7 +29,8 @@ enum class CrdListEvent {
     EStpMtn,  // "Smooth Stop"
 };
 
-// The state after the event with the card's status; a refused call leaves every state.
+// The state after the event with the card's status; a refused call leaves every state but the
+// wait for the start point.
 CrdListState nextCrdListState(CrdListState state, CrdListEvent event, TCardResult status);
 
 // What the window shows in a state.

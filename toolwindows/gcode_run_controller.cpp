@@ -96,6 +96,7 @@ GCodeOutcome GCodeRunController::run(const GCodeDocument& document, std::uint8_t
 GCodeOutcome GCodeRunController::resume() {
     GCodeOutcome outcome{GCodeEnd::Resumed};
     paused_ = false;
+    stopOutstanding_ = false;
     if (!listComplete_) {
         const TCardResult reopened = QX_AddList();
         if (reopened != crOk) {
@@ -119,6 +120,7 @@ GCodeOutcome GCodeRunController::pause() {
     for (int attempt = 0; attempt < kPauseAttempts && !stopped; ++attempt) {
         stopped = QX_StpMtn() == crOk;
     }
+    stopOutstanding_ = true;
     if (!stopped) {
         outcome.messages.push_back(pauseRefusedBox());
     }
@@ -135,6 +137,7 @@ GCodeOutcome GCodeRunController::stop() {
     if (QX_StpMtn() != crOk) {
         return {GCodeEnd::CardCallFailed, {cardCommandErrorMessage()}};
     }
+    stopOutstanding_ = true;
     stopRequested_ = true;
     paused_ = false;
     return {GCodeEnd::Stopped};
@@ -145,6 +148,7 @@ bool GCodeRunController::requestClose() {
         return true;
     }
     QX_StpMtn();
+    stopOutstanding_ = true;
     closeRequested_ = true;
     paused_ = false;
     return false;
@@ -203,6 +207,7 @@ GCodeOutcome GCodeRunController::singleBlock(const ParameterBlock& block,
                 {blockRefusedMessage(fault->tableAxis, fault->cardAxis, fault->cause)}};
     }
     programActive_ = true;
+    stopOutstanding_ = false;
     GCodeOutcome outcome{GCodeEnd::Finished};
     const double velocity =
         pathVelocityPerCycle(block.rapid ? speeds.rapid : speeds.cut, speeds.servoCycle);
@@ -249,7 +254,7 @@ GCodeOutcome GCodeRunController::startProgram(GCodeActivity activity, ProgramKin
 void GCodeRunController::runProgram(const std::string& file, std::uint8_t mode, ProgramKind kind,
                                     GCodeOutcome& outcome) {
     listComplete_ = false;
-    stopRequested_ = closeRequested_ = paused_ = listDropped_ = false;
+    stopRequested_ = closeRequested_ = paused_ = listDropped_ = stopOutstanding_ = false;
     if (PreCompile(file.c_str(), mode) == 0) {
         outcome.end = GCodeEnd::PrecompileFailed;
         outcome.messages.push_back(libraryErrorBox(kPrecompileErrorCaption));
@@ -404,10 +409,16 @@ void GCodeRunController::holdWhileParkedOrStopping() {
         return;
     }
     if ((status & CrdAllDone) == 0) {
-        // The library may have started the buffered motion on a full buffer or at M30.
-        QX_StpMtn();
+        // The library may have started the buffered motion on a full buffer or at M30: that
+        // motion is stopped once. A path still slowing down after a stop is left to come to
+        // rest, as a real card is not to be flooded with stops meanwhile.
+        if (!stopOutstanding_) {
+            QX_StpMtn();
+            stopOutstanding_ = true;
+        }
         return;
     }
+    stopOutstanding_ = false;
     if (stopOrCloseRequested() && readCurrentLive_ && !listDropped_) {
         // The table stands; a ReadCurrent waiting for room in the buffer would wait forever:
         // the segments not yet run are dropped, so the block goes in and the loop ends.

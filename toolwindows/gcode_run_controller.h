@@ -173,6 +173,9 @@ private:
     bool closeRequested_ = false;
     bool readCurrentLive_ = false;
     bool listDropped_ = false; // the stop released a ReadCurrent waiting for room
+    // A stop went to the card and the path has not come to rest since: the card is slowing the
+    // table down, and the stop is not sent again until the motion starts anew.
+    bool stopOutstanding_ = false;
 };
 
 } // namespace kelmor

@@ -36,13 +36,20 @@
 #include <cstdlib>
 #include <span>
 #include <tuple>
+#include <utility>
 
 namespace kelmor {
 
 namespace {
 
-constexpr QSize kWindowSize(554, 470);
+// The window measures 554 x 470 with its frame: this client area.
+constexpr QSize kWindowSize(546, 443);
 constexpr QPoint kDesignedPlace(331, 202);
+// Margins and spacings of the window's layouts, small enough for its designed size.
+constexpr int kWindowMargin = 4;
+constexpr int kColumnSpacing = 4;
+constexpr int kGroupMargin = 6;
+constexpr int kGroupSpacing = 4;
 
 // The pauses of the opening sequence, in milliseconds: the card is given time to close, open
 // and reset, and to take the senses.
@@ -73,7 +80,7 @@ const char* const kIncrementItems[] = {"0.001", "0.01", "0.1", "1", "2", "5", "1
 const char* const kSpeedItems[] = {"0.001", "0.002", "0.005", "0.01", "0.02", "0.05", "0.1", "0.2",
                                    "0.5",   "1",     "2",     "5",    "10",   "20",   "50",  "100"};
 constexpr const char* kInitialIncrement = "5";
-constexpr int kJogButtonMinWidth = 56;
+constexpr int kJogButtonMinWidth = 48;
 constexpr const char* kInitialSpeed = "50";
 
 // The arrow keys and the jogs they hold; no key moves Z.
@@ -170,6 +177,12 @@ bool usesArrowKeys(const QWidget* focus) {
 constexpr ToolWindow kWindowsHeldOff[] = {ToolWindow::Axis, ToolWindow::Crd, ToolWindow::Io,
                                           ToolWindow::Option, ToolWindow::Base};
 
+// A group's layout with the window's small margins and spacing.
+void tighten(QLayout* layout) {
+    layout->setContentsMargins(kGroupMargin, kGroupMargin, kGroupMargin, kGroupMargin);
+    layout->setSpacing(kGroupSpacing);
+}
+
 } // namespace
 
 ToolWindowUnit* createTableForm(const ToolWindowContext& context) {
@@ -206,14 +219,21 @@ TTableForm::~TTableForm() {
 // ---- controls ----
 
 void TTableForm::buildControls() {
-    // Three columns side by side: the window stays low enough for an 800 x 600 screen.
-    auto* automatic = new QVBoxLayout();
-    automatic->addWidget(createAutoGroup());
-    automatic->addStretch(1);
+    // Two columns in the window's designed client area: the single block with the run mode
+    // beneath it, and the run buttons above the manual controls.
+    auto* left = new QVBoxLayout();
+    left->setSpacing(kColumnSpacing);
+    left->addWidget(createSingleBlockGroup(), 1);
+    auto* right = new QVBoxLayout();
+    right->setSpacing(kColumnSpacing);
+    right->addWidget(createAutoGroup());
+    left->addWidget(GB_RunningMode);
+    right->addWidget(createManualGroup(), 1);
     auto* whole = new QHBoxLayout(this);
-    whole->addLayout(automatic);
-    whole->addWidget(createSingleBlockGroup());
-    whole->addWidget(createManualGroup(), 1);
+    whole->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
+    whole->setSpacing(kColumnSpacing);
+    whole->addLayout(left, 1);
+    whole->addLayout(right, 1);
     // No button of this window is pressed by Enter: Enter in a field (a typed NC line, a
     // coordinate) must never start a run, a move or a block.
     for (QPushButton* button : findChildren<QPushButton*>()) {
@@ -233,7 +253,7 @@ QGroupBox* TTableForm::createAutoGroup() {
     Bt_Stop->setObjectName("Bt_Stop");
     BT_ZeroCrd = new QPushButton("坐标清零", FlatGroupBox3);
     BT_ZeroCrd->setObjectName("BT_ZeroCrd");
-    GB_RunningMode = new QGroupBox("运行模式", FlatGroupBox3);
+    GB_RunningMode = new QGroupBox("运行模式", this);
     GB_RunningMode->setObjectName("GB_RunningMode");
     RB_RunLowSpeed = new QRadioButton("负载运行", GB_RunningMode);
     RB_RunLowSpeed->setObjectName("RB_RunLowSpeed");
@@ -242,16 +262,17 @@ QGroupBox* TTableForm::createAutoGroup() {
     RB_RunSimulate = new QRadioButton("高速空走", GB_RunningMode);
     RB_RunSimulate->setObjectName("RB_RunSimulate");
     RB_RunLowSpeed->setChecked(true);
-    auto* modes = new QVBoxLayout(GB_RunningMode);
+    auto* modes = new QHBoxLayout(GB_RunningMode);
+    tighten(modes);
     for (QRadioButton* mode : {RB_RunLowSpeed, RB_RunHighSpeed, RB_RunSimulate}) {
         modes->addWidget(mode);
     }
-    // One narrow column: the window keeps its three groups side by side on small screens.
-    auto* layout = new QVBoxLayout(FlatGroupBox3);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{BT_Run, BT_Pause, Bt_Stop, BT_ZeroCrd, GB_RunningMode}) {
-        layout->addWidget(control);
-    }
+    auto* layout = new QGridLayout(FlatGroupBox3);
+    tighten(layout);
+    layout->addWidget(BT_Run, 0, 0);
+    layout->addWidget(BT_Pause, 0, 1);
+    layout->addWidget(Bt_Stop, 1, 0);
+    layout->addWidget(BT_ZeroCrd, 1, 1);
     connect(BT_Run, &QPushButton::clicked, this, &TTableForm::BT_RunClick);
     connect(BT_Pause, &QPushButton::clicked, this, &TTableForm::BT_PauseClick);
     connect(Bt_Stop, &QPushButton::clicked, this, &TTableForm::Bt_StopClick);
@@ -296,6 +317,7 @@ QGroupBox* TTableForm::createSingleBlockGroup() {
     btnRun = named(new QPushButton("开始运动", FlatGroupBox1), "btnRun");
 
     auto* layout = new QGridLayout(FlatGroupBox1);
+    tighten(layout);
     layout->addWidget(RB_NCInput2, 0, 0, 1, 2);
     layout->addWidget(RB_NCInput1, 0, 2, 1, 2);
     layout->addWidget(Lb_NCCode, 1, 0);
@@ -397,6 +419,9 @@ QGroupBox* TTableForm::createManualGroup() {
          {std::tuple{CB_IncUnit, std::span<const char* const>(kIncrementItems), kInitialIncrement},
           std::tuple{Cb_Vel, std::span<const char* const>(kSpeedItems), kInitialSpeed}}) {
         box->setEditable(true);
+        // The box holds what the operator typed: an inline completion would turn a typed "0"
+        // into the first item, "0.001".
+        box->setCompleter(nullptr);
         for (const char* item : items) {
             box->addItem(item);
         }
@@ -425,6 +450,7 @@ QGroupBox* TTableForm::createManualGroup() {
     connect(Bt_StopManual, &QPushButton::clicked, this, &TTableForm::Bt_StopManualClick);
 
     auto* layout = new QGridLayout(FlatGroupBox4);
+    tighten(layout);
     layout->addWidget(Bt_CardParaSetting, 0, 0, 1, 4);
     layout->addWidget(Rb_IncMode1, 1, 0, 1, 2);
     layout->addWidget(Rb_IncMode2, 1, 2, 1, 2);
@@ -432,9 +458,10 @@ QGroupBox* TTableForm::createManualGroup() {
     layout->addWidget(CB_IncUnit, 2, 2, 1, 2);
     layout->addWidget(Label1, 3, 0, 1, 2);
     layout->addWidget(Cb_Vel, 3, 2, 1, 2);
-    // The jog buttons as a cross, Z beside it.
+    // The jog buttons as a cross with the manual stop at its centre, Z beside it.
     layout->addWidget(Bt_YInc, 4, 1);
     layout->addWidget(Bt_XDec, 5, 0);
+    layout->addWidget(Bt_StopManual, 5, 1);
     layout->addWidget(Bt_XInc, 5, 2);
     layout->addWidget(Bt_YDec, 6, 1);
     layout->addWidget(Bt_ZInc, 4, 3);
@@ -445,7 +472,7 @@ QGroupBox* TTableForm::createManualGroup() {
     layout->addWidget(Bt_YHomeNeg, 8, 2, 1, 2);
     layout->addWidget(Bt_ZHomePos, 9, 0, 1, 2);
     layout->addWidget(Bt_ZHomeNeg, 9, 2, 1, 2);
-    layout->addWidget(Bt_StopManual, 10, 0, 1, 4);
+    layout->setRowStretch(10, 1);
     return FlatGroupBox4;
 }
 
@@ -785,6 +812,11 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         const ArrowKey* arrow = arrowKey(key->key());
+        if (arrow != nullptr && pendingKeyRelease_ == arrow->source) {
+            // Pressed again straight after its release: the key is held and repeats.
+            pendingKeyRelease_.reset();
+            break;
+        }
         // One jog per press: the key's auto-repeat starts nothing. In a text field or a list
         // the keys move the cursor or the choice, never the table.
         if (arrow == nullptr || key->isAutoRepeat() || !tableKeysActive_ || !activity().idle() ||
@@ -802,9 +834,12 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const ArrowKey* arrow = arrowKey(key->key());
         // The release of the key that holds the jog ends it wherever the focus went; the
-        // releases of the auto-repeat do not.
-        if (arrow != nullptr && !key->isAutoRepeat() && activity().jogSource() == arrow->source) {
-            Bt_XIncMouseUp();
+        // releases of the auto-repeat do not. An X server sends the repeat as release and press
+        // pairs that Qt does not always mark, so a release counts once no press has followed.
+        if (arrow != nullptr && !key->isAutoRepeat() && activity().jogSource() == arrow->source &&
+            !pendingKeyRelease_) {
+            pendingKeyRelease_ = arrow->source;
+            QMetaObject::invokeMethod(this, &TTableForm::settleKeyRelease, Qt::QueuedConnection);
         }
         break;
     }
@@ -819,6 +854,19 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     return TToolForm::eventFilter(watched, event);
+}
+
+void TTableForm::settleKeyRelease() {
+    if (!pendingKeyRelease_) {
+        return;
+    }
+    // The window system hands over what it has sent so far: the press of a repeat pair is sent
+    // together with its release.
+    QGuiApplication::sync();
+    const std::optional<JogSource> released = std::exchange(pendingKeyRelease_, std::nullopt);
+    if (released && activity().jogSource() == *released) {
+        Bt_XIncMouseUp();
+    }
 }
 
 // ---- continuous jog ----
@@ -847,7 +895,7 @@ void TTableForm::startJog(TableDirection direction, JogSource source) {
         return;
     }
     double speed = 0.0;
-    if (!activity().idle() || !readPositive(Cb_Vel, speed)) {
+    if (!activity().idle() || !readStepOrSpeed(Cb_Vel, speed)) {
         return;
     }
     const LimitFlagSet& flags = session().LimitFlags;
@@ -914,13 +962,13 @@ void TTableForm::Bt_ZDecClick() {
     moveIncrement(kZMinus);
 }
 
-bool TTableForm::readPositive(QComboBox* box, double& value) const {
+bool TTableForm::readStepOrSpeed(QComboBox* box, double& value) const {
     double read = 0.0;
     if (!ReadFloatEdit(box->lineEdit(), read)) {
         return false;
     }
-    // A step or speed of zero moves nothing, and a negative one would run against the button.
-    if (!(read > 0.0)) {
+    // A negative step or speed would run against the button. Zero is taken: it moves nothing.
+    if (!(read >= 0.0)) {
         showPlainMessage(T("Please input correct number"));
         box->setFocus();
         return false;
@@ -936,7 +984,7 @@ void TTableForm::moveIncrement(TableDirection direction) {
     // Both numbers are read before anything is disabled or sent.
     double step = 0.0;
     double speed = 0.0;
-    if (!readPositive(CB_IncUnit, step) || !readPositive(Cb_Vel, speed)) {
+    if (!readStepOrSpeed(CB_IncUnit, step) || !readStepOrSpeed(Cb_Vel, speed)) {
         return;
     }
     DisableAutoControls();
@@ -955,10 +1003,14 @@ void TTableForm::moveIncrement(TableDirection direction) {
         QX_GetPrfPnt(point.data());
         const double servoCycle = tableConfig().ServoCycle;
         const double velocity = pathVelocity(speed, servoCycle);
-        QX_SetSynVel(velocity);
+        // A velocity the card refuses (a speed of 0) leaves the last one in force: the line
+        // is not sent at a speed the operator did not ask for. A step of 0 has no line.
+        const bool velocitySet = QX_SetSynVel(velocity) == crOk;
         QX_SetSynAcc(kManualPathAcceleration);
         const std::array<double, 3> target = lineTarget(point, direction, step + plan.margin);
-        const TCardResult line = QX_LnXYZ(target[0], target[1], target[2]);
+        const TCardResult line = velocitySet && step + plan.margin > 0.0
+                                     ? QX_LnXYZ(target[0], target[1], target[2])
+                                     : TCardResult{crRefused};
         Bt_StopManual->setEnabled(true);
         qxplatform::sleepMilliseconds(kBeforeMoveWaitMs);
         // A line the card refused runs nothing to wait for.

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QGridLayout;
@@ -134,10 +135,13 @@ private:
     void runClosingSequence();
 
     void startJog(TableDirection direction, JogSource source);
+    // Ends the key's jog unless the key was pressed again meanwhile: the release was then half
+    // of the key's auto-repeat.
+    void settleKeyRelease();
     void moveIncrement(TableDirection direction);
     void home(std::int16_t axisCode);
-    // Reads the step or speed box as a positive number; false after the message.
-    bool readPositive(QComboBox* box, double& value) const;
+    // Reads the step or speed box as a number of 0 or more; false after the message.
+    bool readStepOrSpeed(QComboBox* box, double& value) const;
     // Polls the coordinated status until the segment is done, the card reports a fault, a
     // manual stop has brought the path to rest, or the time limit has passed; messages are let
     // through meanwhile.
@@ -220,6 +224,8 @@ private:
     QPushButton* btnRun = nullptr;
 
     bool tableKeysActive_ = false;
+    // The jogging key's release, until it is known to be a real one.
+    std::optional<JogSource> pendingKeyRelease_;
     TableGCodeActivity gcodeActivity_;
     std::unique_ptr<GCodeRunController> gcode_;
 };

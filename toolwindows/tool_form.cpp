@@ -4,8 +4,13 @@
 
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QMainWindow>
 #include <QScreen>
 #include <QShowEvent>
+#include <QToolBar>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace kelmor {
 namespace {
@@ -38,7 +43,35 @@ TToolForm::TToolForm(const ToolWindowContext& context, const char* objectName)
 }
 
 void TToolForm::placeByScreenWidth(QPoint designed) {
-    move(placeForScreenWidth(session_.ScreenWidth, designed));
+    QPoint place = placeForScreenWidth(session_.ScreenWidth, designed);
+    if (session_.ScreenWidth >= kNarrowScreen) {
+        // Below the main window's toolbars, whose items stay within reach: (0, 70) was below a
+        // single toolbar row, and a designed place may lie over the second.
+        place.setY(std::max(place.y(), mainToolbarsBottom()));
+    }
+    moveFrameTo(place);
+}
+
+int TToolForm::mainToolbarsBottom() const {
+    int bottom = 0;
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(parentWidget())) {
+        for (QToolBar* toolbar : mainWindow->findChildren<QToolBar*>()) {
+            if (toolbar->isVisible() && !toolbar->isFloating()) {
+                bottom = std::max(bottom, toolbar->mapToGlobal(QPoint(0, toolbar->height())).y());
+            }
+        }
+    }
+    return bottom;
+}
+
+void TToolForm::moveFrameTo(QPoint place) {
+    // The frame's corner goes to the place at every showing. At the first showing of a window
+    // whose frame the window system has not drawn yet, move() would put the client area there:
+    // the window system is asked to put the frame there instead.
+    move(place);
+    if (QWindow* handle = windowHandle()) {
+        handle->setFramePosition(place);
+    }
 }
 
 void TToolForm::placeCentred() {

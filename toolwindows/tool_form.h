@@ -32,8 +32,12 @@ public:
 protected:
     Session& session() const { return session_; }
     ToolWindowHost& host() const { return host_; }
-    // Moves the window to placeForScreenWidth() with the session's ScreenWidth.
+    // Moves the window's frame to placeForScreenWidth() with the session's ScreenWidth; on a
+    // screen of 800 pixels or more no higher than the bottom of the main window's toolbars.
     void placeByScreenWidth(QPoint designed);
+    // The frame's top-left corner to a place on the screen, at the first showing as at later
+    // ones.
+    void moveFrameTo(QPoint place);
     // Centres the window on the screen.
     void placeCentred();
 
@@ -44,6 +48,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The lowest bottom edge of the main window's docked toolbars on the screen; 0 without.
+    int mainToolbarsBottom() const;
+
     ToolWindow id_;
     Session& session_;
     ToolWindowHost& host_;

@@ -111,6 +111,25 @@ TEST_F(AxisFormInMainWindowTest, ATProfileMoveSetUpAndStartedHereEndsAtItsTarget
     EXPECT_EQ(statusLabel("Lb_Pos1")->text(), QString::number(kTarget));
 }
 
+TEST_F(AxisFormInMainWindowTest, ThePulseWidthOfTheFourthCardTypeIsRecordedAndRunsAgain) {
+    form->session().CardConfig[0].CardType = kCardTypeRD;
+    action("Tb_New")->trigger();
+    action("Tb_Axis")->trigger();
+    typeAndLeave(control<QLineEdit>("Ed_PulseTime"), "100");
+    ASSERT_EQ(form->activeDocument()->lines(), QStringList{"QX_SetTime(100)"});
+
+    log().clear();
+    dialogs.boxes.clear();
+    action("Tb_Run")->trigger();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{"Program running finished"});
+    ASSERT_EQ(log().countCommands(cardsim::axis_codes::kSetTime), 1u);
+    for (const auto& request : log().commands()) {
+        if (request.code == cardsim::axis_codes::kSetTime) {
+            EXPECT_EQ(request.argument, 100);
+        }
+    }
+}
+
 // The input dialog that the servo-output button opens, once its window is in the registry.
 TEST_F(AxisFormInMainWindowTest, TheServoOutputDialogRefusesOutOfRangeAndSendsAnInRangeValue) {
     auto* inputDialog = qobject_cast<QDialog*>(form->toolWindow(ToolWindow::InputDlg));

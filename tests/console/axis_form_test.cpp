@@ -550,8 +550,8 @@ TEST_F(AxisFormTest, WithoutADocumentAcceptedCallsOnlyReachTheStatusBar) {
 // ---- the recorded lines ----
 
 TEST_F(AxisFormTest, EveryRecordedNameIsTheInterpretersCommandForTheSameFunction) {
-    // The pulse width's function is the one the interpreter does not know.
-    expectRowsRecordInterpreterCommands(axisFormFields(), {"QX_SetTime"});
+    // The pulse width's line included: a recorded document replays whole.
+    expectRowsRecordInterpreterCommands(axisFormFields());
     expectRowsRecordInterpreterCommands(axisFormSwitches());
     for (const BreakModeRow& row : axisFormBreakModes()) {
         const CommandEntry* command = findCommand(row.name);

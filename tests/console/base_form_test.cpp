@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,14 @@ TEST_F(BaseFormTest, ShowingFillsTheFieldsFromTheCurrentCardsRecord) {
     EXPECT_FALSE(control("Ed_Address")->isEnabled());
     EXPECT_EQ(control<QComboBox>("CB_CardType")->currentText(), "QX820-RA");
     EXPECT_EQ(control<QComboBox>("Cb_CardNoSelect")->currentText(), "Card No: 0");
-    // The screen of the offscreen platform is 800 pixels wide.
-    EXPECT_EQ(base()->pos(), placeForScreenWidth(800, {}));
+    // The screen of the offscreen platform is 800 pixels wide: (0, 70), or lower where the
+    // main window's toolbars reach further down.
+    int toolbarsBottom = 0;
+    for (QToolBar* bar : form->findChildren<QToolBar*>()) {
+        toolbarsBottom = std::max(toolbarsBottom, bar->mapToGlobal(QPoint(0, bar->height())).y());
+    }
+    const QPoint designed = placeForScreenWidth(800, {});
+    EXPECT_EQ(base()->pos(), QPoint(designed.x(), std::max(designed.y(), toolbarsBottom)));
     click("Bt_OK");
     EXPECT_FALSE(base()->isVisible());
     EXPECT_FALSE(action("Tb_Base")->isChecked());

@@ -220,16 +220,19 @@ TEST_F(CordFormTest, RefusedListCallsLeaveTheWindowInItsState) {
     clock().advance(kMotionOver);
     expectAt({3, 4, 0, 0});
 
-    // A move to the start point that the card library refuses keeps the list waiting for it.
+    // A move to the start point that the card library refuses ends the wait for it all the
+    // same; the button stays at hand to send it again with a value put right.
     card().faults().refusedCodes.clear();
     click("Bt_StrtList");
     set("Ed_MixedVel", "0");
     click("Bt_MvXYZA");
     EXPECT_EQ(window.lastPanelText(), "4=QX_MvXY(0,0,0,0.05)");
-    EXPECT_EQ(form->listState(), CrdListState::Pending);
-    EXPECT_FALSE(button("Bt_ImdInterpStrt")->isEnabled());
+    EXPECT_EQ(form->listState(), CrdListState::Building);
+    EXPECT_TRUE(button("Bt_ImdInterpStrt")->isEnabled());
+    EXPECT_TRUE(button("Bt_MvXYZA")->isEnabled());
     set("Ed_MixedVel", "1");
     click("Bt_MvXYZA");
+    EXPECT_EQ(window.lastPanelText(), "0=QX_MvXY(0,0,1,0.05)");
     EXPECT_EQ(form->listState(), CrdListState::Building);
     // An accepted stop closes the card library's list: the window shows segments run at once.
     click("Bt_EStpMtn");

@@ -36,11 +36,12 @@ TEST(CrdListStateTest, AcceptedCallsMoveTheStateAsTheCardLibrarysListMode) {
     }
 }
 
-TEST(CrdListStateTest, ARefusedOrFailedCallLeavesEveryState) {
+TEST(CrdListStateTest, ARefusedOrFailedCallLeavesEveryStateButTheWaitForTheStartPoint) {
     for (const TCardResult status : {crRefused, crLinkError, crBadMotion}) {
         for (const CrdListState state : kStates) {
             for (const CrdListEvent event : kEvents) {
-                EXPECT_EQ(nextCrdListState(state, event, status), state)
+                const bool movedToStart = state == Pending && event == MvXYZA;
+                EXPECT_EQ(nextCrdListState(state, event, status), movedToStart ? Building : state)
                     << status << " " << static_cast<int>(state) << " " << static_cast<int>(event);
             }
         }

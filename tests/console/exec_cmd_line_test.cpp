@@ -21,7 +21,7 @@ constexpr std::int64_t kMicrosecondsPerMs = 1000;
 
 TEST(CommandTableTest, HoldsTheCommandsWithTheirArgumentCounts) {
     const auto table = CommandTable();
-    ASSERT_EQ(table.size(), 126u);
+    ASSERT_EQ(table.size(), 127u);
     std::set<std::string_view> names;
     std::map<std::size_t, int> byCount;
     for (const CommandEntry& row : table) {
@@ -31,7 +31,7 @@ TEST(CommandTableTest, HoldsTheCommandsWithTheirArgumentCounts) {
     }
     EXPECT_EQ(names.size(), table.size());
     EXPECT_EQ(byCount, (std::map<std::size_t, int>{
-                           {0, 77}, {1, 36}, {2, 1}, {3, 4}, {4, 5}, {5, 1}, {6, 2}}));
+                           {0, 77}, {1, 37}, {2, 1}, {3, 4}, {4, 5}, {5, 1}, {6, 2}}));
     EXPECT_EQ(table.front().name, "QX_AbptStp");
     EXPECT_EQ(table.back().name, "QX_Delay");
     EXPECT_EQ(table.back().action, CommandAction::Delay);
@@ -45,7 +45,9 @@ TEST(CommandTableTest, HoldsTheCommandsWithTheirArgumentCounts) {
     EXPECT_EQ(findCommand("QX_Reset")->pauseAfterMs, 500u);
     EXPECT_EQ(findCommand("qx_reset"), nullptr);
     EXPECT_EQ(findCommand("QX_Open"), nullptr);
-    EXPECT_EQ(findCommand("QX_SetTime"), nullptr);
+    // The windows' recorded lines replay: the card switch and the pulse width are commands.
+    EXPECT_EQ(findCommand("QX_SwitchtoCardNo")->argumentKinds, "i");
+    EXPECT_EQ(findCommand("QX_SetTime")->argumentKinds, "i");
 }
 
 class ExecCmdLineTest : public qxtest::SimCardTest {

@@ -6,6 +6,7 @@
 #include "paint_watch.h"
 #include "welcome_menu.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace kelmor::test {
@@ -151,6 +153,49 @@ TEST_F(MainWindowScreenTest, TheWindowFitsAn800By600Screen) {
         EXPECT_TRUE(inside(toolButton(item))) << item;
     }
     EXPECT_TRUE(inside(form->statusBar1()->panel(TMainStatusBar::kClockPanel)));
+}
+
+TEST_F(MainWindowScreenTest, OnAn800By600ScreenTheCallPanelKeepsItsWidthAndToolWindowsTheToolbars) {
+    form->session().ScreenWidth = 800;
+    form->showNormal();
+    form->setGeometry(0, 0, 800, 600 - 30);
+    QCoreApplication::processEvents();
+    EXPECT_GE(form->statusBar1()->panel(TMainStatusBar::kReportPanel)->width(), 200);
+    for (int panel = 0; panel < TMainStatusBar::kPanelCount; ++panel) {
+        EXPECT_TRUE(form->statusBar1()->panel(panel)->isVisible()) << panel;
+    }
+
+    int toolbarsBottom = 0;
+    for (QToolBar* bar : form->findChildren<QToolBar*>()) {
+        toolbarsBottom = std::max(toolbarsBottom, bar->mapToGlobal(QPoint(0, bar->height())).y());
+    }
+    ASSERT_GT(toolbarsBottom, 70) << "two toolbar rows reach below (0, 70)";
+    for (const char* item : {"Tb_Axis", "Tb_Crd", "Tb_Io", "Tb_Base", "Tb_StageControl"}) {
+        SCOPED_TRACE(item);
+        // The first showing and a later one follow the same rule.
+        for (int showing = 0; showing < 2; ++showing) {
+            action(item)->trigger();
+            QWidget* window = QApplication::activeWindow();
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top != form.get() && top->isVisible() && top->parentWidget() == form.get()) {
+                    window = top;
+                }
+            }
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(0, toolbarsBottom));
+            EXPECT_TRUE(toolButton("Tb_Run")->isVisible());
+            action(item)->trigger();
+            EXPECT_FALSE(window->isVisible());
+        }
+    }
+    // On a 900-pixel screen the axis window's designed place (120, 90) would lie over the
+    // second toolbar row.
+    form->session().ScreenWidth = 900;
+    action("Tb_Axis")->trigger();
+    QWidget* axis = form->toolWindow(ToolWindow::Axis);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->frameGeometry().topLeft(), QPoint(120, toolbarsBottom));
+    action("Tb_Axis")->trigger();
 }
 
 TEST_F(MainWindowScreenTest, EveryMenuShowsTheWelcomeBandLeftOfItsItems) {

@@ -13,6 +13,7 @@
 
 #include "platform/message_hooks.h"
 #include "window_driver.h"
+#include "window_fit.h"
 
 #include "cardsim/axis_command_codes.h"
 #include "cardsim/coordinated_codes.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -154,9 +156,13 @@ protected:
 
 TEST_F(TableFormTest, TheWindowPlacesItselfByTheScreenWidth) {
     openTable();
+    int toolbarsBottom = 0;
+    for (QToolBar* bar : form->findChildren<QToolBar*>()) {
+        toolbarsBottom = std::max(toolbarsBottom, bar->mapToGlobal(QPoint(0, bar->height())).y());
+    }
     const std::pair<int, QPoint> cases[] = {
         {640, QPoint(0, 0)},
-        {800, QPoint(0, 70)},
+        {800, QPoint(0, std::max(70, toolbarsBottom))}, // the toolbars stay within reach
         {900, QPoint(331, 202)},
         {1280, QPoint(100, 145)},
     };
@@ -168,6 +174,17 @@ TEST_F(TableFormTest, TheWindowPlacesItselfByTheScreenWidth) {
         EXPECT_EQ(table->pos(), place);
         EXPECT_EQ(table->windowTitle(), "XY平台控制");
     }
+}
+
+TEST_F(TableFormTest, TheWindowShowsEveryControlWholeInItsDesignedSize) {
+    // A three-axis table: the Z controls are in use as well.
+    home.write("XYTable.ini", tableSettings(3));
+    openTable();
+    // 554 x 470 with a dialog frame: the designed client area of 546 x 443.
+    EXPECT_LE(table->width(), 546);
+    EXPECT_LE(table->height(), 443);
+    expectEveryControlWhole(*table);
+    EXPECT_TRUE(control("Bt_ZHomeNeg")->isEnabled());
 }
 
 TEST_F(TableFormTest, OpeningTakesTheCardOverAndClosingHandsItBack) {
@@ -239,6 +256,39 @@ TEST_F(TableFormTest, AStepOrSpeedThatIsNoNumberSendsNothing) {
     }
 }
 
+TEST_F(TableFormTest, AStepOrSpeedOfZeroTypedIntoItsBoxMovesNothing) {
+    openTable();
+    struct Case {
+        const char* box;
+        bool incremental;
+    };
+    const Case cases[] = {{"CB_IncUnit", true}, {"Cb_Vel", true}, {"Cb_Vel", false}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.box) + (test.incremental ? " incremental" : " jog"));
+        control<QRadioButton>(test.incremental ? "Rb_IncMode1" : "Rb_IncMode2")->click();
+        control<QComboBox>("CB_IncUnit")->setCurrentText("5");
+        control<QComboBox>("Cb_Vel")->setCurrentText("50");
+        auto* typed = control<QComboBox>(test.box)->lineEdit();
+        typed->setFocus();
+        typed->selectAll();
+        QTest::keyClicks(typed, "0");
+        dialogs.boxes.clear();
+        if (test.incremental) {
+            click("Bt_XInc");
+        } else {
+            press("Bt_XInc");
+            runFor(500000);
+            release("Bt_XInc");
+        }
+        EXPECT_EQ(typed->text(), "0") << "what was typed, not the first item";
+        runFor(1000000);
+        EXPECT_EQ(profilePoint()[0], 0.0);
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxTexts().join("|").toStdString();
+        EXPECT_TRUE(activity().idle());
+        EXPECT_TRUE(control("Bt_XInc")->isEnabled());
+    }
+}
+
 TEST_F(TableFormTest, AButtonJogRunsWhileHeldAndStopsOnRelease) {
     openTable();
     press("Bt_XInc");
@@ -261,18 +311,27 @@ TEST_F(TableFormTest, AnArrowKeyJogsOncePerPressAndOnlyOneKeyAtATime) {
     key(QEvent::KeyPress, Qt::Key_Right);
     EXPECT_EQ(activity().jogSource(), JogSource::KeyRight);
     const std::size_t lines = log().commands().size();
-    // The auto-repeat of the held key, with its releases, and a second key change nothing.
+    // The auto-repeat of the held key, with its releases, and a second key change nothing:
+    // the repeats Qt marks, and the release and press pairs an X server sends that Qt has not
+    // marked (the press follows its release at once).
     for (int repeat = 0; repeat < 5; ++repeat) {
         key(QEvent::KeyRelease, Qt::Key_Right, true);
         key(QEvent::KeyPress, Qt::Key_Right, true);
+        key(QEvent::KeyRelease, Qt::Key_Right);
+        key(QEvent::KeyPress, Qt::Key_Right);
+        QCoreApplication::processEvents();
     }
     key(QEvent::KeyPress, Qt::Key_Up);
     key(QEvent::KeyRelease, Qt::Key_Up);
+    QCoreApplication::processEvents();
     EXPECT_EQ(log().commands().size(), lines);
+    EXPECT_EQ(activity().jogSource(), JogSource::KeyRight);
     runFor(200000);
     EXPECT_GT(profilePoint()[0], 0.5);
     EXPECT_NEAR(profilePoint()[1], 0.0, 1e-9) << "Y never moved";
+    // The real release: no press follows it.
     key(QEvent::KeyRelease, Qt::Key_Right);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(activity().idle());
     EXPECT_EQ(count(kStpMtn), 1u);
 }
@@ -562,12 +621,15 @@ TEST_F(TableGCodeRunTest, PauseHoldsTheTableAndRunResumesIt) {
         if (pump == kPumpInsideRun) {
             EXPECT_FALSE(control("BT_Run")->isEnabled()) << "no second run beneath the first";
             EXPECT_FALSE(control("Bt_XInc")->isEnabled()) << "no jog beneath the run";
+            log().clear();
             click("BT_Pause");
             EXPECT_EQ(activity().activity(), TableActivity::Paused);
         } else if (pump == 2 * kPumpInsideRun) {
             pausedAt = profilePoint();
         } else if (pump == 3 * kPumpInsideRun) {
             EXPECT_EQ(profilePoint(), pausedAt) << "the table stands while paused";
+            // One stop, accepted: the pumps while the table slowed down sent no more.
+            EXPECT_EQ(count(kStpMtn), 1u);
             EXPECT_TRUE(control("BT_Run")->isEnabled());
             click("BT_Run");
             resumed = activity().activity() == TableActivity::Run;
@@ -586,11 +648,13 @@ TEST_F(TableGCodeRunTest, PauseHoldsTheTableAndRunResumesIt) {
 TEST_F(TableGCodeRunTest, StopEndsTheRunAndTheTableStands) {
     duringWait = [this](int pump) {
         if (pump == kPumpInsideRun) {
+            log().clear();
             click("Bt_Stop");
         }
     };
     runProgram(kLongRun);
     expectStanding();
+    EXPECT_EQ(count(kStpMtn), 1u) << "sent once, not on every pump while the table slowed";
     EXPECT_LT(profilePoint()[0], kLongRunEndX);
     EXPECT_FALSE(dialogs.boxTexts().contains(runFinishedMessage().text));
     EXPECT_TRUE(activity().idle());
@@ -639,6 +703,94 @@ TEST_F(TableGCodeRunTest, ClosingTheProgramDuringARunStopsItFirst) {
     QTRY_VERIFY(!form->isVisible());
     EXPECT_EQ(PChain(), nullptr);
     EXPECT_LT(profilePoint()[0], kLongRunEndX);
+}
+
+// ---- homing keeps the axes it does not home ----
+
+// Where card axis 1..4 stands by its own pulses, in millimetres from where the card was reset
+// (100 pulses per millimetre): what a reading of that axis must agree with.
+double millimetresOfCardAxis(std::uint16_t axis) {
+    std::int32_t pulses = 0;
+    EXPECT_EQ(QX_Axis(axis), crOk);
+    EXPECT_EQ(QX_GetAtlPos(&pulses), crOk);
+    return pulses / 100.0;
+}
+
+TEST_F(TableGCodeRunTest, HomingXLeavesYWhereAJogAMoveOrABlockTookItAndProgramsEndWhereTheySay) {
+    setSwitches(1, -5000, 200000); // X's negative switch 50 mm away
+    openTable();
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"jog",
+         [this] {
+             press("Bt_YInc");
+             runFor(150000);
+             release("Bt_YInc");
+             runFor(2000000);
+         }},
+        {"incremental move",
+         [this] {
+             chooseIncrementalMode();
+             control<QComboBox>("CB_IncUnit")->setCurrentText("10");
+             click("Bt_YInc");
+         }},
+        {"single block",
+         [this] {
+             typeInto(control<QLineEdit>("Ed_Ye"), "10");
+             click("btnRun");
+         }},
+    };
+    for (const auto& [name, moveY] : moves) {
+        SCOPED_TRACE(name);
+        moveY();
+        const double movedY = profilePoint()[1];
+        ASSERT_GT(movedY, 1.0);
+        ASSERT_NEAR(millimetresOfCardAxis(2), movedY, 0.02);
+        dialogs.boxes.clear();
+        click("Bt_XHomeNeg");
+        EXPECT_EQ(dialogs.boxTexts(), QStringList{"回零完成"});
+        EXPECT_NEAR(profilePoint()[0], 0.0, 1e-9);
+        // Y never moved; its reading keeps within half a pulse (maps hold whole pulses).
+        EXPECT_NEAR(profilePoint()[1], movedY, 0.0051);
+        EXPECT_NEAR(millimetresOfCardAxis(2), movedY, 0.02);
+
+        // An absolute program ends where it says: 5 mm from home on X, 3 mm on Y's own scale.
+        const double homeX = millimetresOfCardAxis(1) - profilePoint()[0];
+        openProgram("N1 G90 G01 X5 Y3 F600\nN2 M30\n");
+        click("BT_Run");
+        EXPECT_NEAR(profilePoint()[0], 5.0, 1e-6);
+        EXPECT_NEAR(profilePoint()[1], 3.0, 1e-6);
+        EXPECT_NEAR(millimetresOfCardAxis(1) - homeX, 5.0, 0.02);
+        EXPECT_NEAR(millimetresOfCardAxis(2), 3.0, 0.02);
+
+        // The next case starts on a card reset again.
+        table->close();
+        action("Tb_StageControl")->trigger();
+        ASSERT_TRUE(table->isVisible());
+        dialogs.boxes.clear();
+    }
+}
+
+TEST_F(TableFormTest, TheLibrarysSecondStartAfterAHomingKeepsTheReadings) {
+    setSwitches(1, -5000, 200000);
+    openTable();
+    click("Bt_XHomeNeg");
+    ASSERT_EQ(dialogs.boxTexts(), QStringList{"回零完成"});
+    // A move stopped by hand after the homing starts the library again underneath.
+    chooseIncrementalMode();
+    control<QComboBox>("CB_IncUnit")->setCurrentText("20");
+    control<QComboBox>("Cb_Vel")->setCurrentText("2");
+    std::array<double, 4> stoppedAt{};
+    QTimer::singleShot(0, table, [this, &stoppedAt] {
+        runFor(2000000);
+        stoppedAt = profilePoint();
+        click("Bt_StopManual");
+    });
+    click("Bt_YInc");
+    EXPECT_FALSE(activity().TableHomingStarted()) << "the library was started again";
+    ASSERT_GT(stoppedAt[1], 2.0);
+    EXPECT_NEAR(profilePoint()[0], 0.0, 1e-6);
+    EXPECT_NEAR(profilePoint()[1], stoppedAt[1], 0.01) << "the table stopped where it was";
+    EXPECT_NEAR(millimetresOfCardAxis(2), profilePoint()[1], 0.02);
 }
 
 // ---- single blocks ----

@@ -6,6 +6,7 @@
 #include "text_set.h"
 
 #include "tool_window_host_stub.h"
+#include "window_fit.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,6 +30,16 @@ TEST(TableFormZh, TheWindowTextsAreTheChineseOnesOfBothEditions) {
     EXPECT_EQ(form.findChild<QPushButton*>("BT_Run")->text(), " Run  ");
     EXPECT_EQ(T("QX820 Card Parameter Setting"), "控制卡参数设置");
     EXPECT_EQ(T("QX command executing error!"), "QX指令执行错误！");
+}
+
+TEST(TableFormZh, TheWindowShowsEveryControlWholeInItsDesignedSize) {
+    ScopedSession records;
+    ToolWindowHostStub host;
+    TTableForm form(ToolWindowContext{ToolWindow::StageControl, records.get(), host, nullptr});
+    // 554 x 470 with a dialog frame: the designed client area of 546 x 443.
+    EXPECT_LE(form.width(), 546);
+    EXPECT_LE(form.height(), 443);
+    expectEveryControlWhole(form);
 }
 
 TEST(TableFormZh, TheSingleBlockControlsKeepTheirChineseTextsAndItsMessagesFollowTheEdition) {

@@ -67,6 +67,10 @@ TEST_F(Homing, AServoTripDuringTheSearchAbortsTheHomingWithTheReason) {
     QX_Axis(2);
     ASSERT_EQ(QX_SetPosErr(1), crOk);
     ASSERT_EQ(QX_Update(), crOk);
+    // What the card reads for the table; the library's own record may lag behind it (jogs and
+    // single blocks go around the library).
+    double before[4] = {};
+    ASSERT_EQ(QX_GetPrfPnt(before), crOk);
     state().CurrentPos = {7, 8, 9, 10};
     int pumps = 0;
     qxplatform::installMessagePumpHook([&] {
@@ -77,8 +81,8 @@ TEST_F(Homing, AServoTripDuringTheSearchAbortsTheHomingWithTheReason) {
     EXPECT_LT(pumps, 1000000);
     EXPECT_EQ(boxes, std::vector<std::string>{"回零中止：2号轴伺服报警！"});
     EXPECT_EQ(state().ErrorCode, palvane::kCardStoppedMotion);
-    // Not homed: the table coordinate stays, and the axis stands.
-    EXPECT_EQ(state().CurrentPos[1], 8.0);
+    // Not homed: the table coordinate stays as the card read it, and the axis stands.
+    EXPECT_EQ(state().CurrentPos[1], before[1]);
     QX_Axis(2);
     std::uint16_t status = 0;
     ASSERT_EQ(QX_GetSts(&status), crOk);

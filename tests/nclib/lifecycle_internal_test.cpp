@@ -96,6 +96,46 @@ TEST_F(LifecycleTest, QXInitSetsTheCardUpForTheTableInOrder) {
     EXPECT_EQ(runState().TableAxes, 2);
 }
 
+TEST_F(LifecycleTest, ASecondQXInitKeepsWhereTheTableStandsAndAResetCardTakesTheSavedOnes) {
+    writeTableSettings({{"Axis 1", "Machine Coord", "-300"},
+                        {"Axis 1", "Reference Coord", "-3"},
+                        {"Coordinate Limit", "x", "100"},
+                        {"Coordinate Limit", "y", "100"}});
+    QXInit();
+    ASSERT_EQ(runState().Initialized, 1);
+    // The table is moved around the library, as the window's jogs and single blocks move it.
+    ASSERT_EQ(QX_SetSynVel(0.05), crOk);
+    ASSERT_EQ(QX_LnXYZ(2.0, 4.0, 0.0), crOk);
+    clock().advance(5000000);
+    double moved[4] = {};
+    ASSERT_EQ(QX_GetPrfPnt(moved), crOk);
+    ASSERT_DOUBLE_EQ(moved[1], 4.0);
+    std::int32_t pulsesY = 0;
+    QX_Axis(2);
+    ASSERT_EQ(QX_GetAtlPos(&pulsesY), crOk);
+
+    QXInit();
+    double after[4] = {};
+    ASSERT_EQ(QX_GetPrfPnt(after), crOk);
+    EXPECT_NEAR(after[0], 2.0, 1e-9);
+    EXPECT_NEAR(after[1], 4.0, 1e-9);
+    EXPECT_EQ(runState().CurrentPos[palvane::kAxisY], 4.0);
+    std::int32_t pulsesYAfter = 0;
+    QX_Axis(2);
+    ASSERT_EQ(QX_GetAtlPos(&pulsesYAfter), crOk);
+    EXPECT_EQ(pulsesYAfter, pulsesY) << "the axis keeps its position";
+
+    // A card reset since has lost both: the saved coordinates come back.
+    ASSERT_EQ(QX_Reset(), crOk);
+    QXInit();
+    EXPECT_EQ(runState().CurrentPos[palvane::kAxisX], -3.0);
+    EXPECT_EQ(argumentsOf(kSetAtlPos).back(), 0) << "axis 4's saved machine coordinate";
+    QX_Axis(1);
+    std::int32_t pulsesX = 0;
+    ASSERT_EQ(QX_GetAtlPos(&pulsesX), crOk);
+    EXPECT_EQ(pulsesX, -300);
+}
+
 TEST_F(LifecycleTest, OnlyTheServoCardGetsGainsAndType2NoEncoderSense) {
     writeTableSettings({{"Initial", "Card Type", "2"}});
     QXInit();
