@@ -279,7 +279,7 @@ ProgramText ProgramText::normalize(ProgramBytes raw) {
     char* text = raw.data();
     const bool byteShuffle = hasByteShuffle();
     std::size_t out = 0;
-    if (size < kParallelTextBytes) {
+    if (size < kParallelTextBytes || !parallelPrecompile()) {
         program.lineStarts_.reserve(size / 16 + 1);
         out = normalizeLines(text, 0, size, byteShuffle, program.lineStarts_);
     } else {
