@@ -5,6 +5,7 @@
 #include "nc_codes.h"
 #include "node_line.h"
 #include "parallel_parse.h"
+#include "parallel_tasks.h"
 #include "source_line.h"
 #include "word_parser.h"
 
@@ -78,9 +79,10 @@ private:
     // one, from the last of them. False when nothing was parsed ahead.
     bool parseStraightRunAhead() {
         const std::size_t lines = program_.lineCount();
-        TSourceLine* const nodes = lines >= kParallelParseLines && state_.CurrentNode == nullptr
-                                       ? state_.Blocks.reservedNodes(lines)
-                                       : nullptr;
+        TSourceLine* const nodes =
+            lines >= kParallelParseLines && state_.CurrentNode == nullptr && parallelPrecompile()
+                ? state_.Blocks.reservedNodes(lines)
+                : nullptr;
         if (nodes == nullptr) {
             return false;
         }

@@ -13,10 +13,10 @@ constexpr std::uint16_t kCoordinatedStopBits = CrdAxisErr | CrdMtnErr;
 constexpr int kSelectedAxisShift = 12;
 
 // The first table axis whose status word says why the card stopped, as error 17's text.
-const char* stopText(const NCRunState& state) {
+const char* stopText(const NCRunState& state, StoppedMotion motion) {
     std::uint16_t selected = 0;
     if (QX_GetSts(&selected) != crOk) {
-        return coordinatedStopText();
+        return coordinatedStopText(motion);
     }
     const auto restore =
         static_cast<std::uint16_t>(((selected & stsAxisField) >> kSelectedAxisShift) + 1);
@@ -30,11 +30,11 @@ const char* stopText(const NCRunState& state) {
             continue;
         }
         if (const auto reason = axisStopReason(status)) {
-            text = cardStopText(tableAxis, cardAxis, *reason);
+            text = cardStopText(tableAxis, cardAxis, *reason, motion);
         }
     }
     QX_Axis(restore);
-    return text != nullptr ? text : coordinatedStopText();
+    return text != nullptr ? text : coordinatedStopText(motion);
 }
 
 } // namespace
@@ -59,7 +59,21 @@ bool cardStoppedMotion(NCRunState& state, std::uint16_t coordinatedStatus) {
     if ((coordinatedStatus & kCoordinatedStopBits) == 0) {
         return false;
     }
-    setError(state, kCardStoppedMotion, state.LineNo, stopText(state));
+    setError(state, kCardStoppedMotion, state.LineNo, stopText(state, StoppedMotion::kThisRun));
+    return true;
+}
+
+bool cardStoppedEarlierMotion(NCRunState& state, std::uint16_t coordinatedStatus) {
+    // The path's error bit stays set until the next list is opened, also once the axes are
+    // cleared: alone it counts only for a run that nobody has been told about.
+    const bool axisInError = (coordinatedStatus & CrdAxisErr) != 0;
+    const bool unreportedPathStop =
+        state.EndedRunUnchecked && (coordinatedStatus & kCoordinatedStopBits) != 0;
+    state.EndedRunUnchecked = false;
+    if (!axisInError && !unreportedPathStop) {
+        return false;
+    }
+    setError(state, kCardStoppedMotion, 0, stopText(state, StoppedMotion::kPreviousProgram));
     return true;
 }
 

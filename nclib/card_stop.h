@@ -21,4 +21,11 @@ std::optional<CardStopReason> axisStopReason(std::uint16_t axisStatus);
 // status word says why; the selected axis is restored afterwards.
 bool cardStoppedMotion(NCRunState& state, std::uint16_t coordinatedStatus);
 
+// Whether the coordinated status of a card at rest shows that the card stopped motion given to
+// it before: an axis still in error (a new run could not move), or a path stopped on an error
+// after the last run had ended with all its blocks handed over, which no call has reported yet.
+// When it does, error 17 is set at line 0 (no line of any program now running) with the text
+// of the previous program's motion, and the ended run counts as reported.
+bool cardStoppedEarlierMotion(NCRunState& state, std::uint16_t coordinatedStatus);
+
 } // namespace palvane

@@ -1,6 +1,7 @@
 // The error texts and GetErrorInfo.
 #include "error_texts.h"
 
+#include "export_door.h"
 #include "palvane.h"
 #include "run_state.h"
 
@@ -13,7 +14,7 @@ namespace palvane {
 namespace {
 
 // Indexed by TNCErrorCode.
-constexpr std::array<const char*, 22> kErrorTexts = {
+constexpr std::array<const char*, 23> kErrorTexts = {
     "无错",
     "缺少段号！",
     "缺少NC程序结束指令M02或M30！",
@@ -36,6 +37,7 @@ constexpr std::array<const char*, 22> kErrorTexts = {
     "NC程序文件无法读取！",
     "内存不足！",
     "NC程序库内部错误！",
+    "NC程序库正由另一个线程使用：所有调用须来自同一个线程！",
 };
 
 constexpr const char* kUnknownErrorText = "未知错误！";
@@ -45,16 +47,24 @@ constexpr std::array<const char*, 4> kStopReasonTexts = {"伺服报警", "运动
                                                          "负限位触发"};
 constexpr std::size_t kStopReasonCount = kStopReasonTexts.size();
 
-// Every axis and reason spelt out once: the texts stay in place for as long as the library
-// is loaded, as every text GetErrorInfo hands out.
+// The start of error 17's text for each StoppedMotion.
+constexpr std::array<const char*, 2> kStoppedMotionTexts = {"运动控制卡停止了运动：",
+                                                            "运动控制卡停止了上一个程序的运动："};
+constexpr std::array<const char*, 2> kCoordinatedStopTexts = {
+    "运动控制卡停止了运动：插补运动出错！", "运动控制卡停止了上一个程序的运动：插补运动出错！"};
+
+// Every motion, axis and reason spelt out once: the texts stay in place for as long as the
+// library is loaded, as every text GetErrorInfo hands out.
 const std::vector<std::string>& cardStopTexts() {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> built;
-        for (const char* axis : kTableAxisNames) {
-            for (int cardAxis = 1; cardAxis <= 4; ++cardAxis) {
-                for (const char* reason : kStopReasonTexts) {
-                    built.push_back(std::string("运动控制卡停止了运动：") + axis + "轴（" +
-                                    std::to_string(cardAxis) + "号轴）" + reason + "！");
+        for (const char* motion : kStoppedMotionTexts) {
+            for (const char* axis : kTableAxisNames) {
+                for (int cardAxis = 1; cardAxis <= 4; ++cardAxis) {
+                    for (const char* reason : kStopReasonTexts) {
+                        built.push_back(std::string(motion) + axis + "轴（" +
+                                        std::to_string(cardAxis) + "号轴）" + reason + "！");
+                    }
                 }
             }
         }
@@ -75,20 +85,22 @@ const char* errorText(std::uint8_t code) {
     return code < kErrorTexts.size() ? kErrorTexts[code] : kUnknownErrorText;
 }
 
-const char* cardStopText(int tableAxis, int cardAxis, CardStopReason reason) {
+const char* cardStopText(int tableAxis, int cardAxis, CardStopReason reason, StoppedMotion motion) {
     if (tableAxis < 0 || tableAxis >= static_cast<int>(kTableAxisNames.size()) || cardAxis < 1 ||
         cardAxis > 4) {
-        return coordinatedStopText();
+        return coordinatedStopText(motion);
     }
-    const auto index =
-        (static_cast<std::size_t>(tableAxis) * 4 + static_cast<std::size_t>(cardAxis - 1)) *
-            kStopReasonCount +
-        static_cast<std::size_t>(reason);
+    const auto index = ((static_cast<std::size_t>(motion) * kTableAxisNames.size() +
+                         static_cast<std::size_t>(tableAxis)) *
+                            4 +
+                        static_cast<std::size_t>(cardAxis - 1)) *
+                           kStopReasonCount +
+                       static_cast<std::size_t>(reason);
     return cardStopTexts()[index].c_str();
 }
 
-const char* coordinatedStopText() {
-    return "运动控制卡停止了运动：插补运动出错！";
+const char* coordinatedStopText(StoppedMotion motion) {
+    return kCoordinatedStopTexts[static_cast<std::size_t>(motion)];
 }
 
 const char* stopReasonText(CardStopReason reason) {
@@ -107,6 +119,13 @@ extern "C" {
 
 PALVANE_API void GetErrorInfo(TErrorInfo* Info) {
     if (Info == nullptr) {
+        return;
+    }
+    // A call of this thread turned away at the door, or this one: the refusal, at no line.
+    const ExportDoor door(ExportDoor::Visit::kReadsError);
+    if (!door.entered() || lastCallTurnedAway()) {
+        Info->Msg = errorText(kOtherThreadInside);
+        Info->Line = 0;
         return;
     }
     const NCRunState& state = runState();

@@ -33,6 +33,9 @@ enum TNCErrorCode : std::uint8_t {
     kOutOfMemory = 20,
     // An exception the library did not expect reached an export.
     kInternalError = 21,
+    // An export was called while another thread was inside the library or kept its block list;
+    // the call did nothing. Reported to the calling thread alone (GetErrorInfo on it).
+    kOtherThreadInside = 22,
 };
 
 // The text of an error code; never null (codes without a text of their own get a general one).
@@ -45,10 +48,17 @@ enum class CardStopReason : std::uint8_t {
     kPositiveLimit,
     kNegativeLimit,
 };
+// Whose motion the card stopped: the running program's, or that of a program whose run had
+// ended (its whole list handed over) before the card stopped it.
+enum class StoppedMotion : std::uint8_t {
+    kThisRun,
+    kPreviousProgram,
+};
 // The text of error 17 for a table axis (0 X, 1 Y, 2 Z) carried by a card axis (1 to 4).
-const char* cardStopText(int tableAxis, int cardAxis, CardStopReason reason);
+const char* cardStopText(int tableAxis, int cardAxis, CardStopReason reason,
+                         StoppedMotion motion = StoppedMotion::kThisRun);
 // The text of error 17 when the coordinated status shows the error but no table axis does.
-const char* coordinatedStopText();
+const char* coordinatedStopText(StoppedMotion motion = StoppedMotion::kThisRun);
 // The reason alone ("伺服报警" and so on).
 const char* stopReasonText(CardStopReason reason);
 

@@ -2,6 +2,7 @@
 #include "axis_mapping.h"
 #include "card_stop.h"
 #include "card_waits.h"
+#include "export_door.h"
 #include "export_guard.h"
 #include "palvane.h"
 #include "qx820.h"
@@ -298,8 +299,10 @@ void homeAxis(NCRunState& state, std::int16_t axisCode) {
 extern "C" {
 
 PALVANE_API void Retract(int16_t Axis) {
-    palvane::guardExport(
-        0, [Axis] { palvane::homeAxis(palvane::runState(), Axis); }, palvane::noCleanup);
+    palvane::throughDoor([Axis] {
+        palvane::guardExport(
+            0, [Axis] { palvane::homeAxis(palvane::runState(), Axis); }, palvane::noCleanup);
+    });
 }
 
 } // extern "C"

@@ -1,6 +1,7 @@
 // The library's start and end: QXInit sets the card up for the table from
 // "XYTable.ini", QXFinal saves the coordinates and closes the card.
 #include "axis_mapping.h"
+#include "export_door.h"
 #include "export_guard.h"
 #include "node_list.h"
 #include "palvane.h"
@@ -235,12 +236,18 @@ void initialize(NCRunState& state) {
 } // namespace
 
 PALVANE_API void QXInit(void) {
-    NCRunState& state = runState();
-    guardExport(
-        0, [&state] { initialize(state); }, noCleanup);
+    throughDoor([] {
+        guardExport(
+            0, [] { initialize(runState()); }, noCleanup);
+    });
 }
 
 PALVANE_API void QXFinal(int16_t FreeList) {
+    // Turned away, the card stays open for the thread inside.
+    const ExportDoor door;
+    if (!door.entered()) {
+        return;
+    }
     NCRunState& state = runState();
     if (state.Initialized == 1) {
         guardExport(

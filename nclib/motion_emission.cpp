@@ -2,6 +2,7 @@
 
 #include "card_waits.h"
 #include "error_texts.h"
+#include "export_door.h"
 #include "nc_codes.h"
 #include "palvane.h"
 #include "qx820.h"
@@ -195,11 +196,13 @@ using namespace palvane;
 extern "C" {
 
 PALVANE_API bool SetSpeed(double Speed) {
-    NCRunState& state = runState();
-    const double speed = cappedSpeed(state, Speed);
-    const bool sent = sendPathSpeed(state, speed);
-    state.ListPathSpeed = sent ? speed : -1.0;
-    return sent;
+    return throughDoor(false, [Speed] {
+        NCRunState& state = runState();
+        const double speed = cappedSpeed(state, Speed);
+        const bool sent = sendPathSpeed(state, speed);
+        state.ListPathSpeed = sent ? speed : -1.0;
+        return sent;
+    });
 }
 
 } // extern "C"

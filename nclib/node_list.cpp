@@ -1,6 +1,7 @@
 // The exports that walk, apply and free the block list.
 #include "node_list.h"
 
+#include "export_door.h"
 #include "export_guard.h"
 
 #include "blocks_log.h"
@@ -57,6 +58,11 @@ using namespace palvane;
 extern "C" {
 
 PALVANE_API void FreeNodes(void) {
+    // Turned away, the list stays for the thread that keeps it.
+    const ExportDoor door;
+    if (!door.entered()) {
+        return;
+    }
     NCRunState& state = runState();
     if (state.CurrentNode != nullptr) {
         state.ListEnd = 1;
@@ -74,13 +80,16 @@ PALVANE_API void FreeNodes(void) {
 }
 
 PALVANE_API PSourceLine PChain(void) {
-    return runState().FirstNode;
+    // Turned away: no list (the other thread's nodes are its own).
+    return throughDoor(static_cast<PSourceLine>(nullptr), [] { return runState().FirstNode; });
 }
 
 PALVANE_API void SetFlag(PSourceLine Node) {
-    if (Node != nullptr) {
-        applyModeWords(runState(), *Node);
-    }
+    throughDoor([Node] {
+        if (Node != nullptr) {
+            applyModeWords(runState(), *Node);
+        }
+    });
 }
 
 } // extern "C"

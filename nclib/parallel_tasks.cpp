@@ -14,7 +14,17 @@ namespace {
 // host program, its windows and the card's driver.
 constexpr unsigned kMaxThreads = 6;
 
+std::atomic<bool> parallelPrecompileOn{true};
+
 } // namespace
+
+void setParallelPrecompile(bool enabled) noexcept {
+    parallelPrecompileOn.store(enabled, std::memory_order_relaxed);
+}
+
+bool parallelPrecompile() noexcept {
+    return parallelPrecompileOn.load(std::memory_order_relaxed);
+}
 
 void runParallelTasks(std::size_t count, const std::function<void(std::size_t)>& task) {
     if (count == 0) {

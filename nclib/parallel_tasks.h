@@ -13,4 +13,10 @@ namespace palvane {
 // tasks must not throw.
 void runParallelTasks(std::size_t count, const std::function<void(std::size_t)>& task);
 
+// Whether the pre-compiler takes its parallel paths for long programs (the text normalised in
+// pieces, straight runs of lines parsed ahead). On unless switched off: tests and the fuzzing
+// switch it off for the one-by-one walk that the parallel result is held against.
+void setParallelPrecompile(bool enabled) noexcept;
+bool parallelPrecompile() noexcept;
+
 } // namespace palvane

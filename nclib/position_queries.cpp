@@ -2,6 +2,7 @@
 // "Blocks.txt" by segment number) and where the table axes actually are.
 #include "axis_mapping.h"
 #include "blocks_log.h"
+#include "export_door.h"
 #include "export_guard.h"
 #include "palvane.h"
 #include "qx820.h"
@@ -100,16 +101,21 @@ extern "C" {
 
 namespace {
 
-void getBlock(unsigned char* Block, int32_t Capacity, double* X, double* Y, double* Z) {
+// An empty text and the point 0 (what GetBlock gives when it knows no block).
+void getBlockUnknown(unsigned char* Block, double* X, double* Y, double* Z) {
     if (Block != nullptr) {
         Block[0] = 0;
     }
-    double* outputs[] = {X, Y, Z};
-    for (double* value : outputs) {
+    for (double* value : {X, Y, Z}) {
         if (value != nullptr) {
             *value = 0.0;
         }
     }
+}
+
+void getBlock(unsigned char* Block, int32_t Capacity, double* X, double* Y, double* Z) {
+    getBlockUnknown(Block, X, Y, Z);
+    double* outputs[] = {X, Y, Z};
     std::uint16_t segmentNumber = 0;
     if (QX_GetMtnNm(&segmentNumber) != crOk) {
         return;
@@ -132,6 +138,12 @@ void getBlock(unsigned char* Block, int32_t Capacity, double* X, double* Y, doub
 } // namespace
 
 PALVANE_API void GetBlock(unsigned char* Block, int32_t Capacity, double* X, double* Y, double* Z) {
+    const ExportDoor door;
+    if (!door.entered()) {
+        // As when the card cannot say which block runs: no text, no point.
+        getBlockUnknown(Block, X, Y, Z);
+        return;
+    }
     NCRunState& state = runState();
     guardExport(
         state.LineNo, [&] { getBlock(Block, Capacity, X, Y, Z); },
@@ -139,7 +151,9 @@ PALVANE_API void GetBlock(unsigned char* Block, int32_t Capacity, double* X, dou
 }
 
 PALVANE_API void GetMachCoord(double* Coord) {
-    if (Coord == nullptr) {
+    // Turned away, the coordinates stay as the caller set them.
+    const ExportDoor door;
+    if (Coord == nullptr || !door.entered()) {
         return;
     }
     const NCRunState& state = runState();

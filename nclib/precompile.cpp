@@ -1,7 +1,9 @@
 // The export PreCompile: reads a program file, pre-compiles it and prepares its
 // run.
 #include "blocks_log.h"
+#include "card_stop.h"
 #include "error_texts.h"
+#include "export_door.h"
 #include "export_guard.h"
 #include "palvane.h"
 #include "prepare_run.h"
@@ -30,7 +32,9 @@ std::uint8_t runModeFor(std::uint8_t mode) {
 
 // PreCompile refuses to prepare a run while the card still moves along a path (a previous
 // program's buffered motion, most often): the new run would be queued behind it, and its
-// re-mapping refused. The host stops the motion or waits for it, and tries again.
+// re-mapping refused. The host stops the motion or waits for it, and tries again. A card at
+// rest that stopped the previous program's motion on an error is reported as that, not at a
+// line of the new program, which could not move either.
 bool cardAtRest(NCRunState& state) {
     std::uint16_t status = 0;
     if (QX_GetCrdSts(&status) != crOk) {
@@ -41,7 +45,7 @@ bool cardAtRest(NCRunState& state) {
         setError(state, kCardStillMoving, 0);
         return false;
     }
-    return true;
+    return !cardStoppedEarlierMotion(state, status);
 }
 
 std::int16_t preCompile(NCRunState& state, const char* fileName, std::uint8_t mode) {
@@ -87,14 +91,16 @@ using namespace palvane;
 extern "C" {
 
 PALVANE_API int16_t PreCompile(const char* FileName, uint8_t Mode) {
-    NCRunState& state = runState();
-    // Out of memory leaves no list behind and the log free for the next operation.
-    return guardExport(
-        kPreCompileFailed, 0, [&] { return preCompile(state, FileName, Mode); },
-        [&state] {
-            freeBlockList(state);
-            state.BlocksFileFree = 1;
-        });
+    return throughDoor(kPreCompileFailed, [FileName, Mode] {
+        NCRunState& state = runState();
+        // Out of memory leaves no list behind and the log free for the next operation.
+        return guardExport(
+            kPreCompileFailed, 0, [&] { return preCompile(state, FileName, Mode); },
+            [&state] {
+                freeBlockList(state);
+                state.BlocksFileFree = 1;
+            });
+    });
 }
 
 } // extern "C"

@@ -263,7 +263,7 @@ ProgramText ProgramText::normalize(ProgramBytes raw, NormalizeTier fastest) {
     raw.resize(size + 1 + kProgramTextPadding);
     char* text = raw.data();
     std::size_t out = 0;
-    if (size < kParallelTextBytes) {
+    if (size < kParallelTextBytes || !parallelPrecompile()) {
         program.lineStarts_.reserve(size / 16 + 1);
         out = normalizeLines(text, 0, size, tier, program.lineStarts_);
     } else {

@@ -134,6 +134,10 @@ struct NCRunState {
     // The path velocity the open list holds since it was opened (-1 none): a block at the
     // same speed adds no velocity item to the list.
     double ListPathSpeed = -1.0;
+    // The last run ended (ReadCurrent returned 0) with its blocks handed to the card, which may
+    // still stop that motion on an error; the next PreCompile or ReadCurrent that finds the
+    // card at rest looks and reports such a stop.
+    bool EndedRunUnchecked = false;
     // Log lines not yet appended to "Blocks.txt" (written whenever the library waits for the
     // card, reads the log or ends a run).
     std::string BlocksLogPending;

@@ -1,6 +1,7 @@
 // The conversions and the small setters of the run state offered as exports.
 #include "speed_conversion.h"
 
+#include "export_door.h"
 #include "palvane.h"
 
 namespace palvane {
@@ -25,20 +26,21 @@ using namespace palvane;
 
 extern "C" {
 
+// Turned away, the conversions give 0.0, as a library without settings does.
 PALVANE_API double SpeedConvert(double Speed) {
-    return convertSpeed(runState(), Speed);
+    return throughDoor(0.0, [Speed] { return convertSpeed(runState(), Speed); });
 }
 
 PALVANE_API double AccelConvert(double Acc) {
-    return convertAccel(runState(), Acc);
+    return throughDoor(0.0, [Acc] { return convertAccel(runState(), Acc); });
 }
 
 PALVANE_API void SetZAxisSpeed(double Speed) {
-    runState().ZAxisSpeed = convertSpeed(runState(), Speed);
+    throughDoor([Speed] { runState().ZAxisSpeed = convertSpeed(runState(), Speed); });
 }
 
 PALVANE_API void CoordZoom(double ZoomX, double ZoomY, double ZoomZ) {
-    runState().CoordZoomFactors = {ZoomX, ZoomY, ZoomZ};
+    throughDoor([=] { runState().CoordZoomFactors = {ZoomX, ZoomY, ZoomZ}; });
 }
 
 PALVANE_API void HostTerminate(void) {}

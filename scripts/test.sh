@@ -11,7 +11,7 @@ jobs=$(nproc)
 echo "== Formatting"
 bash scripts/check_format.sh
 
-echo "== Fuzz targets (${FUZZ_SECONDS:=30} s each)"
+echo "== Fuzz targets (${FUZZ_SECONDS:=30} s each; the two pre-compiler targets share one share)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQX_BUILD_FUZZ=ON > /dev/null
 cmake --build build-fuzz -j "$jobs"
@@ -20,7 +20,11 @@ for fuzzer in build-fuzz/bin/fuzz_*; do
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   output=$(mktemp)
-  if ! "$fuzzer" -max_total_time="$FUZZ_SECONDS" "$work" > "$output" 2>&1; then
+  seconds=$FUZZ_SECONDS
+  case "$(basename "$fuzzer")" in
+    fuzz_precompile | fuzz_long_program) seconds=$(( (FUZZ_SECONDS + 1) / 2 )) ;;
+  esac
+  if ! "$fuzzer" -max_total_time="$seconds" -report_slow_units=600 "$work" > "$output" 2>&1; then
     cat "$output"
     echo "$(basename "$fuzzer") found a failure"
     exit 1

@@ -3,8 +3,17 @@
  *
  * Calling order of a host: open and reset the current card, then QXInit; per program
  * PreCompile, then ReadCurrent(0) until it returns 0 or -1 (GetErrorInfo after -1 or after a
- * failed PreCompile), then FreeNodes; QXFinal at the end. All calls come from one thread.
- * Texts are UTF-8. */
+ * failed PreCompile), then FreeNodes; after 0 wait until the coordinated status shows all
+ * done. All done together with CrdAxisErr or CrdMtnErr is a fault, not the end of the program:
+ * the card stopped the motion on an error (an axis's status word says why), and the next
+ * PreCompile (or ReadCurrent) reports it as error 17 naming the previous program. QXFinal at
+ * the end.
+ * All calls come from one thread. A call made while another thread is inside the library, or
+ * keeps a block list it built (from PreCompile to FreeNodes), is turned away and does nothing:
+ * PreCompile returns 0, ReadCurrent -1, SetSpeed false, PChain NULL, SpeedConvert and
+ * AccelConvert 0.0, GetBlock an empty text at 0; GetErrorInfo on the turned-away thread gives
+ * the text of the refusal at line 0. A call from a message handler on the thread inside goes
+ * in. Texts are UTF-8. */
 #ifndef PALVANE_H
 #define PALVANE_H
 

@@ -1,7 +1,9 @@
 // Feeds arbitrary text to the pre-compiler as a program: it must never crash, leak or read
 // outside the program's text, and a list it builds must be whole: every node's text a
-// terminated line of the program, the list no longer than the bound it was given.
+// terminated line of the program, the list no longer than the bound it was given plus the
+// program's line count (every line may make a node; the bound is on the expansion beyond).
 #include "program_compiler.h"
+#include "program_text.h"
 #include "run_state.h"
 
 #include <cstdint>
@@ -24,9 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const palvane::CompileOutcome outcome =
         palvane::CompileProgram(state, std::move(contents), kFuzzListBound);
     if (outcome == palvane::CompileOutcome::kBuilt) {
+        const std::size_t lines =
+            palvane::ProgramText::normalize(palvane::ProgramBytes(data, data + size)).lineCount();
         std::size_t nodes = 0;
         for (const TSourceLine* node = state.FirstNode; node != nullptr; node = node->Next) {
-            if (++nodes > kFuzzListBound || std::strlen(node->Text) > size) {
+            if (++nodes > kFuzzListBound + lines || std::strlen(node->Text) > size) {
                 std::abort();
             }
         }

@@ -117,6 +117,88 @@ TEST_F(CardStopTest, AShortProgramHandedOverBeforeTheTripShowsItInTheCoordinated
     EXPECT_NE(crd & (CrdAxisErr | CrdMtnErr), 0) << std::hex << crd;
 }
 
+// The short program of a run whose every block is handed over before X trips: ReadCurrent
+// gives 1, then 0, and the card stops the path afterwards with all done and the error bits.
+class TripAfterTheLastBlockTest : public CardStopTest {
+protected:
+    void SetUp() override {
+        CardStopTest::SetUp();
+        tightenFollowingErrorOfX();
+        prepare("G90 G01 X5 Y5 F1200\nM30\n");
+        ASSERT_EQ(runProgram(), (std::vector<std::int16_t>{1, 0}));
+        ASSERT_EQ(state().ErrorCode, palvane::kNoError);
+        FreeNodes();
+        runCardToRest();
+        std::uint16_t crd = 0;
+        ASSERT_EQ(QX_GetCrdSts(&crd), crOk);
+        ASSERT_EQ(crd & (CrdAllDone | CrdAxisErr | CrdMtnErr), CrdAllDone | CrdAxisErr | CrdMtnErr)
+            << std::hex << crd;
+        ASSERT_LT(profilePoint()[0], 5.0) << "the card stopped short of the program's end";
+        dir.write("b.nc", "G90G01X0Y10F6000\nM30\n");
+    }
+
+    // What the host does about the trip: X's alarm cleared and the axis switched on again, as
+    // QXInit does, with a following-error limit that no longer trips.
+    void clearTheTrip() {
+        ASSERT_EQ(QX_Axis(1), crOk);
+        ASSERT_EQ(QX_SetPosErr(0), crOk);
+        ASSERT_EQ(QX_Update(), crOk);
+        ASSERT_EQ(QX_ClrSts(), crOk);
+        ASSERT_EQ(QX_AxisOn(), crOk);
+    }
+
+    void expectThePreviousProgramsStop() {
+        EXPECT_EQ(state().ErrorCode, palvane::kCardStoppedMotion);
+        EXPECT_EQ(state().ErrorLine, 0) << "no line of the new program";
+        EXPECT_EQ(errorText(), "运动控制卡停止了上一个程序的运动：X轴（1号轴）伺服报警！");
+    }
+
+    // The second program runs alone to its end once the trip is cleared.
+    void expectTheSecondProgramRuns() {
+        ASSERT_EQ(PreCompile(dir.file("b.nc").c_str(), 1), -1);
+        EXPECT_EQ(runProgram().back(), 0);
+        EXPECT_EQ(state().ErrorCode, palvane::kNoError);
+        runCardToRest();
+        std::uint16_t crd = 0;
+        ASSERT_EQ(QX_GetCrdSts(&crd), crOk);
+        EXPECT_EQ(crd & (CrdAxisErr | CrdMtnErr), 0) << std::hex << crd;
+        EXPECT_NEAR(profilePoint()[0], 0.0, 1e-9);
+        EXPECT_NEAR(profilePoint()[1], 10.0, 1e-9);
+    }
+};
+
+TEST_F(TripAfterTheLastBlockTest, TheNextPreCompileReportsThePreviousProgramsStop) {
+    log().clear();
+    EXPECT_EQ(PreCompile(dir.file("b.nc").c_str(), 1), 0);
+    expectThePreviousProgramsStop();
+    EXPECT_EQ(PChain(), nullptr);
+    EXPECT_FALSE(nctest::containsInOrder(loggedCodes(), {kStartListCode}));
+    // Asked again before the axis is cleared: the card could still not move.
+    EXPECT_EQ(PreCompile(dir.file("b.nc").c_str(), 1), 0);
+    expectThePreviousProgramsStop();
+
+    clearTheTrip();
+    expectTheSecondProgramRuns();
+}
+
+TEST_F(TripAfterTheLastBlockTest, AReadCurrentAfterTheEndReportsItOnce) {
+    EXPECT_EQ(ReadCurrent(0), -1);
+    expectThePreviousProgramsStop();
+    EXPECT_EQ(ReadCurrent(0), 0);
+    EXPECT_EQ(ReadCurrent(1), 0);
+}
+
+TEST_F(TripAfterTheLastBlockTest, ClearedAxesBeforeThePreCompileStillHearOfItOnce) {
+    // A host that cleared the axes without looking at the status: the path's error bit still
+    // tells of the stop, and the first PreCompile reports it; the axis no longer says why.
+    clearTheTrip();
+    EXPECT_EQ(PreCompile(dir.file("b.nc").c_str(), 1), 0);
+    EXPECT_EQ(state().ErrorCode, palvane::kCardStoppedMotion);
+    EXPECT_EQ(state().ErrorLine, 0);
+    EXPECT_EQ(errorText(), "运动控制卡停止了上一个程序的运动：插补运动出错！");
+    expectTheSecondProgramRuns();
+}
+
 TEST_F(CardStopTest, ALimitSwitchDuringARunNamesTheSwitch) {
     cardsim::SimSettings settings = cardsim::defaultSimSettings();
     settings[0].axes[0].positiveLimit = 20000; // X = 20, long before the last block is sent
