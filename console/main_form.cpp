@@ -46,9 +46,10 @@ constexpr int kMenuFontPoints = 8;
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
+TMainForm::TMainForm(std::span<const kelmor::ToolWindowRow> toolWindows, QWidget* parent)
     : QMainWindow(parent), MDIClient(new QMdiArea(this)), StatusFrm1(new TStatusFrm(this)),
-      StatusBar1(new TMainStatusBar(this)), Timer1(new QTimer(this)) {
+      StatusBar1(new TMainStatusBar(this)), Timer1(new QTimer(this)),
+      toolWindows_(toolWindows, session_, *this, this) {
     setObjectName("MainForm");
     setWindowTitle("Kelmor R3.1");
 
@@ -95,9 +96,7 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm() {
     // The tool windows go while the session they hold is still there.
-    for (const kelmor::ToolWindowRow& row : kelmor::toolWindowRows()) {
-        toolWindows_.destroy(row.id);
-    }
+    toolWindows_.destroyAll();
     if (mainWindowServices() == this) {
         setMainWindowServices(nullptr);
     }
@@ -292,7 +291,7 @@ void TMainForm::arrangeForCardType() {
 }
 
 void TMainForm::showToolWindow(ToolWindow which) {
-    if (const char* itemName = kelmor::toolWindowRow(which).toolbarItem) {
+    if (const char* itemName = toolWindows_.row(which).toolbarItem) {
         if (QAction* item = findChild<QAction*>(itemName)) {
             item->setChecked(true);
         }
@@ -301,7 +300,7 @@ void TMainForm::showToolWindow(ToolWindow which) {
 }
 
 void TMainForm::toolWindowClosed(ToolWindow which) {
-    if (const char* itemName = kelmor::toolWindowRow(which).toolbarItem) {
+    if (const char* itemName = toolWindows_.row(which).toolbarItem) {
         if (QAction* item = findChild<QAction*>(itemName)) {
             item->setChecked(false);
         }
@@ -515,7 +514,7 @@ void TMainForm::Timer1Timer() {
     }
     session_.ActiveControlWindow = session_.DlgStart;
     if (session_.DlgStart >= kNoControlWindow && session_.DlgStart <= kTableControlWindow) {
-        for (const kelmor::ToolWindowRow& row : kelmor::toolWindowRows()) {
+        for (const kelmor::ToolWindowRow& row : toolWindows_.rows()) {
             if (row.startOption == session_.DlgStart) {
                 findChild<QAction*>(row.toolbarItem)->trigger();
             }

@@ -6,12 +6,14 @@
 #include "main_window_services.h"
 #include "session.h"
 #include "tool_window.h"
-#include "tool_window_registry.h"
+#include "tool_window_row.h"
+#include "tool_window_set.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 class QAction;
 class QMdiArea;
@@ -30,8 +32,10 @@ class TMainForm : public QMainWindow,
     Q_OBJECT
 public:
     // The main window's creation (TMainForm.FormCreate): directories, records and settings,
-    // screen width, caption and the tiled background.
-    explicit TMainForm(QWidget* parent = nullptr);
+    // screen width, caption and the tiled background, then the tool windows of the table's rows
+    // (toolwindows/tool_window_registry.cpp), which must outlive the window.
+    explicit TMainForm(std::span<const kelmor::ToolWindowRow> toolWindows,
+                       QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // MainWindowServices.
@@ -53,7 +57,7 @@ public:
     TMainStatusBar* statusBar1() const { return StatusBar1; }
     QTimer* startupTimer() const { return Timer1; }
 
-    // ToolWindowHost: the registered tool windows (toolwindows/tool_window_registry.cpp).
+    // ToolWindowHost: the tool windows of the rows it was made with.
     QWidget* toolWindow(ToolWindow which) const override;
     void showToolWindow(ToolWindow which) override;
     void toolWindowClosed(ToolWindow which) override;
@@ -165,7 +169,7 @@ private:
     QAction* GeneralToolbar1 = nullptr;
     QAction* ControlToolbar1 = nullptr;
     QAction* HelpandExitToolBar1 = nullptr;
-    kelmor::ToolWindowSet toolWindows_{session_, *this, this};
+    kelmor::ToolWindowSet toolWindows_;
     bool shownOnce_ = false;
     bool closed_ = false;
 };

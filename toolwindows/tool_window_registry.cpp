@@ -2,8 +2,6 @@
 
 #include "card_records.h"
 
-#include <QDialog>
-
 #include <cstdlib>
 
 namespace kelmor {
@@ -83,79 +81,6 @@ const ToolWindowRow& toolWindowRow(ToolWindow which) {
         }
     }
     std::abort(); // the static_assert above makes this unreachable
-}
-
-ToolWindowSet::ToolWindowSet(Session& session, ToolWindowHost& host, QWidget* parent)
-    : session_(session), host_(host), parent_(parent) {}
-
-void ToolWindowSet::createAll() {
-    for (const ToolWindowRow& row : kToolWindowRows) {
-        create(row.id);
-    }
-}
-
-void ToolWindowSet::create(ToolWindow which) {
-    const ToolWindowRow& row = toolWindowRow(which);
-    if (row.create == nullptr || windows_[slot(which)] != nullptr) {
-        return;
-    }
-    const ToolWindowContext context{which, session_, host_, parent_};
-    ToolWindowUnit* unit = row.create(context);
-    QWidget* window = unit->widget();
-    window->hide();
-    windows_[slot(which)] = window;
-    created_[slot(which)] = true;
-}
-
-void ToolWindowSet::destroy(ToolWindow which) {
-    if (created_[slot(which)]) {
-        delete windows_[slot(which)].data();
-    }
-    windows_[slot(which)] = nullptr;
-    created_[slot(which)] = false;
-}
-
-void ToolWindowSet::install(ToolWindow which, QWidget* window) {
-    destroy(which);
-    windows_[slot(which)] = window;
-}
-
-QWidget* ToolWindowSet::window(ToolWindow which) const {
-    return windows_[slot(which)].data();
-}
-
-ToolWindowUnit* ToolWindowSet::unit(ToolWindow which) const {
-    return dynamic_cast<ToolWindowUnit*>(window(which));
-}
-
-void ToolWindowSet::show(ToolWindow which) {
-    QWidget* shown = window(which);
-    if (shown == nullptr) {
-        return;
-    }
-    ToolWindowUnit* shownUnit = unit(which);
-    auto* dialog = qobject_cast<QDialog*>(shown);
-    if (dialog != nullptr && shownUnit != nullptr && shownUnit->showsModally()) {
-        dialog->exec();
-        return;
-    }
-    shown->show();
-    shown->raise();
-    shown->activateWindow();
-}
-
-void ToolWindowSet::close(ToolWindow which) {
-    if (QWidget* shown = window(which)) {
-        shown->close();
-    }
-}
-
-void ToolWindowSet::applyCardTypeLayout(std::uint8_t cardType) {
-    for (const ToolWindowRow& row : kToolWindowRows) {
-        if (ToolWindowUnit* arranged = unit(row.id)) {
-            arranged->applyCardTypeLayout(cardType);
-        }
-    }
 }
 
 } // namespace kelmor

@@ -8,6 +8,7 @@
 #include "status_frame.h"
 #include "support/sim_card_fixture.h"
 #include "support/temp_dir.h"
+#include "tool_window_registry.h"
 
 #include <QAction>
 #include <QTest>
@@ -36,7 +37,7 @@ protected:
     TMainForm& start() {
         // The old window goes first: it hands back the session it installed.
         form.reset();
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(toolWindowRows());
         form->show();
         const bool settled = QTest::qWaitFor(
             [this] { return form->statusFrame()->timer()->isActive() || !form->isVisible(); },
