@@ -11,6 +11,7 @@
 #include "qx820.h"
 #include "qxcmd_settings.h"
 #include "status_frame.h"
+#include "table_window_calls.h"
 #include "text_set.h"
 #include "welcome_menu.h"
 
@@ -24,11 +25,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -278,12 +277,7 @@ void TMainForm::createToolWindow(ToolWindow which) {
 
 void TMainForm::applyCardTypeLayout(std::uint8_t cardType) {
     toolWindows_.applyCardTypeLayout(cardType);
-    // The status frame's loop row names what the card type closes: the servo loop or the
-    // pulse output.
-    if (auto* loopCaption = StatusFrm1->findChild<QLabel*>("Lb_LoopClosed")) {
-        loopCaption->setText(cardType == kCardTypeRA ? TIn("servo card", "Loop closed")
-                                                     : TIn("pulse card", "Loop Closed"));
-    }
+    StatusFrm1->applyCardTypeLayout(cardType);
 }
 
 void TMainForm::arrangeForCardType() {
@@ -421,11 +415,9 @@ void TMainForm::Tb_RunClick() {
         [this] {
             showToolWindow(ToolWindow::StageControl);
             // The table window's Run, pressed: it runs the active document.
-            if (QWidget* table = toolWindow(ToolWindow::StageControl)) {
-                if (auto* run = table->findChild<QPushButton*>("BT_Run");
-                    run != nullptr && run->isEnabled()) {
-                    run->click();
-                }
+            if (auto* table =
+                    dynamic_cast<TableWindowCalls*>(toolWindow(ToolWindow::StageControl))) {
+                table->pressRun();
             }
         },
         [this] { return openChosenDocument(); },
@@ -501,6 +493,18 @@ void TMainForm::FormShow() {
     Timer1->start();
 }
 
+void TMainForm::runFirstShowAgain() {
+    FormShow();
+}
+
+void TMainForm::openDocumentLater() {
+    QMetaObject::invokeMethod(this, &TMainForm::Tb_OpenClick, Qt::QueuedConnection);
+}
+
+void TMainForm::closeProgramLater() {
+    QMetaObject::invokeMethod(this, &TMainForm::close, Qt::QueuedConnection);
+}
+
 void TMainForm::Timer1Timer() {
     Timer1->stop();
     arrangeForCardType();
@@ -551,9 +555,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // reset and closed only once its handler has returned, and that handler closes this window
     // again.
     // A G-code run of the table window is asked to end its loop first.
-    if (QWidget* table = toolWindow(ToolWindow::StageControl);
+    if (auto* table = dynamic_cast<TableWindowCalls*>(toolWindow(ToolWindow::StageControl));
         table != nullptr && !session_.TableActivity.idle()) {
-        QMetaObject::invokeMethod(table, "ProgramCloseQuery");
+        table->ProgramCloseQuery();
     }
     if (!ProgramMayCloseNow(session_.TableActivity)) {
         event->ignore();

@@ -46,14 +46,14 @@ public:
     void setMainWindowEnabled(bool enabled) override;
 
     // The active document window (the frame's current child), or nullptr.
-    TMDIChild* activeDocument() const;
+    TMDIChild* activeDocument() const override;
     // A new document window captioned with the name, loaded from the file when one exists;
     // nullptr, after a message, when that file is not text.
     TMDIChild* OpenDocument(const QString& fileName);
     QList<TMDIChild*> documents() const;
 
     QMdiArea* mdiArea() const { return MDIClient; }
-    TStatusFrm* statusFrame() const { return StatusFrm1; }
+    TStatusFrm* statusFrame() const override { return StatusFrm1; }
     TMainStatusBar* statusBar1() const { return StatusBar1; }
     QTimer* startupTimer() const { return Timer1; }
 
@@ -64,6 +64,9 @@ public:
     void applyCardTypeLayout(std::uint8_t cardType) override;
     void destroyToolWindow(ToolWindow which) override;
     void createToolWindow(ToolWindow which) override;
+    void runFirstShowAgain() override;
+    void openDocumentLater() override;
+    void closeProgramLater() override;
     // Puts a window in a tool window's place (tests' stand-ins); nullptr empties it.
     void setToolWindow(ToolWindow which, QWidget* window);
 

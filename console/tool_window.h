@@ -18,6 +18,8 @@
 #include <cstdint>
 
 class QWidget;
+class TMDIChild;
+class TStatusFrm;
 
 namespace kelmor {
 
@@ -57,6 +59,19 @@ public:
     // Destroys a window and creates it again, hidden (the base-parameter window's reload).
     virtual void destroyToolWindow(ToolWindow which) = 0;
     virtual void createToolWindow(ToolWindow which) = 0;
+    // The status frame at the main window's right edge, or nullptr without one.
+    virtual TStatusFrm* statusFrame() const = 0;
+    // The active document window, or nullptr.
+    virtual TMDIChild* activeDocument() const = 0;
+    // Runs the main window's first showing again: the card opened, reset and set up, then the
+    // start-up options (the PID assistant hands the card back this way when it closes).
+    virtual void runFirstShowAgain() = 0;
+    // Once the running handler has returned: the open dialog, as the toolbar's Open item runs
+    // it (the XY-table window's Run with no document).
+    virtual void openDocumentLater() = 0;
+    // Once the running handler has returned: the main window closes as its close box closes it
+    // (the XY-table window's deferred program close).
+    virtual void closeProgramLater() = 0;
 };
 
 // Everything a tool window is handed when it is created.
