@@ -284,102 +284,57 @@ void TMainForm::arrangeForCardType() {
     applyCardTypeLayout(session_.currentCardConfig().CardType);
 }
 
+QAction* TMainForm::toolWindowItem(ToolWindow which) const {
+    return toolWindowItems_[static_cast<std::size_t>(which)];
+}
+
 void TMainForm::showToolWindow(ToolWindow which) {
-    if (const char* itemName = toolWindows_.row(which).toolbarItem) {
-        if (QAction* item = findChild<QAction*>(itemName)) {
-            item->setChecked(true);
-        }
+    if (QAction* item = toolWindowItem(which)) {
+        item->setChecked(true);
     }
     toolWindows_.show(which);
 }
 
 void TMainForm::toolWindowClosed(ToolWindow which) {
-    if (const char* itemName = toolWindows_.row(which).toolbarItem) {
-        if (QAction* item = findChild<QAction*>(itemName)) {
-            item->setChecked(false);
-        }
+    if (QAction* item = toolWindowItem(which)) {
+        item->setChecked(false);
     }
 }
 
-void TMainForm::toggleToolWindow(QAction* item, ToolWindow which, bool arrangeFirst) {
-    if (arrangeFirst) {
+void TMainForm::toolWindowItemClick(const kelmor::ToolWindowRow& row) {
+    QAction* item = toolWindowItem(row.id);
+    if (row.arrangesFirst) {
         arrangeForCardType();
     }
-    if (!item->isChecked()) {
-        toolWindows_.close(which);
+    // A toggle reads its check mark as the click left it.
+    if (row.toolbarKind == kelmor::ToolbarItemKind::Toggle && !item->isChecked()) {
+        toolWindows_.close(row.id);
         return;
     }
-    if (session_.TableWindowOpen) {
+    if (row.servoCardOnly != nullptr && session_.currentCardConfig().CardType != kCardTypeRA) {
+        showPlainMessage(T(row.servoCardOnly));
+        item->setChecked(false);
+        return;
+    }
+    if (row.refusedWhileTableOpen && session_.TableWindowOpen) {
         showPlainMessage(T("The XY Table Control Window must be closed first"));
         item->setChecked(false);
         return;
     }
-    showToolWindow(which);
+    showToolWindow(row.id);
 }
 
-void TMainForm::showFromViewMenu(QAction* item, ToolWindow which, bool arrangeFirst) {
-    if (arrangeFirst) {
+void TMainForm::toolWindowViewItemClick(const kelmor::ToolWindowRow& row) {
+    QAction* item = toolWindowItem(row.id);
+    if (row.viewClicksToolbarItem) {
+        item->trigger();
+        return;
+    }
+    if (row.arrangesFirst) {
         arrangeForCardType();
     }
-    toolWindows_.show(which);
+    toolWindows_.show(row.id);
     item->setChecked(true);
-}
-
-void TMainForm::Tb_AxisClick() {
-    toggleToolWindow(Tb_Axis, ToolWindow::Axis, true);
-}
-void TMainForm::Tb_CrdClick() {
-    toggleToolWindow(Tb_Crd, ToolWindow::Crd, false);
-}
-void TMainForm::Tb_IoClick() {
-    toggleToolWindow(Tb_Io, ToolWindow::Io, false);
-}
-void TMainForm::Tb_BaseClick() {
-    toggleToolWindow(Tb_Base, ToolWindow::Base, true);
-}
-void TMainForm::Tb_OptionClick() {
-    toggleToolWindow(Tb_Option, ToolWindow::Option, false);
-}
-
-void TMainForm::Tb_StageControlClick() {
-    if (Tb_StageControl->isChecked()) {
-        showToolWindow(ToolWindow::StageControl);
-    } else {
-        toolWindows_.close(ToolWindow::StageControl);
-    }
-}
-
-void TMainForm::Tb_PIDClick() {
-    if (session_.currentCardConfig().CardType != kCardTypeRA) {
-        showPlainMessage(T("The current card type is not QX820-RA, PID tuning is only applicable "
-                           "on QX820-RA card"));
-    } else if (session_.TableWindowOpen) {
-        showPlainMessage(T("The XY Table Control Window must be closed first"));
-    } else {
-        showToolWindow(ToolWindow::PID);
-    }
-}
-
-void TMainForm::AxisForm1Click() {
-    showFromViewMenu(Tb_Axis, ToolWindow::Axis, true);
-}
-void TMainForm::CrdForm1Click() {
-    showFromViewMenu(Tb_Crd, ToolWindow::Crd, false);
-}
-void TMainForm::IoForm1Click() {
-    showFromViewMenu(Tb_Io, ToolWindow::Io, false);
-}
-void TMainForm::BaseForm1Click() {
-    showFromViewMenu(Tb_Base, ToolWindow::Base, true);
-}
-void TMainForm::OptionForm1Click() {
-    showFromViewMenu(Tb_Option, ToolWindow::Option, false);
-}
-void TMainForm::ableControlForm1Click() {
-    Tb_StageControl->trigger();
-}
-void TMainForm::PIDTuningAssistant1Click() {
-    Tb_PID->trigger();
 }
 
 void TMainForm::Tb_ExitClick() {
@@ -520,7 +475,7 @@ void TMainForm::Timer1Timer() {
     if (session_.DlgStart >= kNoControlWindow && session_.DlgStart <= kTableControlWindow) {
         for (const kelmor::ToolWindowRow& row : toolWindows_.rows()) {
             if (row.startOption == session_.DlgStart) {
-                findChild<QAction*>(row.toolbarItem)->trigger();
+                toolWindowItem(row.id)->trigger();
             }
         }
         options.startOption = session_.DlgStart;
@@ -626,29 +581,7 @@ void TMainForm::createActions() {
     Tb_WindowH = makeAction("Tb_WindowH", T("Tile &Horizontally"), T("Tile Horizontally"));
     connect(Tb_WindowH, &QAction::triggered, this, [this] { tileDocuments(Qt::Horizontal); });
 
-    struct Toggle {
-        QAction** item;
-        const char* name;
-        const char* text;
-        const char* hint;
-        void (TMainForm::*handler)();
-    };
-    const Toggle toggles[] = {
-        {&Tb_Axis, "Tb_Axis", "Axis", "Axis based control", &TMainForm::Tb_AxisClick},
-        {&Tb_Crd, "Tb_Crd", "Crd", "Coordinate based control", &TMainForm::Tb_CrdClick},
-        {&Tb_Io, "Tb_Io", "I/O", "IO control", &TMainForm::Tb_IoClick},
-        {&Tb_Base, "Tb_Base", "Base", "Base parameter setting", &TMainForm::Tb_BaseClick},
-        {&Tb_Option, "Tb_Option", "Option", "Option", &TMainForm::Tb_OptionClick},
-        {&Tb_StageControl, "Tb_StageControl", "XY Table", "XY Table Control",
-         &TMainForm::Tb_StageControlClick},
-    };
-    for (const Toggle& toggle : toggles) {
-        *toggle.item = makeAction(toggle.name, T(toggle.text), T(toggle.hint));
-        (*toggle.item)->setCheckable(true);
-        connect(*toggle.item, &QAction::triggered, this, toggle.handler);
-    }
-    Tb_PID = makeAction("Tb_PID", T("PID"), T("PID Tuning Assistant"));
-    connect(Tb_PID, &QAction::triggered, this, &TMainForm::Tb_PIDClick);
+    createToolWindowItems();
     Tb_Run = makeAction("Tb_Run", T(" RUN"), T("Run"));
     Tb_Run->setIcon(look->standardIcon(QStyle::SP_MediaPlay));
     connect(Tb_Run, &QAction::triggered, this, &TMainForm::Tb_RunClick);
@@ -658,6 +591,18 @@ void TMainForm::createActions() {
     Tb_About = makeAction("Tb_About", T("Exit"), T("Exit"));
     Tb_About->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
     connect(Tb_About, &QAction::triggered, this, &TMainForm::Tb_AboutClick);
+}
+
+void TMainForm::createToolWindowItems() {
+    for (const kelmor::ToolWindowRow& row : toolWindows_.rows()) {
+        if (row.toolbarItem == nullptr) {
+            continue;
+        }
+        QAction* item = makeAction(row.toolbarItem, T(row.caption), T(row.hint));
+        item->setCheckable(row.toolbarKind == kelmor::ToolbarItemKind::Toggle);
+        connect(item, &QAction::triggered, this, [this, &row] { toolWindowItemClick(row); });
+        toolWindowItems_[static_cast<std::size_t>(row.id)] = item;
+    }
 }
 
 QMenu* TMainForm::addWelcomeMenu(const QString& title) {
@@ -701,15 +646,14 @@ void TMainForm::createMenus() {
 
     QMenu* view = addWelcomeMenu(T("&View"));
     view->setObjectName("View1");
-    addItems(view, {{"AxisForm1", "&Axis Form", nullptr, &TMainForm::AxisForm1Click},
-                    {"CrdForm1", "&Coordinate Form", nullptr, &TMainForm::CrdForm1Click},
-                    {"IoForm1", "&Io Form", nullptr, &TMainForm::IoForm1Click},
-                    {"BaseForm1", "&Base Form", nullptr, &TMainForm::BaseForm1Click},
-                    {"OptionForm1", "&Option Form", nullptr, &TMainForm::OptionForm1Click},
-                    {"ableControlForm1", "&Table Control Form", nullptr,
-                     &TMainForm::ableControlForm1Click},
-                    {"PIDTuningAssistant1", "&PID Tuning Assistant", nullptr,
-                     &TMainForm::PIDTuningAssistant1Click}});
+    for (const kelmor::ToolWindowRow& row : toolWindows_.rows()) {
+        if (row.viewItem != nullptr) {
+            QAction* item = makeAction(row.viewItem, T(row.viewText));
+            connect(item, &QAction::triggered, this,
+                    [this, &row] { toolWindowViewItemClick(row); });
+            view->addAction(item);
+        }
+    }
     view->addSeparator();
     struct ToolbarItem {
         QAction** item;
@@ -770,7 +714,11 @@ void TMainForm::createToolBars() {
     addToolBarBreak();
     TBToolbar2 =
         makeToolBar("TBToolbar2", T("Control"), ControlToolbar1, &TMainForm::TBToolbar2Close);
-    TBToolbar2->addActions({Tb_Axis, Tb_Crd, Tb_Io, Tb_Base, Tb_Option, Tb_StageControl, Tb_PID});
+    for (const kelmor::ToolWindowRow& row : toolWindows_.rows()) {
+        if (QAction* item = toolWindowItem(row.id)) {
+            TBToolbar2->addAction(item);
+        }
+    }
     TBToolbar2->addSeparator();
     TBToolbar2->addAction(Tb_Run);
     TBToolbar2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

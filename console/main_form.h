@@ -85,13 +85,6 @@ public slots:
     void Tb_OpenClick();
     void Tb_SaveClick();
     void Tb_SaveAsClick();
-    void Tb_AxisClick();
-    void Tb_CrdClick();
-    void Tb_IoClick();
-    void Tb_BaseClick();
-    void Tb_OptionClick();
-    void Tb_StageControlClick();
-    void Tb_PIDClick();
     void Tb_RunClick();
     void Tb_ExitClick();
     void Tb_AboutClick();
@@ -102,13 +95,6 @@ public slots:
     void SaveAs1Click();
     void RunCurrentFile1Click();
     void Exit1Click();
-    void AxisForm1Click();
-    void CrdForm1Click();
-    void IoForm1Click();
-    void BaseForm1Click();
-    void OptionForm1Click();
-    void ableControlForm1Click();
-    void PIDTuningAssistant1Click();
     void GeneralToolbar1Click();
     void ControlToolbar1Click();
     void HelpandExitToolBar1Click();
@@ -129,13 +115,18 @@ private:
     bool openChosenDocument();
     QAction* makeAction(const char* name, const QString& text, const QString& hint = QString());
     void createActions();
+    // A toolbar item per tool window row that has one, in the table's order.
+    void createToolWindowItems();
     void createMenus();
     // A menu of the menu bar, drawn with the welcome band.
     QMenu* addWelcomeMenu(const QString& title);
     void createToolBars();
     void arrangeForCardType();
-    void toggleToolWindow(QAction* item, ToolWindow which, bool arrangeFirst);
-    void showFromViewMenu(QAction* item, ToolWindow which, bool arrangeFirst);
+    // A tool window's toolbar item and View item, clicked (the row says how they act).
+    void toolWindowItemClick(const kelmor::ToolWindowRow& row);
+    void toolWindowViewItemClick(const kelmor::ToolWindowRow& row);
+    // The toolbar item of a tool window, or nullptr when its row has none.
+    QAction* toolWindowItem(ToolWindow which) const;
     void editFocusedDocument(void (*operation)(class QPlainTextEdit*));
     void tileDocuments(Qt::Orientation orientation);
 
@@ -159,13 +150,8 @@ private:
     QAction* Tb_WindowC = nullptr;
     QAction* Tb_WindowV = nullptr;
     QAction* Tb_WindowH = nullptr;
-    QAction* Tb_Axis = nullptr;
-    QAction* Tb_Crd = nullptr;
-    QAction* Tb_Io = nullptr;
-    QAction* Tb_Base = nullptr;
-    QAction* Tb_Option = nullptr;
-    QAction* Tb_StageControl = nullptr;
-    QAction* Tb_PID = nullptr;
+    // The tool windows' toolbar items (Tb_Axis ... Tb_PID), by ToolWindow.
+    std::array<QAction*, static_cast<std::size_t>(ToolWindow::Count)> toolWindowItems_{};
     QAction* Tb_Run = nullptr;
     QAction* Tb_Exit = nullptr;
     QAction* Tb_About = nullptr;

@@ -5,12 +5,18 @@
 //      window that is no QDialog, from QWidget and ToolWindowUnit; give it a factory
 //          ToolWindowUnit* createXxxForm(const ToolWindowContext& context);
 //      that builds it with context.parent as its Qt parent.
-//   2. Add its row to the table in tool_window_registry.cpp (its ToolWindow id, the toolbar
-//      item its closing unchecks, the DlgStart value that opens it at start-up, the factory).
-// Nothing else changes: the main window creates every registered window at start-up in the
-// table's order, shows and closes it from its toolbar item and View-menu item, runs its
-// card-type layout, and unchecks its item when it closes. A row without a factory keeps its
-// toolbar item toggling with nothing to show, until the window is built.
+//   2. Name it in ToolWindow below and give it its row in toolwindows/tool_window_registry.cpp
+//      (tool_window_row.h): the factory and, when the operator opens it from the main window,
+//      its toolbar item's name, caption and hint, its View item's name and text, how the items
+//      act and the DlgStart value that opens it at start-up.
+//   3. Give its texts their Chinese in the Chinese text set (texts/chinese_*.cpp).
+// Nothing else changes: the main window creates every window of the table at start-up in the
+// table's order, builds its toolbar item and View item from the row, shows and closes it from
+// them, runs its card-type layout, and unchecks its item when it closes. A row without a
+// factory keeps its toolbar item toggling with nothing to show, until the window is built.
+// Windows reach the main window only through ToolWindowHost, and each other through
+// toolWindow() and the interfaces a window implements for the others (axis_window_calls.h,
+// table_window_calls.h).
 #pragma once
 
 #include <QString>
@@ -25,7 +31,7 @@ namespace kelmor {
 
 class Session;
 
-// The program's tool windows, one per registry row.
+// The program's tool windows, one per row of the table.
 enum class ToolWindow {
     Axis,
     Crd,
