@@ -11,6 +11,7 @@
 #include "qx820.h"
 #include "qxcmd_settings.h"
 #include "status_frame.h"
+#include "table_window_calls.h"
 #include "text_set.h"
 #include "welcome_menu.h"
 
@@ -24,11 +25,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -46,9 +45,10 @@ constexpr int kMenuFontPoints = 8;
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
+TMainForm::TMainForm(std::span<const kelmor::ToolWindowRow> toolWindows, QWidget* parent)
     : QMainWindow(parent), MDIClient(new QMdiArea(this)), StatusFrm1(new TStatusFrm(this)),
-      StatusBar1(new TMainStatusBar(this)), Timer1(new QTimer(this)) {
+      StatusBar1(new TMainStatusBar(this)), Timer1(new QTimer(this)),
+      toolWindows_(toolWindows, session_, *this, this) {
     setObjectName("MainForm");
     setWindowTitle("Kelmor R3.1");
 
@@ -95,9 +95,7 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm() {
     // The tool windows go while the session they hold is still there.
-    for (const kelmor::ToolWindowRow& row : kelmor::toolWindowRows()) {
-        toolWindows_.destroy(row.id);
-    }
+    toolWindows_.destroyAll();
     if (mainWindowServices() == this) {
         setMainWindowServices(nullptr);
     }
@@ -279,114 +277,64 @@ void TMainForm::createToolWindow(ToolWindow which) {
 
 void TMainForm::applyCardTypeLayout(std::uint8_t cardType) {
     toolWindows_.applyCardTypeLayout(cardType);
-    // The status frame's loop row names what the card type closes: the servo loop or the
-    // pulse output.
-    if (auto* loopCaption = StatusFrm1->findChild<QLabel*>("Lb_LoopClosed")) {
-        loopCaption->setText(cardType == kCardTypeRA ? TIn("servo card", "Loop closed")
-                                                     : TIn("pulse card", "Loop Closed"));
-    }
+    StatusFrm1->applyCardTypeLayout(cardType);
 }
 
 void TMainForm::arrangeForCardType() {
     applyCardTypeLayout(session_.currentCardConfig().CardType);
 }
 
+QAction* TMainForm::toolWindowItem(ToolWindow which) const {
+    return toolWindowItems_[static_cast<std::size_t>(which)];
+}
+
 void TMainForm::showToolWindow(ToolWindow which) {
-    if (const char* itemName = kelmor::toolWindowRow(which).toolbarItem) {
-        if (QAction* item = findChild<QAction*>(itemName)) {
-            item->setChecked(true);
-        }
+    if (QAction* item = toolWindowItem(which)) {
+        item->setChecked(true);
     }
     toolWindows_.show(which);
 }
 
 void TMainForm::toolWindowClosed(ToolWindow which) {
-    if (const char* itemName = kelmor::toolWindowRow(which).toolbarItem) {
-        if (QAction* item = findChild<QAction*>(itemName)) {
-            item->setChecked(false);
-        }
+    if (QAction* item = toolWindowItem(which)) {
+        item->setChecked(false);
     }
 }
 
-void TMainForm::toggleToolWindow(QAction* item, ToolWindow which, bool arrangeFirst) {
-    if (arrangeFirst) {
+void TMainForm::toolWindowItemClick(const kelmor::ToolWindowRow& row) {
+    QAction* item = toolWindowItem(row.id);
+    if (row.arrangesFirst) {
         arrangeForCardType();
     }
-    if (!item->isChecked()) {
-        toolWindows_.close(which);
+    // A toggle reads its check mark as the click left it.
+    if (row.toolbarKind == kelmor::ToolbarItemKind::Toggle && !item->isChecked()) {
+        toolWindows_.close(row.id);
         return;
     }
-    if (session_.TableWindowOpen) {
+    if (row.servoCardOnly != nullptr && session_.currentCardConfig().CardType != kCardTypeRA) {
+        showPlainMessage(T(row.servoCardOnly));
+        item->setChecked(false);
+        return;
+    }
+    if (row.refusedWhileTableOpen && session_.TableWindowOpen) {
         showPlainMessage(T("The XY Table Control Window must be closed first"));
         item->setChecked(false);
         return;
     }
-    showToolWindow(which);
+    showToolWindow(row.id);
 }
 
-void TMainForm::showFromViewMenu(QAction* item, ToolWindow which, bool arrangeFirst) {
-    if (arrangeFirst) {
+void TMainForm::toolWindowViewItemClick(const kelmor::ToolWindowRow& row) {
+    QAction* item = toolWindowItem(row.id);
+    if (row.viewClicksToolbarItem) {
+        item->trigger();
+        return;
+    }
+    if (row.arrangesFirst) {
         arrangeForCardType();
     }
-    toolWindows_.show(which);
+    toolWindows_.show(row.id);
     item->setChecked(true);
-}
-
-void TMainForm::Tb_AxisClick() {
-    toggleToolWindow(Tb_Axis, ToolWindow::Axis, true);
-}
-void TMainForm::Tb_CrdClick() {
-    toggleToolWindow(Tb_Crd, ToolWindow::Crd, false);
-}
-void TMainForm::Tb_IoClick() {
-    toggleToolWindow(Tb_Io, ToolWindow::Io, false);
-}
-void TMainForm::Tb_BaseClick() {
-    toggleToolWindow(Tb_Base, ToolWindow::Base, true);
-}
-void TMainForm::Tb_OptionClick() {
-    toggleToolWindow(Tb_Option, ToolWindow::Option, false);
-}
-
-void TMainForm::Tb_StageControlClick() {
-    if (Tb_StageControl->isChecked()) {
-        showToolWindow(ToolWindow::StageControl);
-    } else {
-        toolWindows_.close(ToolWindow::StageControl);
-    }
-}
-
-void TMainForm::Tb_PIDClick() {
-    if (session_.currentCardConfig().CardType != kCardTypeRA) {
-        showPlainMessage(T("The current card type is not QX820-RA, PID tuning is only applicable "
-                           "on QX820-RA card"));
-    } else if (session_.TableWindowOpen) {
-        showPlainMessage(T("The XY Table Control Window must be closed first"));
-    } else {
-        showToolWindow(ToolWindow::PID);
-    }
-}
-
-void TMainForm::AxisForm1Click() {
-    showFromViewMenu(Tb_Axis, ToolWindow::Axis, true);
-}
-void TMainForm::CrdForm1Click() {
-    showFromViewMenu(Tb_Crd, ToolWindow::Crd, false);
-}
-void TMainForm::IoForm1Click() {
-    showFromViewMenu(Tb_Io, ToolWindow::Io, false);
-}
-void TMainForm::BaseForm1Click() {
-    showFromViewMenu(Tb_Base, ToolWindow::Base, true);
-}
-void TMainForm::OptionForm1Click() {
-    showFromViewMenu(Tb_Option, ToolWindow::Option, false);
-}
-void TMainForm::ableControlForm1Click() {
-    Tb_StageControl->trigger();
-}
-void TMainForm::PIDTuningAssistant1Click() {
-    Tb_PID->trigger();
 }
 
 void TMainForm::Tb_ExitClick() {
@@ -422,11 +370,9 @@ void TMainForm::Tb_RunClick() {
         [this] {
             showToolWindow(ToolWindow::StageControl);
             // The table window's Run, pressed: it runs the active document.
-            if (QWidget* table = toolWindow(ToolWindow::StageControl)) {
-                if (auto* run = table->findChild<QPushButton*>("BT_Run");
-                    run != nullptr && run->isEnabled()) {
-                    run->click();
-                }
+            if (auto* table =
+                    dynamic_cast<TableWindowCalls*>(toolWindow(ToolWindow::StageControl))) {
+                table->pressRun();
             }
         },
         [this] { return openChosenDocument(); },
@@ -500,6 +446,18 @@ void TMainForm::FormShow() {
     Timer1->start();
 }
 
+void TMainForm::runFirstShowAgain() {
+    FormShow();
+}
+
+void TMainForm::openDocumentLater() {
+    QMetaObject::invokeMethod(this, &TMainForm::Tb_OpenClick, Qt::QueuedConnection);
+}
+
+void TMainForm::closeProgramLater() {
+    QMetaObject::invokeMethod(this, &TMainForm::close, Qt::QueuedConnection);
+}
+
 void TMainForm::Timer1Timer() {
     Timer1->stop();
     arrangeForCardType();
@@ -513,9 +471,9 @@ void TMainForm::Timer1Timer() {
     }
     session_.ActiveControlWindow = session_.DlgStart;
     if (session_.DlgStart >= kNoControlWindow && session_.DlgStart <= kTableControlWindow) {
-        for (const kelmor::ToolWindowRow& row : kelmor::toolWindowRows()) {
+        for (const kelmor::ToolWindowRow& row : toolWindows_.rows()) {
             if (row.startOption == session_.DlgStart) {
-                findChild<QAction*>(row.toolbarItem)->trigger();
+                toolWindowItem(row.id)->trigger();
             }
         }
         options.startOption = session_.DlgStart;
@@ -550,9 +508,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // reset and closed only once its handler has returned, and that handler closes this window
     // again.
     // A G-code run of the table window is asked to end its loop first.
-    if (QWidget* table = toolWindow(ToolWindow::StageControl);
+    if (auto* table = dynamic_cast<TableWindowCalls*>(toolWindow(ToolWindow::StageControl));
         table != nullptr && !session_.TableActivity.idle()) {
-        QMetaObject::invokeMethod(table, "ProgramCloseQuery");
+        table->ProgramCloseQuery();
     }
     if (!ProgramMayCloseNow(session_.TableActivity)) {
         event->ignore();
@@ -621,29 +579,7 @@ void TMainForm::createActions() {
     Tb_WindowH = makeAction("Tb_WindowH", T("Tile &Horizontally"), T("Tile Horizontally"));
     connect(Tb_WindowH, &QAction::triggered, this, [this] { tileDocuments(Qt::Horizontal); });
 
-    struct Toggle {
-        QAction** item;
-        const char* name;
-        const char* text;
-        const char* hint;
-        void (TMainForm::*handler)();
-    };
-    const Toggle toggles[] = {
-        {&Tb_Axis, "Tb_Axis", "Axis", "Axis based control", &TMainForm::Tb_AxisClick},
-        {&Tb_Crd, "Tb_Crd", "Crd", "Coordinate based control", &TMainForm::Tb_CrdClick},
-        {&Tb_Io, "Tb_Io", "I/O", "IO control", &TMainForm::Tb_IoClick},
-        {&Tb_Base, "Tb_Base", "Base", "Base parameter setting", &TMainForm::Tb_BaseClick},
-        {&Tb_Option, "Tb_Option", "Option", "Option", &TMainForm::Tb_OptionClick},
-        {&Tb_StageControl, "Tb_StageControl", "XY Table", "XY Table Control",
-         &TMainForm::Tb_StageControlClick},
-    };
-    for (const Toggle& toggle : toggles) {
-        *toggle.item = makeAction(toggle.name, T(toggle.text), T(toggle.hint));
-        (*toggle.item)->setCheckable(true);
-        connect(*toggle.item, &QAction::triggered, this, toggle.handler);
-    }
-    Tb_PID = makeAction("Tb_PID", T("PID"), T("PID Tuning Assistant"));
-    connect(Tb_PID, &QAction::triggered, this, &TMainForm::Tb_PIDClick);
+    createToolWindowItems();
     Tb_Run = makeAction("Tb_Run", T(" RUN"), T("Run"));
     Tb_Run->setIcon(look->standardIcon(QStyle::SP_MediaPlay));
     connect(Tb_Run, &QAction::triggered, this, &TMainForm::Tb_RunClick);
@@ -653,6 +589,18 @@ void TMainForm::createActions() {
     Tb_About = makeAction("Tb_About", T("Exit"), T("Exit"));
     Tb_About->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
     connect(Tb_About, &QAction::triggered, this, &TMainForm::Tb_AboutClick);
+}
+
+void TMainForm::createToolWindowItems() {
+    for (const kelmor::ToolWindowRow& row : toolWindows_.rows()) {
+        if (row.toolbarItem == nullptr) {
+            continue;
+        }
+        QAction* item = makeAction(row.toolbarItem, T(row.caption), T(row.hint));
+        item->setCheckable(row.toolbarKind == kelmor::ToolbarItemKind::Toggle);
+        connect(item, &QAction::triggered, this, [this, &row] { toolWindowItemClick(row); });
+        toolWindowItems_[static_cast<std::size_t>(row.id)] = item;
+    }
 }
 
 QMenu* TMainForm::addWelcomeMenu(const QString& title) {
@@ -696,15 +644,14 @@ void TMainForm::createMenus() {
 
     QMenu* view = addWelcomeMenu(T("&View"));
     view->setObjectName("View1");
-    addItems(view, {{"AxisForm1", "&Axis Form", nullptr, &TMainForm::AxisForm1Click},
-                    {"CrdForm1", "&Coordinate Form", nullptr, &TMainForm::CrdForm1Click},
-                    {"IoForm1", "&Io Form", nullptr, &TMainForm::IoForm1Click},
-                    {"BaseForm1", "&Base Form", nullptr, &TMainForm::BaseForm1Click},
-                    {"OptionForm1", "&Option Form", nullptr, &TMainForm::OptionForm1Click},
-                    {"ableControlForm1", "&Table Control Form", nullptr,
-                     &TMainForm::ableControlForm1Click},
-                    {"PIDTuningAssistant1", "&PID Tuning Assistant", nullptr,
-                     &TMainForm::PIDTuningAssistant1Click}});
+    for (const kelmor::ToolWindowRow& row : toolWindows_.rows()) {
+        if (row.viewItem != nullptr) {
+            QAction* item = makeAction(row.viewItem, T(row.viewText));
+            connect(item, &QAction::triggered, this,
+                    [this, &row] { toolWindowViewItemClick(row); });
+            view->addAction(item);
+        }
+    }
     view->addSeparator();
     struct ToolbarItem {
         QAction** item;
@@ -765,7 +712,11 @@ void TMainForm::createToolBars() {
     addToolBarBreak();
     TBToolbar2 =
         makeToolBar("TBToolbar2", T("Control"), ControlToolbar1, &TMainForm::TBToolbar2Close);
-    TBToolbar2->addActions({Tb_Axis, Tb_Crd, Tb_Io, Tb_Base, Tb_Option, Tb_StageControl, Tb_PID});
+    for (const kelmor::ToolWindowRow& row : toolWindows_.rows()) {
+        if (QAction* item = toolWindowItem(row.id)) {
+            TBToolbar2->addAction(item);
+        }
+    }
     TBToolbar2->addSeparator();
     TBToolbar2->addAction(Tb_Run);
     TBToolbar2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -6,12 +6,14 @@
 #include "main_window_services.h"
 #include "session.h"
 #include "tool_window.h"
-#include "tool_window_registry.h"
+#include "tool_window_row.h"
+#include "tool_window_set.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 class QAction;
 class QMdiArea;
@@ -30,8 +32,10 @@ class TMainForm : public QMainWindow,
     Q_OBJECT
 public:
     // The main window's creation (TMainForm.FormCreate): directories, records and settings,
-    // screen width, caption and the tiled background.
-    explicit TMainForm(QWidget* parent = nullptr);
+    // screen width, caption and the tiled background, then the tool windows of the table's rows
+    // (toolwindows/tool_window_registry.cpp), which must outlive the window.
+    explicit TMainForm(std::span<const kelmor::ToolWindowRow> toolWindows,
+                       QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // MainWindowServices.
@@ -42,24 +46,27 @@ public:
     void setMainWindowEnabled(bool enabled) override;
 
     // The active document window (the frame's current child), or nullptr.
-    TMDIChild* activeDocument() const;
+    TMDIChild* activeDocument() const override;
     // A new document window captioned with the name, loaded from the file when one exists;
     // nullptr, after a message, when that file is not text.
     TMDIChild* OpenDocument(const QString& fileName);
     QList<TMDIChild*> documents() const;
 
     QMdiArea* mdiArea() const { return MDIClient; }
-    TStatusFrm* statusFrame() const { return StatusFrm1; }
+    TStatusFrm* statusFrame() const override { return StatusFrm1; }
     TMainStatusBar* statusBar1() const { return StatusBar1; }
     QTimer* startupTimer() const { return Timer1; }
 
-    // ToolWindowHost: the registered tool windows (toolwindows/tool_window_registry.cpp).
+    // ToolWindowHost: the tool windows of the rows it was made with.
     QWidget* toolWindow(ToolWindow which) const override;
     void showToolWindow(ToolWindow which) override;
     void toolWindowClosed(ToolWindow which) override;
     void applyCardTypeLayout(std::uint8_t cardType) override;
     void destroyToolWindow(ToolWindow which) override;
     void createToolWindow(ToolWindow which) override;
+    void runFirstShowAgain() override;
+    void openDocumentLater() override;
+    void closeProgramLater() override;
     // Puts a window in a tool window's place (tests' stand-ins); nullptr empties it.
     void setToolWindow(ToolWindow which, QWidget* window);
 
@@ -78,13 +85,6 @@ public slots:
     void Tb_OpenClick();
     void Tb_SaveClick();
     void Tb_SaveAsClick();
-    void Tb_AxisClick();
-    void Tb_CrdClick();
-    void Tb_IoClick();
-    void Tb_BaseClick();
-    void Tb_OptionClick();
-    void Tb_StageControlClick();
-    void Tb_PIDClick();
     void Tb_RunClick();
     void Tb_ExitClick();
     void Tb_AboutClick();
@@ -95,13 +95,6 @@ public slots:
     void SaveAs1Click();
     void RunCurrentFile1Click();
     void Exit1Click();
-    void AxisForm1Click();
-    void CrdForm1Click();
-    void IoForm1Click();
-    void BaseForm1Click();
-    void OptionForm1Click();
-    void ableControlForm1Click();
-    void PIDTuningAssistant1Click();
     void GeneralToolbar1Click();
     void ControlToolbar1Click();
     void HelpandExitToolBar1Click();
@@ -122,13 +115,18 @@ private:
     bool openChosenDocument();
     QAction* makeAction(const char* name, const QString& text, const QString& hint = QString());
     void createActions();
+    // A toolbar item per tool window row that has one, in the table's order.
+    void createToolWindowItems();
     void createMenus();
     // A menu of the menu bar, drawn with the welcome band.
     QMenu* addWelcomeMenu(const QString& title);
     void createToolBars();
     void arrangeForCardType();
-    void toggleToolWindow(QAction* item, ToolWindow which, bool arrangeFirst);
-    void showFromViewMenu(QAction* item, ToolWindow which, bool arrangeFirst);
+    // A tool window's toolbar item and View item, clicked (the row says how they act).
+    void toolWindowItemClick(const kelmor::ToolWindowRow& row);
+    void toolWindowViewItemClick(const kelmor::ToolWindowRow& row);
+    // The toolbar item of a tool window, or nullptr when its row has none.
+    QAction* toolWindowItem(ToolWindow which) const;
     void editFocusedDocument(void (*operation)(class QPlainTextEdit*));
     void tileDocuments(Qt::Orientation orientation);
 
@@ -152,20 +150,15 @@ private:
     QAction* Tb_WindowC = nullptr;
     QAction* Tb_WindowV = nullptr;
     QAction* Tb_WindowH = nullptr;
-    QAction* Tb_Axis = nullptr;
-    QAction* Tb_Crd = nullptr;
-    QAction* Tb_Io = nullptr;
-    QAction* Tb_Base = nullptr;
-    QAction* Tb_Option = nullptr;
-    QAction* Tb_StageControl = nullptr;
-    QAction* Tb_PID = nullptr;
+    // The tool windows' toolbar items (Tb_Axis ... Tb_PID), by ToolWindow.
+    std::array<QAction*, static_cast<std::size_t>(ToolWindow::Count)> toolWindowItems_{};
     QAction* Tb_Run = nullptr;
     QAction* Tb_Exit = nullptr;
     QAction* Tb_About = nullptr;
     QAction* GeneralToolbar1 = nullptr;
     QAction* ControlToolbar1 = nullptr;
     QAction* HelpandExitToolBar1 = nullptr;
-    kelmor::ToolWindowSet toolWindows_{session_, *this, this};
+    kelmor::ToolWindowSet toolWindows_;
     bool shownOnce_ = false;
     bool closed_ = false;
 };

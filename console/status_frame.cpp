@@ -171,6 +171,11 @@ TStatusFrm::TStatusFrm(QWidget* parent)
     Timer1->setInterval(kPollIntervalMs);
 }
 
+void TStatusFrm::applyCardTypeLayout(std::uint8_t cardType) {
+    loopCaption_->setText(cardType == kCardTypeRA ? TIn("servo card", "Loop closed")
+                                                  : TIn("pulse card", "Loop Closed"));
+}
+
 QWidget* TStatusFrm::createAxisPage() {
     auto* page = new QWidget();
     page->setObjectName("TabSheet_AxisSts");
@@ -184,7 +189,11 @@ QWidget* TStatusFrm::createAxisPage() {
     int row = 1;
     for (const BitCaption& bit : kAxisBits) {
         StatusRow statusRow{bit.mask, {}};
-        grid->addWidget(makeCaption(page, QString("Lb_%1").arg(bit.name), T(bit.caption)), row, 0);
+        QLabel* caption = makeCaption(page, QString("Lb_%1").arg(bit.name), T(bit.caption));
+        if (bit.mask == stsLoopClosed) {
+            loopCaption_ = caption;
+        }
+        grid->addWidget(caption, row, 0);
         for (int axis = 1; axis <= 4; ++axis) {
             QLabel* indicator = makeIndicator(page, QString("Lb_%1%2").arg(bit.name).arg(axis));
             statusRow.indicators[static_cast<std::size_t>(axis - 1)] = indicator;

@@ -39,6 +39,9 @@ public:
     // an unset list and indicators deleted since with their window are skipped).
     void setInputIndicators(const std::array<QLabel*, 16>& indicators);
 
+    // The loop row names what the card type closes (1 the servo loop, 2..4 the pulse output).
+    void applyCardTypeLayout(std::uint8_t cardType);
+
     // Colours one indicator: red when its bit is set, grey when clear.
     static void paintIndicator(QLabel* indicator, bool set);
 
@@ -75,6 +78,7 @@ private:
     std::array<std::array<QLabel*, kProfileCount>, 4> profileIndicators_{};
     std::array<QLabel*, 4> positionLabels_{};
     std::array<QLabel*, 11> crdIndicators_{};
+    QLabel* loopCaption_ = nullptr; // the axis page's "Loop Closed" row
     std::array<QLabel*, 4> crdPositionLabels_{};
     std::array<QPointer<QLabel>, 16> inputIndicators_{};
     TStatusPollValues values_;

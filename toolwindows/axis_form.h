@@ -10,6 +10,7 @@
 #pragma once
 
 #include "axis_form_layout.h"
+#include "axis_window_calls.h"
 #include "tool_form.h"
 
 #include "qx820.h"
@@ -29,7 +30,7 @@ namespace kelmor {
 struct BreakModeRow;
 struct CommandButtonRow;
 
-class TAxisForm final : public TToolForm {
+class TAxisForm final : public TToolForm, public AxisWindowCalls {
     Q_OBJECT
 public:
     explicit TAxisForm(const ToolWindowContext& context);
@@ -41,10 +42,10 @@ public slots:
     // Fills the window from the stored record of the current card's axis 1..4, selects the
     // card's current axis in the axis box and arranges the window for the card's type. Sends
     // nothing to the card.
-    void ShowAxisParams(int axis);
+    void ShowAxisParams(int axis) override;
     // The operator chose an axis (the base-parameter window also runs it after a card-type
     // change): nothing while the box shows the current axis.
-    void CB_AxisSelectChange();
+    void CB_AxisSelectChange() override;
 
     void Ts_PrflTShow();
     void Ts_PrflSShow();

@@ -1,5 +1,6 @@
 #include "base_form.h"
 
+#include "axis_window_calls.h"
 #include "call_reports.h"
 #include "card_setup_sequences.h"
 #include "card_type_layout.h"
@@ -18,11 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace kelmor {
 namespace {
@@ -50,17 +48,6 @@ constexpr const char* kCardTypeNames[] = {"QX820-RA", "QX820-RB", "QX820-RC", "Q
 
 // The library's name of the card switch, as the recorded line writes it.
 constexpr const char* kSwitchCallName = "QX_SwitchtoCardNo";
-
-// The axis window's own handlers that this window runs: ShowAxisParams(int axis) after a card
-// switch, CB_AxisSelectChange() after a card-type change. Found by name, so that nothing
-// happens while the axis window is not built or has none.
-bool runAxisWindowSlot(QWidget* axisWindow, const char* signature,
-                       const std::function<bool(QWidget*)>& invoke) {
-    if (axisWindow == nullptr || axisWindow->metaObject()->indexOfSlot(signature) < 0) {
-        return false;
-    }
-    return invoke(axisWindow);
-}
 
 QLabel* namedLabel(const char* name, const char* english, QWidget* parent) {
     auto* label = new QLabel(T(english), parent);
@@ -236,10 +223,9 @@ void TBaseForm::CB_CardTypeChange(int index) {
     session().currentCardConfig().CardType = static_cast<std::uint8_t>(index + 1);
     host().applyCardTypeLayout(session().currentCardConfig().CardType);
     // The axis window takes up its axis again; nothing while its box shows the current one.
-    runAxisWindowSlot(host().toolWindow(ToolWindow::Axis), "CB_AxisSelectChange()",
-                      [](QWidget* axisWindow) {
-                          return QMetaObject::invokeMethod(axisWindow, "CB_AxisSelectChange");
-                      });
+    if (auto* axisWindow = dynamic_cast<AxisWindowCalls*>(host().toolWindow(ToolWindow::Axis))) {
+        axisWindow->CB_AxisSelectChange();
+    }
 }
 
 void TBaseForm::Cb_CardNoSelectChange(int index) {
@@ -269,11 +255,9 @@ void TBaseForm::Cb_CardNoSelectChange(int index) {
     // The new card's type decides the layout, so a pulse card never shows servo gains.
     host().applyCardTypeLayout(card.CardType);
     ShowCardParams(records.CurrentCardNo);
-    const int axis = card.CurrentAxis;
-    runAxisWindowSlot(
-        host().toolWindow(ToolWindow::Axis), "ShowAxisParams(int)", [axis](QWidget* axisWindow) {
-            return QMetaObject::invokeMethod(axisWindow, "ShowAxisParams", Q_ARG(int, axis));
-        });
+    if (auto* axisWindow = dynamic_cast<AxisWindowCalls*>(host().toolWindow(ToolWindow::Axis))) {
+        axisWindow->ShowAxisParams(card.CurrentAxis);
+    }
     setUpSwitchedCard(records);
 }
 

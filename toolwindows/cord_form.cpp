@@ -189,26 +189,23 @@ QLabel* TCordForm::addLabel(const char* name, const char* english) {
     return label;
 }
 
-QRadioButton* TCordForm::addRadio(const char* name, const char* english, const char* handler) {
+QRadioButton* TCordForm::addRadio(const char* name, const char* english, Handler handler) {
     auto* button = new QRadioButton(windowText(english), this);
     button->setObjectName(name);
     // A radio button acts when it becomes checked by a click (not when already checked).
-    const QByteArray slot(handler);
-    connect(button, &QRadioButton::toggled, this, [this, slot](bool checked) {
+    connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
         if (checked) {
-            QMetaObject::invokeMethod(this, slot.constData());
+            (this->*handler)();
         }
     });
     return button;
 }
 
-QPushButton* TCordForm::addButton(const char* name, const char* english, const char* handler) {
+QPushButton* TCordForm::addButton(const char* name, const char* english, Handler handler) {
     auto* button = new QPushButton(windowText(english), this);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    const QByteArray slot(handler);
-    connect(button, &QPushButton::clicked, this,
-            [this, slot] { QMetaObject::invokeMethod(this, slot.constData()); });
+    connect(button, &QPushButton::clicked, this, handler);
     return button;
 }
 
@@ -219,8 +216,9 @@ QWidget* TCordForm::buildMapGroup() {
     auto* axes = new QHBoxLayout;
     static constexpr const char* kAxisNames[] = {"Rb_Axis1", "Rb_Axis2", "Rb_Axis3", "Rb_Axis4"};
     static constexpr const char* kAxisTexts[] = {"Axis 1", "Axis 2", "Axis 3", "Axis 4"};
-    static constexpr const char* kAxisHandlers[] = {"RB_Axis1Click", "RB_Axis2Click",
-                                                    "RB_Axis3Click", "RB_Axis4Click"};
+    static constexpr Handler kAxisHandlers[] = {
+        &TCordForm::RB_Axis1Click, &TCordForm::RB_Axis2Click, &TCordForm::RB_Axis3Click,
+        &TCordForm::RB_Axis4Click};
     for (std::size_t axis = 0; axis < axisButtons_.size(); ++axis) {
         axisButtons_[axis] = addRadio(kAxisNames[axis], kAxisTexts[axis], kAxisHandlers[axis]);
         axes->addWidget(axisButtons_[axis]);
@@ -230,7 +228,7 @@ QWidget* TCordForm::buildMapGroup() {
         axisButtons_[0]->setChecked(true);
     }
     axes->addStretch();
-    Bt_MapAxis = addButton("Bt_MapAxis", "Crd Projection", "Bt_MapAxisClick");
+    Bt_MapAxis = addButton("Bt_MapAxis", "Crd Projection", &TCordForm::Bt_MapAxisClick);
     axes->addWidget(Bt_MapAxis);
     layout->addLayout(axes);
 
@@ -273,10 +271,16 @@ QWidget* TCordForm::buildModeGroup() {
         "ARC YZ(End/R)",
         "ARC ZX(End/R)",
     };
+    static constexpr Handler kModeHandlers[] = {
+        &TCordForm::Rb_InterpMode0Click, &TCordForm::Rb_InterpMode1Click,
+        &TCordForm::Rb_InterpMode2Click, &TCordForm::Rb_InterpMode3Click,
+        &TCordForm::Rb_InterpMode4Click, &TCordForm::Rb_InterpMode5Click,
+        &TCordForm::Rb_InterpMode6Click, &TCordForm::Rb_InterpMode7Click,
+        &TCordForm::Rb_InterpMode8Click,
+    };
     for (int mode = 0; mode < kModes; ++mode) {
         const QByteArray name = QStringLiteral("Rb_InterpMode%1").arg(mode).toLatin1();
-        const QByteArray handler = name + "Click";
-        QRadioButton* button = addRadio(name.constData(), kModeTexts[mode], handler.constData());
+        QRadioButton* button = addRadio(name.constData(), kModeTexts[mode], kModeHandlers[mode]);
         modeButtons_[static_cast<std::size_t>(mode)] = button;
         layout->addWidget(button);
     }
@@ -341,8 +345,9 @@ QWidget* TCordForm::buildAutoStopGroup() {
     Gb_CrdAutoStopMode = new QGroupBox(windowText("When Crd Error"), this);
     Gb_CrdAutoStopMode->setObjectName("Gb_CrdAutoStopMode");
     auto* modes = new QVBoxLayout(Gb_CrdAutoStopMode);
-    QRadioButton* on = addRadio("Rb_CrdAutoStopOn", "Auto Stop", "Rb_CrdAutoStopOnClick");
-    QRadioButton* off = addRadio("Rb_CrdAutoStopOff", "Non-Auto Stop", "Rb_CrdAutoStopOffClick");
+    QRadioButton* on = addRadio("Rb_CrdAutoStopOn", "Auto Stop", &TCordForm::Rb_CrdAutoStopOnClick);
+    QRadioButton* off =
+        addRadio("Rb_CrdAutoStopOff", "Non-Auto Stop", &TCordForm::Rb_CrdAutoStopOffClick);
     {
         const QSignalBlocker quiet(on);
         on->setChecked(true);
@@ -351,8 +356,8 @@ QWidget* TCordForm::buildAutoStopGroup() {
     modes->addWidget(off);
     layout->addWidget(Gb_CrdAutoStopMode);
     layout->addStretch();
-    layout->addWidget(addButton("Bt_StpMtn", "Abrupt Stop", "Bt_StpMtnClick"));
-    layout->addWidget(addButton("Bt_EStpMtn", "Smooth Stop", "Bt_EStpMtnClick"));
+    layout->addWidget(addButton("Bt_StpMtn", "Abrupt Stop", &TCordForm::Bt_StpMtnClick));
+    layout->addWidget(addButton("Bt_EStpMtn", "Smooth Stop", &TCordForm::Bt_EStpMtnClick));
     return column;
 }
 
@@ -365,9 +370,9 @@ QWidget* TCordForm::buildStateGroup() {
     auto* startPoint = new QHBoxLayout;
     auto* kinds = new QVBoxLayout;
     kinds->setSpacing(1);
-    startKinds_ = {addRadio("RB_MvXY", "XY Start Point", "RB_MvXYClick"),
-                   addRadio("RB_MvXYZ", "XYZ Start Point", "RB_MvXYZClick"),
-                   addRadio("RB_MvXYZA", "XYZA Start Point", "RB_MvXYZAClick")};
+    startKinds_ = {addRadio("RB_MvXY", "XY Start Point", &TCordForm::RB_MvXYClick),
+                   addRadio("RB_MvXYZ", "XYZ Start Point", &TCordForm::RB_MvXYZClick),
+                   addRadio("RB_MvXYZA", "XYZA Start Point", &TCordForm::RB_MvXYZAClick)};
     for (QRadioButton* kind : startKinds_) {
         kinds->addWidget(kind);
     }
@@ -393,16 +398,17 @@ QWidget* TCordForm::buildStateGroup() {
     startPoint->addLayout(point);
     layout->addLayout(startPoint);
     auto* buttons = new QGridLayout;
-    Bt_ImdInterpStrt = addButton("Bt_ImdInterpStrt", "Start Interp", "Bt_ImdInterpStrtClick");
-    Bt_StrtList = addButton("Bt_StrtList", "Start Cmd List", "Bt_StrtListClick");
-    Bt_MvXYZA = addButton("Bt_MvXYZA", "Move To Start", "Bt_MvXYZAClick");
-    Bt_EndList = addButton("Bt_EndList", "End Cmd List", "Bt_EndListClick");
+    Bt_ImdInterpStrt =
+        addButton("Bt_ImdInterpStrt", "Start Interp", &TCordForm::Bt_ImdInterpStrtClick);
+    Bt_StrtList = addButton("Bt_StrtList", "Start Cmd List", &TCordForm::Bt_StrtListClick);
+    Bt_MvXYZA = addButton("Bt_MvXYZA", "Move To Start", &TCordForm::Bt_MvXYZAClick);
+    Bt_EndList = addButton("Bt_EndList", "End Cmd List", &TCordForm::Bt_EndListClick);
     buttons->addWidget(Bt_ImdInterpStrt, 0, 0);
     buttons->addWidget(Bt_StrtList, 0, 1);
     buttons->addWidget(Bt_MvXYZA, 0, 2);
     buttons->addWidget(Bt_EndList, 1, 0);
-    buttons->addWidget(addButton("Bt_StrtMtn", "Start Motion", "Bt_StrtMtnClick"), 1, 1);
-    buttons->addWidget(addButton("Bt_AddList", "Add Cmd List", "Bt_AddListClick"), 1, 2);
+    buttons->addWidget(addButton("Bt_StrtMtn", "Start Motion", &TCordForm::Bt_StrtMtnClick), 1, 1);
+    buttons->addWidget(addButton("Bt_AddList", "Add Cmd List", &TCordForm::Bt_AddListClick), 1, 2);
     layout->addLayout(buttons);
     return GB_InterpState;
 }

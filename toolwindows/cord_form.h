@@ -83,8 +83,10 @@ private:
     QWidget* buildStateGroup();
     QLineEdit* addEdit(const char* name, const char* text = "0.000");
     QLabel* addLabel(const char* name, const char* english);
-    QRadioButton* addRadio(const char* name, const char* english, const char* handler);
-    QPushButton* addButton(const char* name, const char* english, const char* handler);
+    // A control's click handler.
+    using Handler = void (TCordForm::*)();
+    QRadioButton* addRadio(const char* name, const char* english, Handler handler);
+    QPushButton* addButton(const char* name, const char* english, Handler handler);
 
     void fillMapPreset(int axis);
     // Enables the start-point fields of the first `coordinates` coordinates, disables the rest.

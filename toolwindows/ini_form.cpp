@@ -1,5 +1,6 @@
 #include "ini_form.h"
 
+#include "axis_window_calls.h"
 #include "base_form.h"
 #include "ini_form_fields.h"
 #include "operator_dialogs.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -278,10 +278,8 @@ void TIniForm::copyIntoCardZero() {
         to.PosErr = from.PosErr;
     }
     // The other windows show what card 0's records now hold.
-    if (QWidget* axisWindow = host().toolWindow(ToolWindow::Axis);
-        axisWindow != nullptr &&
-        axisWindow->metaObject()->indexOfSlot("ShowAxisParams(int)") >= 0) {
-        QMetaObject::invokeMethod(axisWindow, "ShowAxisParams", Q_ARG(int, card.CurrentAxis));
+    if (auto* axisWindow = dynamic_cast<AxisWindowCalls*>(host().toolWindow(ToolWindow::Axis))) {
+        axisWindow->ShowAxisParams(card.CurrentAxis);
     }
     if (auto* base = qobject_cast<TBaseForm*>(host().toolWindow(ToolWindow::Base))) {
         base->ShowCardParams(0);

@@ -26,6 +26,9 @@ public:
     bool showsModally() const override { return true; }
 
     bool editorCancelled() const { return EditorCancelled; }
+    // The button that sends the settings to the card (the XY-table window makes it the
+    // default button when it opens the editor).
+    QPushButton* sendButton() const { return Bt_SetPara; }
 
     void ApplyEditorServoLayout();
     void ApplyEditorStepLayout();

@@ -30,6 +30,27 @@ QString bitName(int bit, int level) {
     return QStringLiteral("Rb_Bit%1%2").arg(bit).arg(level);
 }
 
+// Each bit's click handlers, level 0 and level 1.
+using BitHandler = void (TIoForm::*)();
+constexpr BitHandler kBitHandlers[TIoForm::kBits][2] = {
+    {&TIoForm::Rb_Bit00Click, &TIoForm::Rb_Bit01Click},
+    {&TIoForm::Rb_Bit10Click, &TIoForm::Rb_Bit11Click},
+    {&TIoForm::Rb_Bit20Click, &TIoForm::Rb_Bit21Click},
+    {&TIoForm::Rb_Bit30Click, &TIoForm::Rb_Bit31Click},
+    {&TIoForm::Rb_Bit40Click, &TIoForm::Rb_Bit41Click},
+    {&TIoForm::Rb_Bit50Click, &TIoForm::Rb_Bit51Click},
+    {&TIoForm::Rb_Bit60Click, &TIoForm::Rb_Bit61Click},
+    {&TIoForm::Rb_Bit70Click, &TIoForm::Rb_Bit71Click},
+    {&TIoForm::Rb_Bit80Click, &TIoForm::Rb_Bit81Click},
+    {&TIoForm::Rb_Bit90Click, &TIoForm::Rb_Bit91Click},
+    {&TIoForm::Rb_Bit100Click, &TIoForm::Rb_Bit101Click},
+    {&TIoForm::Rb_Bit110Click, &TIoForm::Rb_Bit111Click},
+    {&TIoForm::Rb_Bit120Click, &TIoForm::Rb_Bit121Click},
+    {&TIoForm::Rb_Bit130Click, &TIoForm::Rb_Bit131Click},
+    {&TIoForm::Rb_Bit140Click, &TIoForm::Rb_Bit141Click},
+    {&TIoForm::Rb_Bit150Click, &TIoForm::Rb_Bit151Click},
+};
+
 } // namespace
 
 ToolWindowUnit* createIoForm(const ToolWindowContext& context) {
@@ -98,10 +119,11 @@ void TIoForm::buildOutputs(QGridLayout* grid) {
             outputButtons_[static_cast<std::size_t>(bit)][static_cast<std::size_t>(level)] = button;
             // A click on the button that is not yet checked acts; checking it from code
             // (showing the image) blocks the signal and sends nothing.
-            const QByteArray handler = (bitName(bit, level) + "Click").toLatin1();
+            const BitHandler handler =
+                kBitHandlers[static_cast<std::size_t>(bit)][static_cast<std::size_t>(level)];
             connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
                 if (checked) {
-                    QMetaObject::invokeMethod(this, handler.constData());
+                    (this->*handler)();
                 }
             });
         }
@@ -149,9 +171,7 @@ void TIoForm::showOutputImage() {
 }
 
 void TIoForm::registerInputIndicators() {
-    QWidget* mainWindow = parentWidget();
-    TStatusFrm* frame = mainWindow != nullptr ? mainWindow->findChild<TStatusFrm*>() : nullptr;
-    if (frame != nullptr) {
+    if (TStatusFrm* frame = host().statusFrame()) {
         frame->setInputIndicators(inputIndicators_);
     }
 }

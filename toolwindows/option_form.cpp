@@ -81,8 +81,7 @@ TOptionForm::TOptionForm(const ToolWindowContext& context) : TToolForm(context, 
 void TOptionForm::FormShow() {
     placeByScreenWidth(kDesignedPlace);
     Session& records = session();
-    Rb_Compiler1->setChecked(records.CompilerSelect == kCommandFileCompiler);
-    Rb_Compiler2->setChecked(records.CompilerSelect == kGCodeCompiler);
+    showInterpreter();
     Cb_DocNew->setChecked(records.NewDocument != 0);
     // The start buttons show the loaded option again; an unknown value checks none.
     QButtonGroup* group = Rb_StartOption[0]->group();
@@ -94,6 +93,11 @@ void TOptionForm::FormShow() {
     const bool known = records.DlgStart >= 0 &&
                        records.DlgStart < static_cast<std::int32_t>(Rb_StartOption.size());
     records.StartOptionButtons.startOption = known ? records.DlgStart : -1;
+}
+
+void TOptionForm::showInterpreter() {
+    Rb_Compiler1->setChecked(session().CompilerSelect == kCommandFileCompiler);
+    Rb_Compiler2->setChecked(session().CompilerSelect == kGCodeCompiler);
 }
 
 void TOptionForm::Bt_OKClick() {

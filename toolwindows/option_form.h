@@ -17,6 +17,10 @@ class TOptionForm final : public TToolForm {
 public:
     explicit TOptionForm(const ToolWindowContext& context);
 
+    // Checks the interpreter button of the session's CompilerSelect (also while hidden: the
+    // XY-table window switches to the G-code interpreter).
+    void showInterpreter();
+
 public slots:
     void Bt_OKClick();
     void Rb_Compiler1Click();

@@ -558,7 +558,7 @@ void TPIDForm::FormShow() {
     for (const GainField& gain : kGainFields) {
         findChild<QLineEdit*>(gain.name)->setText(gain.text);
     }
-    if (auto* status = parentWidget() ? parentWidget()->findChild<TStatusFrm*>() : nullptr) {
+    if (TStatusFrm* status = host().statusFrame()) {
         status->timer()->stop();
     }
     resetCard();
@@ -601,14 +601,11 @@ void TPIDForm::FormClose() {
     QX_Reset();
     QX_Close();
     qxplatform::sleepMilliseconds(kResetPauseMs);
-    QWidget* main = parentWidget();
-    if (main != nullptr) {
-        QMetaObject::invokeMethod(main, "FormShow", Qt::DirectConnection);
-    }
+    host().runFirstShowAgain();
     // The whole idle state, so that a window closed during a test opens again with its
     // signal boxes usable.
     setIdleState();
-    if (auto* status = main ? main->findChild<TStatusFrm*>() : nullptr) {
+    if (TStatusFrm* status = host().statusFrame()) {
         status->timer()->start();
     }
     PIDKeysActive = false;

@@ -1,10 +1,13 @@
 #include "table_form.h"
 
+#include "base_form.h"
 #include "field_binding.h"
+#include "ini_form.h"
 #include "jog_button.h"
 #include "mdi_child.h"
 #include "number_entry.h"
 #include "operator_dialogs.h"
+#include "option_form.h"
 #include "session.h"
 #include "status_frame.h"
 #include "text_set.h"
@@ -26,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -663,10 +665,8 @@ void TTableForm::FormShow() {
     }
     Session& records = session();
     records.CompilerSelect = kGCodeCompiler;
-    if (QWidget* options = host().toolWindow(ToolWindow::Option)) {
-        if (auto* gCode = options->findChild<QRadioButton*>("Rb_Compiler2")) {
-            gCode->setChecked(true);
-        }
+    if (auto* options = qobject_cast<TOptionForm*>(host().toolWindow(ToolWindow::Option))) {
+        options->showInterpreter();
     }
     records.ActiveControlWindow = kTableControlWindow;
     for (std::uint16_t axis = 1; axis <= kAxesPerCard; ++axis) {
@@ -676,10 +676,8 @@ void TTableForm::FormShow() {
     }
     QX_Axis(1);
     records.LimitFlags.fill(false);
-    if (QWidget* mainWindow = parentWidget()) {
-        if (auto* frame = mainWindow->findChild<TStatusFrm*>()) {
-            frame->pages()->setCurrentIndex(kCrdStatusPage);
-        }
+    if (TStatusFrm* frame = host().statusFrame()) {
+        frame->pages()->setCurrentIndex(kCrdStatusPage);
     }
     records.StatusShowsAxisPage = false;
     EnableAutoControls();
@@ -761,15 +759,13 @@ void TTableForm::runClosingSequence() {
     Session& records = session();
     records.TableWindowOpen = false;
     host().applyCardTypeLayout(records.currentCardConfig().CardType);
-    if (QWidget* base = host().toolWindow(ToolWindow::Base)) {
-        QMetaObject::invokeMethod(base, "Bt_ResetClick");
+    if (auto* base = qobject_cast<TBaseForm*>(host().toolWindow(ToolWindow::Base))) {
+        base->Bt_ResetClick();
     }
     records.CompilerSelect = records.CompilerSelectAtStart;
     records.ActiveControlWindow = kNoControlWindow;
-    if (QWidget* mainWindow = parentWidget()) {
-        if (auto* frame = mainWindow->findChild<TStatusFrm*>()) {
-            frame->pages()->setCurrentIndex(kAxisStatusPage);
-        }
+    if (TStatusFrm* frame = host().statusFrame()) {
+        frame->pages()->setCurrentIndex(kAxisStatusPage);
     }
     records.StatusShowsAxisPage = true;
 }
@@ -1125,9 +1121,7 @@ void TTableForm::carryOutDeferredClosings() {
         runClosingSequence();
     }
     if (table.takeProgramClose()) {
-        if (QWidget* mainWindow = parentWidget()) {
-            QMetaObject::invokeMethod(mainWindow, "close", Qt::QueuedConnection);
-        }
+        host().closeProgramLater();
     }
 }
 
@@ -1152,15 +1146,13 @@ void TTableForm::Bt_CardParaSettingClick() {
     if (!activity().idle()) {
         return;
     }
-    auto* editor = qobject_cast<QDialog*>(host().toolWindow(ToolWindow::IniGenerate));
+    auto* editor = qobject_cast<TIniForm*>(host().toolWindow(ToolWindow::IniGenerate));
     if (editor == nullptr) {
         return;
     }
     editor->setWindowTitle(T("QX820 Card Parameter Setting"));
-    if (auto* send = editor->findChild<QPushButton*>("Bt_SetPara")) {
-        send->setDefault(true);
-        send->setFocus();
-    }
+    editor->sendButton()->setDefault(true);
+    editor->sendButton()->setFocus();
     editor->exec();
 }
 
@@ -1168,9 +1160,7 @@ void TTableForm::Bt_CardParaSettingClick() {
 
 GCodeDocument TTableForm::activeDocument() const {
     GCodeDocument document;
-    QWidget* mainWindow = parentWidget();
-    auto* area = mainWindow != nullptr ? mainWindow->findChild<QMdiArea*>() : nullptr;
-    auto* child = area != nullptr ? qobject_cast<TMDIChild*>(area->currentSubWindow()) : nullptr;
+    const TMDIChild* child = host().activeDocument();
     if (child == nullptr) {
         return document;
     }
@@ -1222,6 +1212,12 @@ void TTableForm::BT_ZeroCrdClick() {
 
 void TTableForm::ProgramCloseQuery() {
     gcode_->requestClose();
+}
+
+void TTableForm::pressRun() {
+    if (BT_Run->isEnabled()) {
+        BT_Run->click();
+    }
 }
 
 void TTableForm::btnRunClick() {
@@ -1306,9 +1302,7 @@ void TTableForm::runGCodeCommand(const std::function<GCodeOutcome()>& command,
     }
     showOutcome(outcome);
     if (outcome.end == GCodeEnd::NeedsDocument) {
-        if (QWidget* mainWindow = parentWidget()) {
-            QMetaObject::invokeMethod(mainWindow, "Tb_OpenClick", Qt::QueuedConnection);
-        }
+        host().openDocumentLater();
     }
     carryOutDeferredClosings();
 }

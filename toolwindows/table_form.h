@@ -17,6 +17,7 @@
 #include "table_activity.h"
 #include "table_gcode_activity.h"
 #include "table_moves.h"
+#include "table_window_calls.h"
 #include "tool_form.h"
 
 #include <array>
@@ -38,7 +39,7 @@ namespace kelmor {
 class TJogButton;
 struct TXYTableConfig;
 
-class TTableForm final : public TToolForm, public TableLimitControls {
+class TTableForm final : public TToolForm, public TableLimitControls, public TableWindowCalls {
     Q_OBJECT
 public:
     explicit TTableForm(const ToolWindowContext& context);
@@ -101,9 +102,9 @@ public slots:
     void btnRunClick();
     // The fields of the chosen motion type enabled, the others disabled.
     void CmbMoveModeSelectChange();
-    // The main window is closing: a G-code run in progress is stopped and ends its loop; the
-    // program closes once the run's command has returned.
-    void ProgramCloseQuery();
+    // TableWindowCalls: the main window's Run, and its closing.
+    void pressRun() override;
+    void ProgramCloseQuery() override;
 
 protected:
     void FormShow() override;

@@ -2,8 +2,9 @@
 // window, reaches the program's Session and the main window through its ToolWindowContext,
 // and tells the main window when it closes, so its toolbar item is unchecked.
 //
-// A window derives from it, builds its controls in its constructor (objectNames and slots as
-// the windows are specified), and overrides what it needs:
+// A window derives from it, builds its controls in its constructor (each control carries the
+// objectName that tests and the field tables find it by; its handlers are slots named after the
+// control and the event, such as Bt_OKClick), and overrides what it needs:
 //   FormShow()  — runs on every showing, before the window is painted (placement, filling);
 //   FormClose() — runs when the window is closed or hidden by code or by the operator, before
 //                 the main window unchecks its item;

@@ -2,8 +2,6 @@
 
 #include "card_records.h"
 
-#include <QDialog>
-
 #include <cstdlib>
 
 namespace kelmor {
@@ -26,34 +24,94 @@ ToolWindowUnit* createPIDWarningForm(const ToolWindowContext& context);
 
 namespace {
 
-// The program's start-up creates the windows in this order.
+// The program's start-up creates the windows in this order; the control toolbar and the View
+// menu list the windows' items in this order too.
 constexpr ToolWindowRow kToolWindowRows[] = {
     // axis window
-    {ToolWindow::Axis, "Tb_Axis", kAxisControlWindow, createAxisForm},
+    {.id = ToolWindow::Axis,
+     .create = createAxisForm,
+     .toolbarItem = "Tb_Axis",
+     .caption = "Axis",
+     .hint = "Axis based control",
+     .viewItem = "AxisForm1",
+     .viewText = "&Axis Form",
+     .arrangesFirst = true,
+     .refusedWhileTableOpen = true,
+     .startOption = kAxisControlWindow},
     // coordinate window
-    {ToolWindow::Crd, "Tb_Crd", kCrdControlWindow, createCrdForm},
+    {.id = ToolWindow::Crd,
+     .create = createCrdForm,
+     .toolbarItem = "Tb_Crd",
+     .caption = "Crd",
+     .hint = "Coordinate based control",
+     .viewItem = "CrdForm1",
+     .viewText = "&Coordinate Form",
+     .refusedWhileTableOpen = true,
+     .startOption = kCrdControlWindow},
     // I/O window
-    {ToolWindow::Io, "Tb_Io", kIoControlWindow, createIoForm},
+    {.id = ToolWindow::Io,
+     .create = createIoForm,
+     .toolbarItem = "Tb_Io",
+     .caption = "I/O",
+     .hint = "IO control",
+     .viewItem = "IoForm1",
+     .viewText = "&Io Form",
+     .refusedWhileTableOpen = true,
+     .startOption = kIoControlWindow},
     // base-parameter window
-    {ToolWindow::Base, "Tb_Base", kNoStartOption, createBaseForm},
+    {.id = ToolWindow::Base,
+     .create = createBaseForm,
+     .toolbarItem = "Tb_Base",
+     .caption = "Base",
+     .hint = "Base parameter setting",
+     .viewItem = "BaseForm1",
+     .viewText = "&Base Form",
+     .arrangesFirst = true,
+     .refusedWhileTableOpen = true},
     // options window
-    {ToolWindow::Option, "Tb_Option", kNoStartOption, createOptionForm},
-    // about window
-    {ToolWindow::About, nullptr, kNoStartOption, createAboutForm},
+    {.id = ToolWindow::Option,
+     .create = createOptionForm,
+     .toolbarItem = "Tb_Option",
+     .caption = "Option",
+     .hint = "Option",
+     .viewItem = "OptionForm1",
+     .viewText = "&Option Form",
+     .refusedWhileTableOpen = true},
+    // about window (the help toolbar's item and the Help menu show it)
+    {.id = ToolWindow::About, .create = createAboutForm},
     // first picture window
-    {ToolWindow::Girl, nullptr, kNoStartOption, createGirlForm},
+    {.id = ToolWindow::Girl, .create = createGirlForm},
     // input dialog
-    {ToolWindow::InputDlg, nullptr, kNoStartOption, createInputDlgForm},
+    {.id = ToolWindow::InputDlg, .create = createInputDlgForm},
     // XY-table parameter editor
-    {ToolWindow::IniGenerate, nullptr, kNoStartOption, createIniGenerateForm},
+    {.id = ToolWindow::IniGenerate, .create = createIniGenerateForm},
     // second picture window
-    {ToolWindow::LandScape, nullptr, kNoStartOption, createLandScapeForm},
+    {.id = ToolWindow::LandScape, .create = createLandScapeForm},
     // XY-table control
-    {ToolWindow::StageControl, "Tb_StageControl", kTableControlWindow, createTableForm},
+    {.id = ToolWindow::StageControl,
+     .create = createTableForm,
+     .toolbarItem = "Tb_StageControl",
+     .caption = "XY Table",
+     .hint = "XY Table Control",
+     .viewItem = "ableControlForm1",
+     .viewText = "&Table Control Form",
+     .viewClicksToolbarItem = true,
+     .startOption = kTableControlWindow},
     // PID assistant
-    {ToolWindow::PID, nullptr, kNoStartOption, createPIDForm},
+    {.id = ToolWindow::PID,
+     .create = createPIDForm,
+     .toolbarItem = "Tb_PID",
+     .caption = "PID",
+     .hint = "PID Tuning Assistant",
+     .toolbarKind = ToolbarItemKind::Opens,
+     .viewItem = "PIDTuningAssistant1",
+     .viewText = "&PID Tuning Assistant",
+     .viewClicksToolbarItem = true,
+     .refusedWhileTableOpen = true,
+     .servoCardOnly = "The current card type is not QX820-RA, PID tuning is only applicable on "
+                      "QX820-RA card"},
     // PID warning window
-    {ToolWindow::PIDWarning, nullptr, kNoStartOption, createPIDWarningForm},
+    {.id = ToolWindow::PIDWarning, .create = createPIDWarningForm},
 };
 
 constexpr bool everyWindowHasOneRow() {
@@ -70,6 +128,21 @@ constexpr bool everyWindowHasOneRow() {
 }
 static_assert(everyWindowHasOneRow(), "every tool window needs exactly one registry row");
 
+// The main window's items come whole: a toolbar item with its caption and hint, a View item
+// with its text, and the items that start-up options and View items click exist.
+constexpr bool everyRowIsWhole() {
+    for (const ToolWindowRow& row : kToolWindowRows) {
+        const bool toolbar = row.toolbarItem != nullptr;
+        if (toolbar != (row.caption != nullptr) || toolbar != (row.hint != nullptr) ||
+            (row.viewItem != nullptr) != (row.viewText != nullptr) ||
+            (!toolbar && (row.viewItem != nullptr || row.startOption != kNoStartOption))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everyRowIsWhole(), "a registry row names its items whole");
+
 } // namespace
 
 std::span<const ToolWindowRow> toolWindowRows() {
@@ -83,79 +156,6 @@ const ToolWindowRow& toolWindowRow(ToolWindow which) {
         }
     }
     std::abort(); // the static_assert above makes this unreachable
-}
-
-ToolWindowSet::ToolWindowSet(Session& session, ToolWindowHost& host, QWidget* parent)
-    : session_(session), host_(host), parent_(parent) {}
-
-void ToolWindowSet::createAll() {
-    for (const ToolWindowRow& row : kToolWindowRows) {
-        create(row.id);
-    }
-}
-
-void ToolWindowSet::create(ToolWindow which) {
-    const ToolWindowRow& row = toolWindowRow(which);
-    if (row.create == nullptr || windows_[slot(which)] != nullptr) {
-        return;
-    }
-    const ToolWindowContext context{which, session_, host_, parent_};
-    ToolWindowUnit* unit = row.create(context);
-    QWidget* window = unit->widget();
-    window->hide();
-    windows_[slot(which)] = window;
-    created_[slot(which)] = true;
-}
-
-void ToolWindowSet::destroy(ToolWindow which) {
-    if (created_[slot(which)]) {
-        delete windows_[slot(which)].data();
-    }
-    windows_[slot(which)] = nullptr;
-    created_[slot(which)] = false;
-}
-
-void ToolWindowSet::install(ToolWindow which, QWidget* window) {
-    destroy(which);
-    windows_[slot(which)] = window;
-}
-
-QWidget* ToolWindowSet::window(ToolWindow which) const {
-    return windows_[slot(which)].data();
-}
-
-ToolWindowUnit* ToolWindowSet::unit(ToolWindow which) const {
-    return dynamic_cast<ToolWindowUnit*>(window(which));
-}
-
-void ToolWindowSet::show(ToolWindow which) {
-    QWidget* shown = window(which);
-    if (shown == nullptr) {
-        return;
-    }
-    ToolWindowUnit* shownUnit = unit(which);
-    auto* dialog = qobject_cast<QDialog*>(shown);
-    if (dialog != nullptr && shownUnit != nullptr && shownUnit->showsModally()) {
-        dialog->exec();
-        return;
-    }
-    shown->show();
-    shown->raise();
-    shown->activateWindow();
-}
-
-void ToolWindowSet::close(ToolWindow which) {
-    if (QWidget* shown = window(which)) {
-        shown->close();
-    }
-}
-
-void ToolWindowSet::applyCardTypeLayout(std::uint8_t cardType) {
-    for (const ToolWindowRow& row : kToolWindowRows) {
-        if (ToolWindowUnit* arranged = unit(row.id)) {
-            arranged->applyCardTypeLayout(cardType);
-        }
-    }
 }
 
 } // namespace kelmor

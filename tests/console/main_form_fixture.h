@@ -8,6 +8,7 @@
 #include "status_frame.h"
 #include "support/sim_card_fixture.h"
 #include "support/temp_dir.h"
+#include "tool_window_registry.h"
 
 #include <QAction>
 #include <QTest>
@@ -15,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 namespace kelmor::test {
 
@@ -33,10 +35,11 @@ protected:
     // Creates and shows the main window and waits until its start-up has run: the status
     // frame polls, or the window has closed. The poll is stopped again so that tests see only
     // the card calls they cause.
-    TMainForm& start() {
+    // The tool windows are the program's table unless a test hands rows of its own.
+    TMainForm& start(std::span<const ToolWindowRow> rows = toolWindowRows()) {
         // The old window goes first: it hands back the session it installed.
         form.reset();
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(rows);
         form->show();
         const bool settled = QTest::qWaitFor(
             [this] { return form->statusFrame()->timer()->isActive() || !form->isVisible(); },

@@ -14,6 +14,11 @@ public:
     void applyCardTypeLayout(std::uint8_t) override {}
     void destroyToolWindow(ToolWindow) override {}
     void createToolWindow(ToolWindow) override {}
+    TStatusFrm* statusFrame() const override { return nullptr; }
+    TMDIChild* activeDocument() const override { return nullptr; }
+    void runFirstShowAgain() override {}
+    void openDocumentLater() override {}
+    void closeProgramLater() override {}
 
     int closed = 0;
 };

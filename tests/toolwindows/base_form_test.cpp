@@ -1,6 +1,7 @@
 // The base-parameter window in the running main window, against the simulated cards: its four
 // fields, the timer/event interrupt box, card type and card switch, opening and closing the
 // card, and the resets that reload the settings and make the control windows anew.
+#include "axis_window_calls.h"
 #include "base_form.h"
 #include "card_type_layout.h"
 #include "exec_cmd_line.h"
@@ -50,7 +51,7 @@ constexpr const char* kThreeCardsIni = "[CARD0]\nEncoderSense=3\nIntrTime=900\n"
 
 // Stands in for the axis window: every control its layout names, applied as the axis window
 // applies it, and the handlers the base-parameter window runs.
-class AxisStandIn final : public TToolForm {
+class AxisStandIn final : public TToolForm, public AxisWindowCalls {
     Q_OBJECT
 public:
     explicit AxisStandIn(const ToolWindowContext& context) : TToolForm(context, "AxisForm") {
@@ -63,6 +64,8 @@ public:
         layouts.push_back(cardType);
         missing += applyControlLayout(this, axisWindowLayout(cardType, currentCard()));
     }
+    void ShowAxisParams(int axis) override { shownAxes.push_back(axis); }
+    void CB_AxisSelectChange() override { ++axisSelections; }
 
     bool enabled(const char* control) const { return findChild<QWidget*>(control)->isEnabled(); }
 
@@ -70,10 +73,6 @@ public:
     std::vector<int> shownAxes;
     int axisSelections = 0;
     QStringList missing;
-
-public slots:
-    void ShowAxisParams(int axis) { shownAxes.push_back(axis); }
-    void CB_AxisSelectChange() { ++axisSelections; }
 
 private:
     const TCardConfig& currentCard() { return session().currentCardConfig(); }

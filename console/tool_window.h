@@ -5,12 +5,18 @@
 //      window that is no QDialog, from QWidget and ToolWindowUnit; give it a factory
 //          ToolWindowUnit* createXxxForm(const ToolWindowContext& context);
 //      that builds it with context.parent as its Qt parent.
-//   2. Add its row to the table in tool_window_registry.cpp (its ToolWindow id, the toolbar
-//      item its closing unchecks, the DlgStart value that opens it at start-up, the factory).
-// Nothing else changes: the main window creates every registered window at start-up in the
-// table's order, shows and closes it from its toolbar item and View-menu item, runs its
-// card-type layout, and unchecks its item when it closes. A row without a factory keeps its
-// toolbar item toggling with nothing to show, until the window is built.
+//   2. Name it in ToolWindow below and give it its row in toolwindows/tool_window_registry.cpp
+//      (tool_window_row.h): the factory and, when the operator opens it from the main window,
+//      its toolbar item's name, caption and hint, its View item's name and text, how the items
+//      act and the DlgStart value that opens it at start-up.
+//   3. Give its texts their Chinese in the Chinese text set (texts/chinese_*.cpp).
+// Nothing else changes: the main window creates every window of the table at start-up in the
+// table's order, builds its toolbar item and View item from the row, shows and closes it from
+// them, runs its card-type layout, and unchecks its item when it closes. A row without a
+// factory keeps its toolbar item toggling with nothing to show, until the window is built.
+// Windows reach the main window only through ToolWindowHost, and each other through
+// toolWindow() and the interfaces a window implements for the others (axis_window_calls.h,
+// table_window_calls.h).
 #pragma once
 
 #include <QString>
@@ -18,12 +24,14 @@
 #include <cstdint>
 
 class QWidget;
+class TMDIChild;
+class TStatusFrm;
 
 namespace kelmor {
 
 class Session;
 
-// The program's tool windows, one per registry row.
+// The program's tool windows, one per row of the table.
 enum class ToolWindow {
     Axis,
     Crd,
@@ -57,6 +65,19 @@ public:
     // Destroys a window and creates it again, hidden (the base-parameter window's reload).
     virtual void destroyToolWindow(ToolWindow which) = 0;
     virtual void createToolWindow(ToolWindow which) = 0;
+    // The status frame at the main window's right edge, or nullptr without one.
+    virtual TStatusFrm* statusFrame() const = 0;
+    // The active document window, or nullptr.
+    virtual TMDIChild* activeDocument() const = 0;
+    // Runs the main window's first showing again: the card opened, reset and set up, then the
+    // start-up options (the PID assistant hands the card back this way when it closes).
+    virtual void runFirstShowAgain() = 0;
+    // Once the running handler has returned: the open dialog, as the toolbar's Open item runs
+    // it (the XY-table window's Run with no document).
+    virtual void openDocumentLater() = 0;
+    // Once the running handler has returned: the main window closes as its close box closes it
+    // (the XY-table window's deferred program close).
+    virtual void closeProgramLater() = 0;
 };
 
 // Everything a tool window is handed when it is created.

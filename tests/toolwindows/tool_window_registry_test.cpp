@@ -1,12 +1,15 @@
-// The main window's tool-window registry: toolbar items show and close registered windows, a
-// closing window unchecks its item, layouts reach every window, modal windows run modally,
-// and an item whose window is not built yet keeps toggling.
+// The main window's tool-window registry: the main window builds its toolbar and View items
+// from the rows, toolbar items show and close registered windows, a closing window unchecks its
+// item, layouts reach every window, modal windows run modally, and an item whose window is not
+// built yet keeps toggling.
 #include "main_form_fixture.h"
 #include "tool_form.h"
 #include "tool_window_registry.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,88 @@ TEST_F(ToolWindowRegistryTest, ADestroyedWindowIsGoneAndCreatingItAgainUsesItsRo
     form->createToolWindow(ToolWindow::Io);
     EXPECT_EQ(form->toolWindow(ToolWindow::Io) != nullptr,
               toolWindowRow(ToolWindow::Io).create != nullptr);
+}
+
+// The objectNames of the actions, in their order.
+QStringList actionNames(const QList<QAction*>& actions) {
+    QStringList names;
+    for (const QAction* action : actions) {
+        if (!action->objectName().isEmpty()) {
+            names << action->objectName();
+        }
+    }
+    return names;
+}
+
+TEST_F(ToolWindowRegistryTest, TheToolbarAndViewItemsAreTheRowsItemsInTheTablesOrder) {
+    QStringList toolbarItems;
+    QStringList viewItems;
+    for (const ToolWindowRow& row : toolWindowRows()) {
+        if (row.toolbarItem == nullptr) {
+            continue;
+        }
+        toolbarItems << row.toolbarItem;
+        QAction* item = action(row.toolbarItem);
+        ASSERT_NE(item, nullptr) << row.toolbarItem;
+        EXPECT_EQ(item->text(), row.caption);
+        EXPECT_EQ(item->toolTip(), row.hint);
+        EXPECT_EQ(item->statusTip(), row.hint);
+        EXPECT_EQ(item->isCheckable(), row.toolbarKind == ToolbarItemKind::Toggle);
+        if (row.viewItem != nullptr) {
+            viewItems << row.viewItem;
+            ASSERT_NE(action(row.viewItem), nullptr) << row.viewItem;
+            EXPECT_EQ(action(row.viewItem)->text(), row.viewText);
+        }
+    }
+    const QStringList controlToolbar =
+        actionNames(form->findChild<QToolBar*>("TBToolbar2")->actions());
+    EXPECT_EQ(controlToolbar.mid(0, toolbarItems.size()), toolbarItems);
+    EXPECT_EQ(controlToolbar.mid(toolbarItems.size()), QStringList{"Tb_Run"});
+    const QStringList viewMenu = actionNames(form->findChild<QMenu*>("View1")->actions());
+    EXPECT_EQ(viewMenu.mid(0, viewItems.size()), viewItems);
+}
+
+// The program's table with the PID warning window given items of its own, as a window that
+// is added gets them.
+std::vector<ToolWindowRow> rowsWithWarningItems() {
+    std::vector<ToolWindowRow> rows(toolWindowRows().begin(), toolWindowRows().end());
+    for (ToolWindowRow& row : rows) {
+        if (row.id == ToolWindow::PIDWarning) {
+            row.toolbarItem = "Tb_Warning";
+            row.caption = "Warning";
+            row.hint = "Warning window";
+            row.viewItem = "WarningForm1";
+            row.viewText = "&Warning Form";
+            row.refusedWhileTableOpen = true;
+        }
+    }
+    return rows;
+}
+
+TEST_F(ToolWindowRegistryTest, AWindowsRowAloneGivesItItsItems) {
+    // The rows outlive every main window made with them.
+    static const std::vector<ToolWindowRow> rows = rowsWithWarningItems();
+    start(rows);
+    QAction* item = action("Tb_Warning");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Warning");
+    EXPECT_TRUE(form->findChild<QToolBar*>("TBToolbar2")->actions().contains(item));
+    StandInForm* warning = standIn(ToolWindow::PIDWarning);
+
+    item->trigger();
+    EXPECT_TRUE(warning->isVisible());
+    warning->close();
+    EXPECT_FALSE(item->isChecked()) << "its closing unchecks its item";
+
+    form->session().TableWindowOpen = true;
+    item->trigger();
+    EXPECT_FALSE(warning->isVisible());
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{"The XY Table Control Window must be closed first"});
+    action("WarningForm1")->trigger();
+    EXPECT_TRUE(warning->isVisible()) << "its View item shows it without the refusal";
+    EXPECT_TRUE(item->isChecked());
+    warning->close();
+    form->session().TableWindowOpen = false;
 }
 
 TEST(ToolWindowPlacementTest, AToolWindowPlacesItselfByTheScreenWidth) {

@@ -5,6 +5,7 @@
 #include "qt_platform_hooks.h"
 #include "qt_translations.h"
 #include "start_form.h"
+#include "tool_window_registry.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -25,8 +26,8 @@ int main(int argc, char* argv[]) {
 
     kelmor::installQtPlatformHooks();
 
-    // The main window creates the tool windows in their fixed order.
-    TMainForm MainForm;
+    // The main window creates the tool windows of the table, in its order.
+    TMainForm MainForm(kelmor::toolWindowRows());
 
     splash->hide();
     splash.reset();

@@ -1,0 +1,19 @@
+// What the base-parameter window and the XY-table parameter editor ask of the axis window,
+// which implements it (tests put a stand-in in its place).
+#pragma once
+
+namespace kelmor {
+
+class AxisWindowCalls {
+public:
+    virtual ~AxisWindowCalls() = default;
+    // Fills the window from the stored record of the current card's axis 1..4, selects the
+    // card's current axis in the axis box and arranges the window for the card's type. Sends
+    // nothing to the card.
+    virtual void ShowAxisParams(int axis) = 0;
+    // Takes up the axis of the axis box again (after a card-type change): nothing while the
+    // box shows the current axis.
+    virtual void CB_AxisSelectChange() = 0;
+};
+
+} // namespace kelmor
