@@ -1,9 +1,13 @@
 #include "item_stream_parser.h"
 
-#include "coordinated_codes.h"
 #include "dsp_real_words.h"
 
+#include "platform/card_protocol.h"
+
 namespace cardsim {
+
+using namespace qxprotocol;
+
 namespace {
 
 constexpr int kArcReals = 5;
@@ -42,6 +46,12 @@ bool ItemStreamParser::beginsListEntry(std::uint16_t code) {
            code == coord::kPathAcceleration || code == coord::kReciprocalAcceleration;
 }
 
+bool ItemStreamParser::takeDroppedFlag() {
+    const bool dropped = dropped_;
+    dropped_ = false;
+    return dropped;
+}
+
 void ItemStreamParser::clear() {
     slotCount_ = 0;
     slotIndex_ = 0;
@@ -65,16 +75,21 @@ bool ItemStreamParser::pointFollows(std::uint16_t code) const {
             (request_.kind == RequestKind::Limit && code == coord::kLimitX));
 }
 
+bool ItemStreamParser::expects(std::uint16_t code) const {
+    return slotCount_ != 0 && code == slots_[static_cast<std::size_t>(slotIndex_)].code;
+}
+
 bool ItemStreamParser::continues(std::uint16_t code) const {
     return expects(code) || (slotCount_ != 0 && pointFollows(code));
 }
 
 ItemStreamParser::Outcome ItemStreamParser::take(std::uint16_t code, std::int32_t argument) {
-    if (slotCount_ == 0) {
-        return begin(code, argument);
-    }
+    // Most items are the next one of a request being read.
     if (expects(code)) {
         return continueWith(code, argument);
+    }
+    if (slotCount_ == 0) {
+        return begin(code, argument);
     }
     if (pointFollows(code)) {
         slotCount_ = 0;
@@ -186,6 +201,7 @@ ItemStreamParser::Outcome ItemStreamParser::continueWith(std::uint16_t code,
         }
         return completeSlot();
     }
+    // A real comes in two items, mantissa then exponent: the first only waits for the second.
     if (!mantissaTaken_) {
         mantissaTaken_ = true;
         mantissa_ = argument;

@@ -22,7 +22,6 @@
 
 #include "platform/export.h"
 
-#include "axis_status_bits.h"
 #include "axis_switches.h"
 #include "motor_model.h"
 #include "profile_generator.h"
@@ -65,15 +64,8 @@ public:
     // The buffered parameters take effect; a motion starts unless the axis was stopped.
     void update();
 
-    // One servo cycle; masterDelta is how far the gear's master moved in it. Most axes of a
-    // card spend most cycles switched off and at rest: those take a short way.
-    void cycle(double masterDelta) {
-        if (restsSwitchedOff()) {
-            restingCycle();
-        } else {
-            activeCycle(masterDelta);
-        }
-    }
+    // One servo cycle; masterDelta is how far the gear's master moved in it.
+    void cycle(double masterDelta);
     // Status events (bits 0..7) that came up since the last call, for the interrupts.
     std::uint16_t takeNewEvents() {
         const std::uint16_t bits = newEvents_;
@@ -109,24 +101,10 @@ public:
     bool isMoving() const { return profile_.isMoving(); }
     bool isOn() const { return axisOn_; }
     // The switch of that direction reads triggered (with the limit sense) and limits are on.
-    // Inline: every axis and the coordinated motion ask it each cycle.
-    bool limitTriggered(bool positive) const {
-        if (!limitsOn_) {
-            return false;
-        }
-        return positive ? switches_.positiveLimitActive(physicalPosition_) != positiveSense_
-                        : switches_.negativeLimitActive(physicalPosition_) != negativeSense_;
-    }
+    bool limitTriggered(bool positive) const;
     double accelerationLimit() const;
-    // Without the selected-axis field (bits 12..13), which is the card's. Inline: the
-    // coordinated status reads it of every mapped axis.
-    std::uint16_t statusWord() const {
-        namespace bits = status_bits;
-        return static_cast<std::uint16_t>(
-            events_ | (loopClosed_ ? bits::kLoopClosed : 0) | (axisOn_ ? bits::kAxisOn : 0) |
-            (profile_.isMoving() ? bits::kInMtn : 0) | (limitsOn_ ? bits::kLmtOn : 0) |
-            (homeArmed_ ? bits::kHomeCapt : 0) | (indexArmed_ ? bits::kIndexCapt : 0));
-    }
+    // Without the selected-axis field (bits 12..13), which is the card's.
+    std::uint16_t statusWord() const;
 
     // Position counter (the position commands of the axis maps); a motion in progress goes
     // on over the same physical path.
@@ -160,26 +138,10 @@ private:
     // every position as it is (the commanded position already follows the actual one, and the
     // motor gets no drive, so the encoder reads as before), so only the switches and the break
     // point can change anything.
-    bool restsSwitchedOff() const {
-        return !axisOn_ && !profile_.isMoving() &&
-               profile_.position() == static_cast<double>(actualPosition_) &&
-               motor_.velocity() == 0.0;
-    }
+    bool restsSwitchedOff() const;
     // The cycle of an axis that rests switched off (see restsSwitchedOff()): what
-    // activeCycle() would do, less the steps that leave everything as it is. Inline, as most
-    // axes take it most cycles; only a triggered limit switch, the end of the last motion or
-    // a break point can raise an event, and those take the way out of line.
-    void restingCycle() {
-        commandedDelta_ = 0.0;
-        if (servoCard_) {
-            output_ = 0.0;
-        }
-        if (limitTriggered(true) || limitTriggered(false) || movingLastCycle_ ||
-            breakMode_ != BreakMode::Off) {
-            restingEvents();
-        }
-    }
-    void restingEvents();
+    // activeCycle() would do, less the steps that leave everything as it is.
+    void restingCycle();
     void activeCycle(double masterDelta);
     void checkMotionEnd(bool moving);
     void watchLimitSwitches();

@@ -47,29 +47,13 @@ public:
     bool idle() const { return slotCount_ == 0; }
     // Whether this item goes on with the request being read (false: it begins a new one).
     bool continues(std::uint16_t code) const;
-    // Whether this item is the very one the request being read expects next. Such an item is
-    // never refused and drops nothing, so takeExpected() takes it without the checks of take().
-    bool expects(std::uint16_t code) const {
-        return slotCount_ != 0 && code == slots_[static_cast<std::size_t>(slotIndex_)].code;
-    }
-    Outcome takeExpected(std::uint16_t code, std::int32_t argument) {
-        // Half the items are the first word of a real: it only waits for the second.
-        if (slots_[static_cast<std::size_t>(slotIndex_)].real && !mantissaTaken_) {
-            mantissaTaken_ = true;
-            mantissa_ = argument;
-            return Outcome::Taken;
-        }
-        return continueWith(code, argument);
-    }
+    // Whether this item is the very one the request being read expects next.
+    bool expects(std::uint16_t code) const;
     // Whether this item would begin a request that goes into the segment list (a segment
     // header, or a path velocity or acceleration that may open a move).
     static bool beginsListEntry(std::uint16_t code);
     // A half-read request was dropped since the last call (an item out of place).
-    bool takeDroppedFlag() {
-        const bool dropped = dropped_;
-        dropped_ = false;
-        return dropped;
-    }
+    bool takeDroppedFlag();
     // Forgets a half-read request.
     void clear();
 

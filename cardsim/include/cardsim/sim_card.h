@@ -26,14 +26,7 @@ public:
     FaultInjection& faults() { return faults_; }
 
     // Runs the servo cycles that fit between the last catch-up and now.
-    void catchUp(std::int64_t nowMicroseconds) {
-        // Most requests come within the same servo cycle as the one before: nothing to run.
-        if (lastCycleTime_ >= 0 && nowMicroseconds >= lastCycleTime_ &&
-            nowMicroseconds - lastCycleTime_ < firmware_.sampleTimeMicroseconds()) {
-            return;
-        }
-        runCyclesUntil(nowMicroseconds);
-    }
+    void catchUp(std::int64_t nowMicroseconds);
 
     // The request handlers; false when the request fails. A command packet gets its reply.
     bool handleCommand(CommandPacket& packet);
@@ -50,10 +43,6 @@ public:
     std::optional<std::uint32_t> syncEvent() const { return syncEvent_; }
 
 private:
-    // The echo that confirms a command: the argument's two halves and the code summed,
-    // 0 replaced by 1.
-    static std::uint16_t expectedEcho(std::uint16_t code, std::int32_t argument);
-    void runCyclesUntil(std::int64_t nowMicroseconds);
     static void putReply(CommandPacket& packet, std::int32_t reply);
     std::int32_t answerConfirmedCommand(std::uint16_t code, std::int32_t argument);
     // Queries, the reset handshake and resynchronisation.
