@@ -280,10 +280,12 @@ bool Firmware::executeCardCommand(std::uint16_t code, std::int32_t argument) {
 // The modules first (most commands are the next item of a segment the coordinated motion is
 // reading), then the card's own commands and the selected axis.
 bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
-    if (const auto accepted = firstModuleAnswer(
-            [code, argument](auto& module) { return module.execute(code, argument); })) {
-        return *accepted;
-    }
+    const auto accepted = firstModuleAnswer(
+        [code, argument](auto& module) { return module.execute(code, argument); });
+    return accepted ? *accepted : executeOwnCommand(code, argument);
+}
+
+bool Firmware::executeOwnCommand(std::uint16_t code, std::int32_t argument) {
     bool accepted = false;
     if (code >= codes::kAxis1 && code <= codes::kAxis4) {
         selectedAxis_ = code - codes::kAxis1;

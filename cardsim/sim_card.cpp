@@ -1,6 +1,7 @@
 #include "sim_card.h"
 
 #include "platform/card_protocol.h"
+#include "platform/clock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,12 +13,11 @@ using namespace qxprotocol;
 SimCard::SimCard(int cardNumber, const SimCardSettings& settings)
     : cardNumber_(cardNumber), settings_(settings), firmware_(settings) {}
 
-void SimCard::catchUp(std::int64_t nowMicroseconds) {
+void SimCard::runCyclesUntil(std::int64_t nowMicroseconds) {
     if (lastCycleTime_ < 0 || nowMicroseconds < lastCycleTime_) {
         lastCycleTime_ = nowMicroseconds;
         return;
     }
-    // Most requests come within the same servo cycle as the one before: nothing to run.
     const std::int64_t cycleLength = firmware_.sampleTimeMicroseconds();
     const std::int64_t elapsed = nowMicroseconds - lastCycleTime_;
     if (elapsed < cycleLength) {
@@ -41,6 +41,15 @@ std::int32_t SimCard::answerConfirmedCommand(std::uint16_t code, std::int32_t ar
         return 0;
     }
     return echo;
+}
+
+bool SimCard::exchangeCommand(const void* in, void* out) {
+    CommandPacket packet;
+    std::memcpy(&packet, in, sizeof packet);
+    catchUp(qxplatform::nowMicroseconds());
+    const bool handled = handleCommand(packet);
+    std::memcpy(out, &packet, sizeof packet);
+    return handled;
 }
 
 bool SimCard::handleCommand(CommandPacket& packet) {

@@ -173,27 +173,19 @@ bool Simulator::observeRequest(int deviceId, SimCard& simCard, std::uint32_t cod
 
 bool Simulator::serve(SimCard& simCard, std::uint32_t code, const void* in, std::uint32_t inSize,
                       void* out, std::uint32_t outSize, std::uint32_t* bytesReturned) {
-    *bytesReturned = 0;
-    simCard.catchUp(qxplatform::nowMicroseconds());
     // Nearly every request is a command packet: it is asked for first.
-    if (code != kIoctlCommand) {
-        return serveDriverRequest(simCard, code, in, inSize, out, outSize, bytesReturned);
+    if (code == kIoctlCommand && exchanges<CommandPacket>(in, inSize, out, outSize)) {
+        *bytesReturned = sizeof(CommandPacket);
+        return simCard.exchangeCommand(in, out);
     }
-    if (!exchanges<CommandPacket>(in, inSize, out, outSize)) {
-        return false;
-    }
-    // The card answers in the reply field; the rest goes back as it came.
-    CommandPacket packet;
-    std::memcpy(&packet, in, sizeof packet);
-    const bool handled = simCard.handleCommand(packet);
-    std::memcpy(out, &packet, sizeof packet);
-    *bytesReturned = sizeof packet;
-    return handled;
+    *bytesReturned = 0;
+    return serveDriverRequest(simCard, code, in, inSize, out, outSize, bytesReturned);
 }
 
 bool Simulator::serveDriverRequest(SimCard& simCard, std::uint32_t code, const void* in,
                                    std::uint32_t inSize, void* out, std::uint32_t outSize,
                                    std::uint32_t* bytesReturned) {
+    simCard.catchUp(qxplatform::nowMicroseconds());
     switch (code) {
     case kIoctlRegister: {
         if (!exchanges<RegisterPacket>(in, inSize, out, outSize)) {

@@ -84,6 +84,8 @@ private:
     // Asks the modules in the same order until f's answer holds something; that answer, or
     // an empty one.
     template <typename F> auto firstModuleAnswer(F f) -> decltype(f(std::declval<DspModule&>()));
+    // A command no module took: the card's own commands and the selected axis's.
+    bool executeOwnCommand(std::uint16_t code, std::int32_t argument);
     bool executeCardCommand(std::uint16_t code, std::int32_t argument);
     std::optional<std::int32_t> cardQuery(std::uint16_t code, std::int32_t argument);
     void updateAxes(std::uint16_t axisMask);

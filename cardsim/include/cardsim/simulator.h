@@ -41,7 +41,8 @@ private:
     // The card catches up with the clock and answers the request.
     static bool serve(SimCard& card, std::uint32_t code, const void* in, std::uint32_t inSize,
                       void* out, std::uint32_t outSize, std::uint32_t* bytesReturned);
-    // The driver requests other than command packets.
+    // The driver requests other than command packets (and a command packet that does not fit
+    // its buffers, which fails).
     static bool serveDriverRequest(SimCard& card, std::uint32_t code, const void* in,
                                    std::uint32_t inSize, void* out, std::uint32_t outSize,
                                    std::uint32_t* bytesReturned);
