@@ -118,15 +118,21 @@ CoordinatePoint CoordinatedMotion::breakPoint() const {
 // --- Items ---------------------------------------------------------------------------------
 
 std::optional<bool> CoordinatedMotion::execute(std::uint16_t code, std::int32_t argument) {
-    // An item that goes on with the request being read is this module's (the parser expects
-    // none of the axes' codes) and is never refused at the start.
-    if (!parser_.continues(code)) {
-        if (!isMine(code)) {
-            return std::nullopt;
-        }
-        if (refusesAtFirstItem(code)) {
-            return false;
-        }
+    // Most items go on with the request being read (a segment's reals): such an item is this
+    // module's (the parser expects none of the axes' codes), is never refused at the start
+    // and drops nothing.
+    if (parser_.continues(code)) {
+        return finishItem(parser_.take(code, argument));
+    }
+    return beginRequest(code, argument);
+}
+
+std::optional<bool> CoordinatedMotion::beginRequest(std::uint16_t code, std::int32_t argument) {
+    if (!isMine(code)) {
+        return std::nullopt;
+    }
+    if (refusesAtFirstItem(code)) {
+        return false;
     }
     const ItemStreamParser::Outcome outcome = parser_.take(code, argument);
     if (parser_.takeDroppedFlag()) {

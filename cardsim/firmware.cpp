@@ -73,19 +73,29 @@ template <typename F> void Firmware::forEachModule(F f) {
 }
 
 template <typename F>
-auto Firmware::firstModuleAnswer(F f) -> decltype(f(std::declval<DspModule&>())) {
+auto Firmware::ownModulesAnswer(F f) -> decltype(f(std::declval<DspModule&>())) {
     if (auto answer = f(dsp_)) {
         return answer;
     }
-    if (auto answer = f(coordinated_)) {
-        return answer;
-    }
+    return f(coordinated_);
+}
+
+template <typename F>
+auto Firmware::addedModulesAnswer(F f) -> decltype(f(std::declval<FirmwareModule&>())) {
     for (auto& module : addedModules_) {
         if (auto answer = f(*module)) {
             return answer;
         }
     }
     return {};
+}
+
+template <typename F>
+auto Firmware::firstModuleAnswer(F f) -> decltype(f(std::declval<DspModule&>())) {
+    if (auto answer = ownModulesAnswer(f)) {
+        return answer;
+    }
+    return addedModulesAnswer(f);
 }
 
 void Firmware::resynchronise() {
@@ -280,12 +290,16 @@ bool Firmware::executeCardCommand(std::uint16_t code, std::int32_t argument) {
 // The modules first (most commands are the next item of a segment the coordinated motion is
 // reading), then the card's own commands and the selected axis.
 bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
-    const auto accepted = firstModuleAnswer(
-        [code, argument](auto& module) { return module.execute(code, argument); });
-    return accepted ? *accepted : executeOwnCommand(code, argument);
+    const auto accepted =
+        ownModulesAnswer([code, argument](auto& module) { return module.execute(code, argument); });
+    return accepted ? *accepted : executeUnclaimed(code, argument);
 }
 
-bool Firmware::executeOwnCommand(std::uint16_t code, std::int32_t argument) {
+bool Firmware::executeUnclaimed(std::uint16_t code, std::int32_t argument) {
+    if (const auto accepted = addedModulesAnswer(
+            [code, argument](auto& module) { return module.execute(code, argument); })) {
+        return *accepted;
+    }
     bool accepted = false;
     if (code >= codes::kAxis1 && code <= codes::kAxis4) {
         selectedAxis_ = code - codes::kAxis1;

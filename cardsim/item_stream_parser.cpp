@@ -85,26 +85,26 @@ bool ItemStreamParser::continues(std::uint16_t code) const {
 
 ItemStreamParser::Outcome ItemStreamParser::take(std::uint16_t code, std::int32_t argument) {
     // Most items are the next one of a request being read.
-    if (expects(code)) {
-        return continueWith(code, argument);
-    }
-    if (slotCount_ == 0) {
-        return begin(code, argument);
-    }
-    if (pointFollows(code)) {
+    if (!expects(code)) {
+        if (slotCount_ == 0) {
+            return begin(code, argument);
+        }
+        if (!pointFollows(code)) {
+            // An item out of place: what was half read is dropped. The block end closes a
+            // block the host gave up on; anything else may begin a request of its own.
+            clear();
+            dropped_ = true;
+            if (code == coord::kBlockEnd) {
+                return Outcome::Taken;
+            }
+            return begin(code, argument);
+        }
+        // The coordinates of a position or limit block follow its axis command.
         slotCount_ = 0;
         expectReals(code, kMapReals);
         expect(coord::kBlockEnd, false);
-        return continueWith(code, argument);
     }
-    // An item out of place: what was half read is dropped. The block end closes a block the
-    // host gave up on; anything else may begin a request of its own.
-    clear();
-    dropped_ = true;
-    if (code == coord::kBlockEnd) {
-        return Outcome::Taken;
-    }
-    return begin(code, argument);
+    return continueWith(code, argument);
 }
 
 ItemStreamParser::Outcome ItemStreamParser::begin(std::uint16_t code, std::int32_t argument) {

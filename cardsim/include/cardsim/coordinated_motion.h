@@ -67,6 +67,8 @@ private:
     };
 
     static bool isMine(std::uint16_t code);
+    // An item that does not go on with the request being read: it may begin one of its own.
+    std::optional<bool> beginRequest(std::uint16_t code, std::int32_t argument);
     bool refusesAtFirstItem(std::uint16_t code);
     // Whether an item the parser has taken stands: applies a request it completed.
     bool finishItem(ItemStreamParser::Outcome outcome);

@@ -82,10 +82,14 @@ private:
     // Calls f with every module: the card's own two by their types, then the added ones.
     template <typename F> void forEachModule(F f);
     // Asks the modules in the same order until f's answer holds something; that answer, or
-    // an empty one.
+    // an empty one. ownModulesAnswer asks the card's own two, addedModulesAnswer the others.
     template <typename F> auto firstModuleAnswer(F f) -> decltype(f(std::declval<DspModule&>()));
-    // A command no module took: the card's own commands and the selected axis's.
-    bool executeOwnCommand(std::uint16_t code, std::int32_t argument);
+    template <typename F> auto ownModulesAnswer(F f) -> decltype(f(std::declval<DspModule&>()));
+    template <typename F>
+    auto addedModulesAnswer(F f) -> decltype(f(std::declval<FirmwareModule&>()));
+    // A command the card's own two modules left: the added modules, then the card's own
+    // commands and the selected axis's.
+    bool executeUnclaimed(std::uint16_t code, std::int32_t argument);
     bool executeCardCommand(std::uint16_t code, std::int32_t argument);
     std::optional<std::int32_t> cardQuery(std::uint16_t code, std::int32_t argument);
     void updateAxes(std::uint16_t axisMask);
