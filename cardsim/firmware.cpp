@@ -364,7 +364,13 @@ std::optional<std::int32_t> Firmware::cardQuery(std::uint16_t code, std::int32_t
 // The modules first (most queries read the coordinated status), then the card's own queries
 // and the selected axis.
 std::int32_t Firmware::query(std::uint16_t code, std::int32_t argument) {
-    if (const auto reply = firstModuleAnswer(
+    const auto reply =
+        ownModulesAnswer([code, argument](auto& module) { return module.query(code, argument); });
+    return reply ? *reply : queryUnclaimed(code, argument);
+}
+
+std::int32_t Firmware::queryUnclaimed(std::uint16_t code, std::int32_t argument) {
+    if (const auto reply = addedModulesAnswer(
             [code, argument](auto& module) { return module.query(code, argument); })) {
         return *reply;
     }

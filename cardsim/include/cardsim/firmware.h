@@ -91,6 +91,9 @@ private:
     // commands and the selected axis's.
     bool executeUnclaimed(std::uint16_t code, std::int32_t argument);
     bool executeCardCommand(std::uint16_t code, std::int32_t argument);
+    // A query the card's own two modules left: the added modules, then the card's own queries
+    // and the selected axis's.
+    std::int32_t queryUnclaimed(std::uint16_t code, std::int32_t argument);
     std::optional<std::int32_t> cardQuery(std::uint16_t code, std::int32_t argument);
     void updateAxes(std::uint16_t axisMask);
     void applyLimitSense();
