@@ -27,8 +27,9 @@ public:
 
     // Runs the servo cycles that fit between the last catch-up and now. Most requests come
     // within the same servo cycle as the one before, with nothing to run: that question is
-    // answered here in the header, on every request's way (measured: as a call, or with the
-    // cycles' loop inlined into the request, a simulated run costs 6 % more instructions).
+    // answered here in the header, on every request's way (measured: as a call into the
+    // card's file, where the optimiser takes the cycles' loop along, a simulated run costs 4 %
+    // more instructions).
     void catchUp(std::int64_t nowMicroseconds) {
         if (lastCycleTime_ >= 0 && nowMicroseconds >= lastCycleTime_ &&
             nowMicroseconds - lastCycleTime_ < firmware_.sampleTimeMicroseconds()) {
