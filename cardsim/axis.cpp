@@ -268,22 +268,6 @@ std::uint16_t Axis::modeWord() const {
                                       << status_bits::kModeFieldShift);
 }
 
-bool Axis::limitTriggered(bool positive) const {
-    if (!limitsOn_) {
-        return false;
-    }
-    return positive ? switches_.positiveLimitActive(physicalPosition_) != positiveSense_
-                    : switches_.negativeLimitActive(physicalPosition_) != negativeSense_;
-}
-
-std::uint16_t Axis::statusWord() const {
-    namespace bits = status_bits;
-    return static_cast<std::uint16_t>(
-        events_ | (loopClosed_ ? bits::kLoopClosed : 0) | (axisOn_ ? bits::kAxisOn : 0) |
-        (profile_.isMoving() ? bits::kInMtn : 0) | (limitsOn_ ? bits::kLmtOn : 0) |
-        (homeArmed_ ? bits::kHomeCapt : 0) | (indexArmed_ ? bits::kIndexCapt : 0));
-}
-
 double Axis::accelerationLimit() const {
     return accelerationLimit_ / kScale16_16;
 }
@@ -325,20 +309,6 @@ void Axis::capture(std::int64_t physicalPosition) {
     raise(status_bits::kCaptured);
 }
 
-// Most axes of a card spend most cycles switched off and at rest: those take a short way.
-void Axis::cycle(double masterDelta) {
-    if (restsSwitchedOff()) {
-        restingCycle();
-    } else {
-        activeCycle(masterDelta);
-    }
-}
-
-bool Axis::restsSwitchedOff() const {
-    return !axisOn_ && !profile_.isMoving() &&
-           profile_.position() == static_cast<double>(actualPosition_) && motor_.velocity() == 0.0;
-}
-
 void Axis::activeCycle(double masterDelta) {
     const double positionBefore = profile_.position();
     const std::int64_t physicalBefore = physicalPosition_;
@@ -356,20 +326,6 @@ void Axis::activeCycle(double masterDelta) {
     watchSwitches(physicalBefore);
     checkMotionEnd(profile_.isMoving());
     checkFollowingError();
-}
-
-void Axis::restingCycle() {
-    commandedDelta_ = 0.0;
-    if (servoCard_) {
-        output_ = 0.0;
-    }
-    // Only a triggered limit switch, the end of the last motion or a break point can raise an
-    // event. No following-error check: it concerns only axes that are switched on.
-    if (limitTriggered(true) || limitTriggered(false) || movingLastCycle_ ||
-        breakMode_ != BreakMode::Off) {
-        watchLimitSwitches();
-        checkMotionEnd(false);
-    }
 }
 
 void Axis::checkMotionEnd(bool moving) {

@@ -22,6 +22,7 @@
 
 #include "platform/export.h"
 
+#include "axis_status_bits.h"
 #include "axis_switches.h"
 #include "motor_model.h"
 #include "profile_generator.h"
@@ -64,8 +65,17 @@ public:
     // The buffered parameters take effect; a motion starts unless the axis was stopped.
     void update();
 
-    // One servo cycle; masterDelta is how far the gear's master moved in it.
-    void cycle(double masterDelta);
+    // One servo cycle; masterDelta is how far the gear's master moved in it. Most axes of a
+    // card spend most cycles switched off and at rest: those take a short way. The short way
+    // is in this header: out of line it cost a simulated run 1.3 % more instructions per
+    // block (callgrind, bench_nc_run), as link-time optimisation did not inline it.
+    void cycle(double masterDelta) {
+        if (restsSwitchedOff()) {
+            restingCycle();
+        } else {
+            activeCycle(masterDelta);
+        }
+    }
     // Status events (bits 0..7) that came up since the last call, for the interrupts.
     std::uint16_t takeNewEvents() {
         const std::uint16_t bits = newEvents_;
@@ -101,10 +111,24 @@ public:
     bool isMoving() const { return profile_.isMoving(); }
     bool isOn() const { return axisOn_; }
     // The switch of that direction reads triggered (with the limit sense) and limits are on.
-    bool limitTriggered(bool positive) const;
+    bool limitTriggered(bool positive) const {
+        if (!limitsOn_) {
+            return false;
+        }
+        return positive ? switches_.positiveLimitActive(physicalPosition_) != positiveSense_
+                        : switches_.negativeLimitActive(physicalPosition_) != negativeSense_;
+    }
     double accelerationLimit() const;
-    // Without the selected-axis field (bits 12..13), which is the card's.
-    std::uint16_t statusWord() const;
+    // Without the selected-axis field (bits 12..13), which is the card's. In this header: the
+    // coordinated status reads it of every mapped axis, and out of line it cost a simulated
+    // run more instructions per block (callgrind, bench_nc_run).
+    std::uint16_t statusWord() const {
+        namespace bits = status_bits;
+        return static_cast<std::uint16_t>(
+            events_ | (loopClosed_ ? bits::kLoopClosed : 0) | (axisOn_ ? bits::kAxisOn : 0) |
+            (profile_.isMoving() ? bits::kInMtn : 0) | (limitsOn_ ? bits::kLmtOn : 0) |
+            (homeArmed_ ? bits::kHomeCapt : 0) | (indexArmed_ ? bits::kIndexCapt : 0));
+    }
 
     // Position counter (the position commands of the axis maps); a motion in progress goes
     // on over the same physical path.
@@ -138,10 +162,26 @@ private:
     // every position as it is (the commanded position already follows the actual one, and the
     // motor gets no drive, so the encoder reads as before), so only the switches and the break
     // point can change anything.
-    bool restsSwitchedOff() const;
+    bool restsSwitchedOff() const {
+        return !axisOn_ && !profile_.isMoving() &&
+               profile_.position() == static_cast<double>(actualPosition_) &&
+               motor_.velocity() == 0.0;
+    }
     // The cycle of an axis that rests switched off (see restsSwitchedOff()): what
-    // activeCycle() would do, less the steps that leave everything as it is.
-    void restingCycle();
+    // activeCycle() would do, less the steps that leave everything as it is. Only a
+    // triggered limit switch, the end of the last motion or a break point can raise an event
+    // (no following-error check: it concerns only axes that are switched on).
+    void restingCycle() {
+        commandedDelta_ = 0.0;
+        if (servoCard_) {
+            output_ = 0.0;
+        }
+        if (limitTriggered(true) || limitTriggered(false) || movingLastCycle_ ||
+            breakMode_ != BreakMode::Off) {
+            watchLimitSwitches();
+            checkMotionEnd(false);
+        }
+    }
     void activeCycle(double masterDelta);
     void checkMotionEnd(bool moving);
     void watchLimitSwitches();
