@@ -18,18 +18,6 @@ void CommandItems::add(std::uint16_t code, std::int32_t argument) {
     ++count_;
 }
 
-void CommandItems::addReal(std::uint16_t code, double value) {
-    const auto real = EncodeDspReal(value);
-    if (!real || count_ + 2 > kCapacity) {
-        sendable_ = false;
-        return;
-    }
-    codes_[static_cast<std::size_t>(count_)] = code;
-    codes_[static_cast<std::size_t>(count_) + 1] = code;
-    PutDspReal(*real, &arguments_[static_cast<std::size_t>(count_)]);
-    count_ += 2;
-}
-
 std::int16_t CommandItems::send() const {
     if (!sendable_) {
         return kNotSendable;
