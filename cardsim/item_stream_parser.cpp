@@ -75,35 +75,29 @@ bool ItemStreamParser::pointFollows(std::uint16_t code) const {
             (request_.kind == RequestKind::Limit && code == coord::kLimitX));
 }
 
-bool ItemStreamParser::expects(std::uint16_t code) const {
-    return slotCount_ != 0 && code == slots_[static_cast<std::size_t>(slotIndex_)].code;
-}
-
 bool ItemStreamParser::continues(std::uint16_t code) const {
     return expects(code) || (slotCount_ != 0 && pointFollows(code));
 }
 
-ItemStreamParser::Outcome ItemStreamParser::take(std::uint16_t code, std::int32_t argument) {
-    // Most items are the next one of a request being read.
-    if (!expects(code)) {
-        if (slotCount_ == 0) {
-            return begin(code, argument);
-        }
-        if (!pointFollows(code)) {
-            // An item out of place: what was half read is dropped. The block end closes a
-            // block the host gave up on; anything else may begin a request of its own.
-            clear();
-            dropped_ = true;
-            if (code == coord::kBlockEnd) {
-                return Outcome::Taken;
-            }
-            return begin(code, argument);
-        }
-        // The coordinates of a position or limit block follow its axis command.
-        slotCount_ = 0;
-        expectReals(code, kMapReals);
-        expect(coord::kBlockEnd, false);
+ItemStreamParser::Outcome ItemStreamParser::takeOutOfTurn(std::uint16_t code,
+                                                          std::int32_t argument) {
+    if (slotCount_ == 0) {
+        return begin(code, argument);
     }
+    if (!pointFollows(code)) {
+        // An item out of place: what was half read is dropped. The block end closes a block
+        // the host gave up on; anything else may begin a request of its own.
+        clear();
+        dropped_ = true;
+        if (code == coord::kBlockEnd) {
+            return Outcome::Taken;
+        }
+        return begin(code, argument);
+    }
+    // The coordinates of a position or limit block follow its axis command.
+    slotCount_ = 0;
+    expectReals(code, kMapReals);
+    expect(coord::kBlockEnd, false);
     return continueWith(code, argument);
 }
 
