@@ -5,9 +5,9 @@
 #include "qx820.h"
 
 #include "command_items.h"
-#include "coordinated_codes.h"
 #include "coordinated_motion.h"
 #include "library_state.h"
+#include "platform/card_protocol.h"
 
 #include <cmath>
 #include <utility>
@@ -33,11 +33,11 @@ struct PlaneAxes {
 
 PlaneAxes planeAxes(ArcPlane plane) {
     switch (plane) {
-    case ArcPlane::XY: return {0, 1, coord::kArcHeaderXY, 1.0};
-    case ArcPlane::YZ: return {1, 2, coord::kArcHeaderYZ, 1.0};
+    case ArcPlane::XY: return {0, 1, qxprotocol::coord::kArcHeaderXY, 1.0};
+    case ArcPlane::YZ: return {1, 2, qxprotocol::coord::kArcHeaderYZ, 1.0};
     case ArcPlane::ZX: break;
     }
-    return {2, 0, coord::kArcHeaderZX, -1.0};
+    return {2, 0, qxprotocol::coord::kArcHeaderZX, -1.0};
 }
 
 // The arc's start in its plane; 0, or the failed read's result.
@@ -68,11 +68,12 @@ std::int16_t sendArc(const PlaneAxes& axes, double reciprocalRadius, double end1
         std::swap(lower, higher);
     }
     CommandItems items;
-    items.add(axes.header, coord::kHeaderUnitsPerReal * 5);
-    items.addReal(coord::kReciprocalLength, reciprocalRadius);
+    items.add(axes.header, qxprotocol::coord::kHeaderUnitsPerReal * 5);
+    items.addReal(qxprotocol::coord::kReciprocalLength, reciprocalRadius);
     for (const Coordinate& coordinate : {lower, higher}) {
-        items.addReal(static_cast<std::uint16_t>(coord::kEndX + coordinate.axis), coordinate.end);
-        items.addReal(static_cast<std::uint16_t>(coord::kCentreX + coordinate.axis),
+        items.addReal(static_cast<std::uint16_t>(qxprotocol::coord::kEndX + coordinate.axis),
+                      coordinate.end);
+        items.addReal(static_cast<std::uint16_t>(qxprotocol::coord::kCentreX + coordinate.axis),
                       coordinate.centre);
     }
     const std::int16_t result = items.send();

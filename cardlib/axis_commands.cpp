@@ -1,7 +1,7 @@
 // The exports that send a command without an argument of their own (0 or a fixed value).
 #include "qx820.h"
 
-#include "axis_codes.h"
+#include "platform/card_protocol.h"
 #include "transport.h"
 
 using namespace qx820;
@@ -22,92 +22,92 @@ TCardResult SendPlain(std::uint16_t code) {
 extern "C" {
 
 QX_API TCardResult QX_ClrSts(void) {
-    return SendPlain(axis_codes::kClrSts);
+    return SendPlain(qxprotocol::codes::kClrSts);
 }
 QX_API TCardResult QX_CaptIndex(void) {
-    return SendPlain(axis_codes::kCaptIndex);
+    return SendPlain(qxprotocol::codes::kCaptIndex);
 }
 QX_API TCardResult QX_CaptHome(void) {
-    return SendPlain(axis_codes::kCaptHome);
+    return SendPlain(qxprotocol::codes::kCaptHome);
 }
 QX_API TCardResult QX_AxisOn(void) {
-    return SendPlain(axis_codes::kAxisOn);
+    return SendPlain(qxprotocol::codes::kAxisOn);
 }
 QX_API TCardResult QX_AxisOff(void) {
-    return SendPlain(axis_codes::kAxisOff);
+    return SendPlain(qxprotocol::codes::kAxisOff);
 }
 QX_API TCardResult QX_CloseLp(void) {
-    return SendPlain(axis_codes::kCloseLp);
+    return SendPlain(qxprotocol::codes::kCloseLp);
 }
 QX_API TCardResult QX_OpenLp(void) {
-    return SendPlain(axis_codes::kOpenLp);
+    return SendPlain(qxprotocol::codes::kOpenLp);
 }
 QX_API TCardResult QX_LmtsOn(void) {
-    return SendPlain(axis_codes::kLmtsOn);
+    return SendPlain(qxprotocol::codes::kLmtsOn);
 }
 QX_API TCardResult QX_LmtsOff(void) {
-    return SendPlain(axis_codes::kLmtsOff);
+    return SendPlain(qxprotocol::codes::kLmtsOff);
 }
 QX_API TCardResult QX_AuStpOn(void) {
-    return SendPlain(axis_codes::kAuStpOn);
+    return SendPlain(qxprotocol::codes::kAuStpOn);
 }
 QX_API TCardResult QX_AuStpOff(void) {
-    return SendPlain(axis_codes::kAuStpOff);
+    return SendPlain(qxprotocol::codes::kAuStpOff);
 }
 QX_API TCardResult QX_SmthStp(void) {
-    return SendPlain(axis_codes::kSmthStp);
+    return SendPlain(qxprotocol::codes::kSmthStp);
 }
 QX_API TCardResult QX_AbptStp(void) {
-    return SendPlain(axis_codes::kAbptStp);
+    return SendPlain(qxprotocol::codes::kAbptStp);
 }
 QX_API TCardResult QX_Update(void) {
-    return SendPlain(axis_codes::kUpdate);
+    return SendPlain(qxprotocol::codes::kUpdate);
 }
 QX_API TCardResult QX_AuUpdtOn(void) {
-    return SendPlain(axis_codes::kAuUpdtOn);
+    return SendPlain(qxprotocol::codes::kAuUpdtOn);
 }
 QX_API TCardResult QX_AuUpdtOff(void) {
-    return SendPlain(axis_codes::kAuUpdtOff);
+    return SendPlain(qxprotocol::codes::kAuUpdtOff);
 }
 QX_API TCardResult QX_DrvRst(void) {
-    return SendPlain(axis_codes::kDrvRst);
+    return SendPlain(qxprotocol::codes::kDrvRst);
 }
 QX_API TCardResult QX_BrkOff(void) {
-    return SendPlain(axis_codes::kBrkOff);
+    return SendPlain(qxprotocol::codes::kBrkOff);
 }
 QX_API TCardResult QX_PosBrk(void) {
-    return SendPlain(axis_codes::kPosBrk);
+    return SendPlain(qxprotocol::codes::kPosBrk);
 }
 QX_API TCardResult QX_NegBrk(void) {
-    return SendPlain(axis_codes::kNegBrk);
+    return SendPlain(qxprotocol::codes::kNegBrk);
 }
 QX_API TCardResult QX_ExtBrk(void) {
-    return SendPlain(axis_codes::kExtBrk);
+    return SendPlain(qxprotocol::codes::kExtBrk);
 }
 QX_API TCardResult QX_MtnBrk(void) {
-    return SendPlain(axis_codes::kMtnBrk);
+    return SendPlain(qxprotocol::codes::kMtnBrk);
 }
 QX_API TCardResult QX_TmrIntr(void) {
-    return SendPlain(axis_codes::kTmrIntr);
+    return SendPlain(qxprotocol::codes::kTmrIntr);
 }
 QX_API TCardResult QX_EvntIntr(void) {
-    return SendPlain(axis_codes::kEvntIntr);
+    return SendPlain(qxprotocol::codes::kEvntIntr);
 }
 QX_API TCardResult QX_CaptProb(void) {
-    return SendPlain(axis_codes::kCaptProb);
+    return SendPlain(qxprotocol::codes::kCaptProb);
 }
 
 QX_API TCardResult QX_StepDir(void) {
-    return SendCommand(axis_codes::kStepMode, kStepAndDirection);
+    return SendCommand(qxprotocol::codes::kStepMode, kStepAndDirection);
 }
 QX_API TCardResult QX_StepPulse(void) {
-    return SendCommand(axis_codes::kStepMode, kPulses);
+    return SendCommand(qxprotocol::codes::kStepMode, kPulses);
 }
 QX_API TCardResult QX_EncOn(void) {
-    return SendCommand(axis_codes::kEncoder, kEncoderOn);
+    return SendCommand(qxprotocol::codes::kEncoder, kEncoderOn);
 }
 QX_API TCardResult QX_EncOff(void) {
-    return SendCommand(axis_codes::kEncoder, kEncoderOff);
+    return SendCommand(qxprotocol::codes::kEncoder, kEncoderOff);
 }
 
 QX_API TCardResult QX_RstIntr(int32_t /*ignored*/) {

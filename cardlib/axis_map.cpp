@@ -3,10 +3,10 @@
 #include "qx820.h"
 
 #include "axis_map.h"
-#include "coordinated_codes.h"
 #include "coordinated_motion.h"
 #include "library_state.h"
 #include "map_solver.h"
+#include "platform/card_protocol.h"
 #include "transport.h"
 
 #include <cmath>
@@ -42,7 +42,7 @@ bool isSendableMap(const double* map) {
 namespace qx820 {
 
 std::int16_t ReadAxisPosition(int axis, std::int32_t& position) {
-    if (QueryCommand(coord::kQueryAxisPosition, axis, 1, 2) != 0) {
+    if (QueryCommand(qxprotocol::coord::kQueryAxisPosition, axis, 1, 2) != 0) {
         return crLinkError;
     }
     position = lastReply();
@@ -117,18 +117,18 @@ QX_API TCardResult QX_MapAxis(int16_t axis, double map[5]) {
     }
 
     CommandItems items;
-    items.add(coord::kMapAxis, static_cast<std::int32_t>(index));
-    AddCoordinates(items, coord::kMapCoefX, record.coef);
-    items.add(coord::kMapOffset, static_cast<std::int32_t>(offset));
-    AddCoordinates(items, coord::kPointX, point);
-    AddCoordinates(items, coord::kLimitX, limits);
-    items.add(coord::kBlockEnd, 0);
+    items.add(qxprotocol::coord::kMapAxis, static_cast<std::int32_t>(index));
+    AddCoordinates(items, qxprotocol::coord::kMapCoefX, record.coef);
+    items.add(qxprotocol::coord::kMapOffset, static_cast<std::int32_t>(offset));
+    AddCoordinates(items, qxprotocol::coord::kPointX, point);
+    AddCoordinates(items, qxprotocol::coord::kLimitX, limits);
+    items.add(qxprotocol::coord::kBlockEnd, 0);
     const std::int16_t result = items.send();
     if (result == crOk) {
         state.LastPoint = point;
     } else if (result == crLinkError) {
         // Closes the block the card may hold half of.
-        SendCommand(coord::kBlockEnd, 0);
+        SendCommand(qxprotocol::coord::kBlockEnd, 0);
     }
     return result;
 }

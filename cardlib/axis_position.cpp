@@ -4,9 +4,9 @@
 #include "qx820.h"
 
 #include "axis_map.h"
-#include "coordinated_codes.h"
 #include "library_state.h"
 #include "map_solver.h"
+#include "platform/card_protocol.h"
 
 #include <cmath>
 
@@ -26,7 +26,7 @@ TCardResult setAxisPosition(std::uint16_t code, std::int32_t value, OwnPosition 
     CommandItems items;
     items.add(code, value);
     if (state.AxisMapped[active] != 1) {
-        items.add(coord::kBlockEnd, 0);
+        items.add(qxprotocol::coord::kBlockEnd, 0);
         return items.send();
     }
     for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
@@ -42,8 +42,8 @@ TCardResult setAxisPosition(std::uint16_t code, std::int32_t value, OwnPosition 
     if (SolveAxisMap(point) != 0) {
         return crMapUnsolvable;
     }
-    AddCoordinates(items, coord::kPointX, point);
-    items.add(coord::kBlockEnd, 0);
+    AddCoordinates(items, qxprotocol::coord::kPointX, point);
+    items.add(qxprotocol::coord::kBlockEnd, 0);
     const TCardResult result = items.send();
     if (result == crOk && state.ListMode == 1) {
         state.LastPoint = point;
@@ -56,16 +56,16 @@ TCardResult setAxisPosition(std::uint16_t code, std::int32_t value, OwnPosition 
 extern "C" {
 
 QX_API TCardResult QX_SetAtlPos(int32_t position) {
-    return setAxisPosition(coord::kSetActualPosition, position, OwnPosition::Given);
+    return setAxisPosition(qxprotocol::coord::kSetActualPosition, position, OwnPosition::Given);
 }
 
 // Synchronising keeps the axis where it stands, so its own position is read like the others'.
 QX_API TCardResult QX_SynchPos(void) {
-    return setAxisPosition(coord::kSynchronisePosition, 0, OwnPosition::Read);
+    return setAxisPosition(qxprotocol::coord::kSynchronisePosition, 0, OwnPosition::Read);
 }
 
 QX_API TCardResult QX_ZeroPos(void) {
-    return setAxisPosition(coord::kZeroPosition, 0, OwnPosition::Given);
+    return setAxisPosition(qxprotocol::coord::kZeroPosition, 0, OwnPosition::Given);
 }
 
 QX_API TCardResult QX_SetAccLmt(double limit) {
@@ -77,16 +77,16 @@ QX_API TCardResult QX_SetAccLmt(double limit) {
     const auto active = static_cast<std::size_t>(state.ActiveAxis);
     state.AxisAccLimit[active] = limit;
     CommandItems items;
-    items.add(coord::kSetAccelerationLimit,
+    items.add(qxprotocol::coord::kSetAccelerationLimit,
               static_cast<std::int32_t>(std::trunc(limit * kAccLimitScale)));
     if (state.AxisMapped[active] == 1) {
         std::array<double, 4> limits{};
         if (SolveCoordinateLimits(limits) != crOk) {
             return crMapUnsolvable;
         }
-        AddCoordinates(items, coord::kLimitX, limits);
+        AddCoordinates(items, qxprotocol::coord::kLimitX, limits);
     }
-    items.add(coord::kBlockEnd, 0);
+    items.add(qxprotocol::coord::kBlockEnd, 0);
     return items.send();
 }
 

@@ -1,8 +1,8 @@
 // The exports that select the axis and its profile mode.
 #include "qx820.h"
 
-#include "axis_codes.h"
 #include "library_state.h"
+#include "platform/card_protocol.h"
 #include "transport.h"
 
 using namespace qx820;
@@ -32,7 +32,7 @@ QX_API TCardResult QX_Axis(uint16_t axis) {
         return crRefused;
     }
     const TCardResult result =
-        SendCommand(static_cast<std::uint16_t>(axis_codes::kAxisBase + axis), 0);
+        SendCommand(static_cast<std::uint16_t>(qxprotocol::codes::kAxisBase + axis), 0);
     if (result == crOk) {
         libraryState().ActiveAxis = static_cast<std::int16_t>(axis - 1);
     }
@@ -44,20 +44,20 @@ QX_API TCardResult QX_AxisI(void) {
 }
 
 QX_API TCardResult QX_PrflT(void) {
-    return SetProfileMode(axis_codes::kPrflT);
+    return SetProfileMode(qxprotocol::codes::kPrflT);
 }
 QX_API TCardResult QX_PrflS(void) {
-    return SetProfileMode(axis_codes::kPrflS);
+    return SetProfileMode(qxprotocol::codes::kPrflS);
 }
 QX_API TCardResult QX_PrflV(void) {
-    return SetProfileMode(axis_codes::kPrflV);
+    return SetProfileMode(qxprotocol::codes::kPrflV);
 }
 
 QX_API TCardResult QX_PrflG(uint16_t master) {
     if (master < 1 || master > kLargestMaster) {
         return crBadArgument;
     }
-    return SendCommand(axis_codes::kPrflG, master);
+    return SendCommand(qxprotocol::codes::kPrflG, master);
 }
 
 } // extern "C"

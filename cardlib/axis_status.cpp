@@ -2,8 +2,8 @@
 // the indexed encoder and analogue reads, the interrupt word and the selected axis.
 #include "qx820.h"
 
-#include "axis_codes.h"
 #include "axis_encoding.h"
+#include "platform/card_protocol.h"
 #include "transport.h"
 
 using namespace qx820;
@@ -35,20 +35,20 @@ bool isEncoder(int16_t encoder) {
 extern "C" {
 
 QX_API TCardResult QX_GetPos(int32_t* position) {
-    return GetSigned32(axis_codes::kGetPos, position);
+    return GetSigned32(qxprotocol::codes::kGetPos, position);
 }
 QX_API TCardResult QX_GetAtlPos(int32_t* position) {
-    return GetSigned32(axis_codes::kGetAtlPos, position);
+    return GetSigned32(qxprotocol::codes::kGetAtlPos, position);
 }
 QX_API TCardResult QX_GetCapt(int32_t* position) {
-    return GetSigned32(axis_codes::kGetCapt, position);
+    return GetSigned32(qxprotocol::codes::kGetCapt, position);
 }
 QX_API TCardResult QX_GetBrkCn(int32_t* position) {
-    return GetSigned32(axis_codes::kGetBrkCn, position);
+    return GetSigned32(qxprotocol::codes::kGetBrkCn, position);
 }
 QX_API TCardResult QX_GetVrsn(uint32_t* version) {
     std::int32_t reply = 0;
-    const TCardResult result = GetSigned32(axis_codes::kGetVrsn, &reply);
+    const TCardResult result = GetSigned32(qxprotocol::codes::kGetVrsn, &reply);
     if (result == crOk) {
         *version = static_cast<std::uint32_t>(reply);
     }
@@ -56,98 +56,98 @@ QX_API TCardResult QX_GetVrsn(uint32_t* version) {
 }
 
 QX_API TCardResult QX_GetVel(double* velocity) {
-    return GetScaledValue(axis_codes::kGetVel, velocity);
+    return GetScaledValue(qxprotocol::codes::kGetVel, velocity);
 }
 QX_API TCardResult QX_GetAcc(double* acceleration) {
-    return GetScaledValue(axis_codes::kGetAcc, acceleration);
+    return GetScaledValue(qxprotocol::codes::kGetAcc, acceleration);
 }
 QX_API TCardResult QX_GetRatio(double* ratio) {
-    return GetScaledValue(axis_codes::kGetRatio, ratio);
+    return GetScaledValue(qxprotocol::codes::kGetRatio, ratio);
 }
 QX_API TCardResult QX_GetMAcc(double* acceleration) {
-    return GetScaledValue(axis_codes::kGetMAcc, acceleration);
+    return GetScaledValue(qxprotocol::codes::kGetMAcc, acceleration);
 }
 QX_API TCardResult QX_GetAccLmt(double* limit) {
-    return GetScaledValue(axis_codes::kGetAccLmt, limit);
+    return GetScaledValue(qxprotocol::codes::kGetAccLmt, limit);
 }
 QX_API TCardResult QX_GetAtlVel(double* velocity) {
-    return GetScaledValue(axis_codes::kGetAtlVel, velocity);
+    return GetScaledValue(qxprotocol::codes::kGetAtlVel, velocity);
 }
 QX_API TCardResult QX_GetJerk(double* jerk) {
-    return GetUnsignedScaled(axis_codes::kGetJerk, kJerkUnit, jerk);
+    return GetUnsignedScaled(qxprotocol::codes::kGetJerk, kJerkUnit, jerk);
 }
 QX_API TCardResult QX_GetSmplTm(double* microseconds) {
-    return GetUnsignedScaled(axis_codes::kGetSmplTm, kSampleTimeUnit, microseconds);
+    return GetUnsignedScaled(qxprotocol::codes::kGetSmplTm, kSampleTimeUnit, microseconds);
 }
 
 QX_API TCardResult QX_GetKp(uint16_t* value) {
-    return GetWord(axis_codes::kGetKp, value);
+    return GetWord(qxprotocol::codes::kGetKp, value);
 }
 QX_API TCardResult QX_GetKi(uint16_t* value) {
-    return GetWord(axis_codes::kGetKi, value);
+    return GetWord(qxprotocol::codes::kGetKi, value);
 }
 QX_API TCardResult QX_GetKd(uint16_t* value) {
-    return GetWord(axis_codes::kGetKd, value);
+    return GetWord(qxprotocol::codes::kGetKd, value);
 }
 QX_API TCardResult QX_GetKvff(uint16_t* value) {
-    return GetWord(axis_codes::kGetKvff, value);
+    return GetWord(qxprotocol::codes::kGetKvff, value);
 }
 QX_API TCardResult QX_GetKaff(uint16_t* value) {
-    return GetWord(axis_codes::kGetKaff, value);
+    return GetWord(qxprotocol::codes::kGetKaff, value);
 }
 QX_API TCardResult QX_GetILmt(uint16_t* value) {
-    return GetWord(axis_codes::kGetILmt, value);
+    return GetWord(qxprotocol::codes::kGetILmt, value);
 }
 QX_API TCardResult QX_GetPosErr(uint16_t* value) {
-    return GetWord(axis_codes::kGetPosErr, value);
+    return GetWord(qxprotocol::codes::kGetPosErr, value);
 }
 QX_API TCardResult QX_GetAtlErr(uint16_t* value) {
-    return GetWord(axis_codes::kGetAtlErr, value);
+    return GetWord(qxprotocol::codes::kGetAtlErr, value);
 }
 QX_API TCardResult QX_GetIntgr(uint16_t* value) {
-    return GetWord(axis_codes::kGetIntgr, value);
+    return GetWord(qxprotocol::codes::kGetIntgr, value);
 }
 QX_API TCardResult QX_GetMtrLmt(uint16_t* value) {
-    return GetWord(axis_codes::kGetMtrLmt, value);
+    return GetWord(qxprotocol::codes::kGetMtrLmt, value);
 }
 QX_API TCardResult QX_GetMtrCmd(uint16_t* value) {
-    return GetWord(axis_codes::kGetMtrCmd, value);
+    return GetWord(qxprotocol::codes::kGetMtrCmd, value);
 }
 QX_API TCardResult QX_GetMtrBias(uint16_t* value) {
-    return GetWord(axis_codes::kGetMtrBias, value);
+    return GetWord(qxprotocol::codes::kGetMtrBias, value);
 }
 QX_API TCardResult QX_GetSts(uint16_t* status) {
-    return GetWord(axis_codes::kGetSts, status);
+    return GetWord(qxprotocol::codes::kGetSts, status);
 }
 QX_API TCardResult QX_GetMode(uint16_t* mode) {
-    return GetWord(axis_codes::kGetMode, mode);
+    return GetWord(qxprotocol::codes::kGetMode, mode);
 }
 QX_API TCardResult QX_GetCmdSts(int16_t* status) {
     std::uint16_t word = 0;
-    const TCardResult result = GetWord(axis_codes::kGetCmdSts, &word);
+    const TCardResult result = GetWord(qxprotocol::codes::kGetCmdSts, &word);
     if (result == crOk) {
         *status = static_cast<std::int16_t>(word);
     }
     return result;
 }
 QX_API TCardResult QX_GetLmtSwt(uint16_t* switches) {
-    return GetWord(axis_codes::kGetLmtSwt, switches);
+    return GetWord(qxprotocol::codes::kGetLmtSwt, switches);
 }
 QX_API TCardResult QX_ExInpt(uint16_t* inputs) {
-    return GetWord(axis_codes::kExInpt, inputs);
+    return GetWord(qxprotocol::codes::kExInpt, inputs);
 }
 QX_API TCardResult QX_GetIntrMsk(uint16_t* mask) {
-    return GetWord(axis_codes::kGetIntrMsk, mask);
+    return GetWord(qxprotocol::codes::kGetIntrMsk, mask);
 }
 QX_API TCardResult QX_GetIntrTm(uint16_t* period) {
-    return GetWord(axis_codes::kGetIntrTm, period);
+    return GetWord(qxprotocol::codes::kGetIntrTm, period);
 }
 
 QX_API TCardResult QX_EncPos(int16_t encoder, int32_t* position) {
     if (!isEncoder(encoder)) {
         return crBadArgument;
     }
-    if (QueryIndexed(axis_codes::kEncPos, encoder - 1, 2) != crOk) {
+    if (QueryIndexed(qxprotocol::codes::kEncPos, encoder - 1, 2) != crOk) {
         return crLinkError;
     }
     *position = lastReply();
@@ -158,7 +158,7 @@ QX_API TCardResult QX_EncVel(int16_t encoder, double* velocity) {
     if (!isEncoder(encoder)) {
         return crBadArgument;
     }
-    if (QueryIndexed(axis_codes::kEncVel, encoder - 1, 2) != crOk) {
+    if (QueryIndexed(qxprotocol::codes::kEncVel, encoder - 1, 2) != crOk) {
         return crLinkError;
     }
     *velocity = static_cast<double>(lastReply()) / kEncoderVelocityDivisor;
@@ -169,7 +169,7 @@ QX_API TCardResult QX_GetAdc(int16_t channel, uint16_t* value) {
     if (channel < 1 || channel > kAnalogueChannels) {
         return crRefused;
     }
-    if (QueryIndexed(axis_codes::kGetAdc, channel - 1, 1) != crOk) {
+    if (QueryIndexed(qxprotocol::codes::kGetAdc, channel - 1, 1) != crOk) {
         return crLinkError;
     }
     *value = static_cast<std::uint16_t>(static_cast<std::uint32_t>(lastReply()) & 0xFFFFu);

@@ -16,8 +16,9 @@ public:
 
     void add(std::uint16_t code, std::int32_t argument);
     // A real as two items of the same code, mantissa then exponent. A real the card cannot
-    // carry (NaN, infinite) marks the block as not sendable. Inline: every real of every
-    // segment passes here.
+    // carry (NaN, infinite) marks the block as not sendable. In this header: every real of
+    // every segment passes here, and out of line (not inlined at link time) it cost a
+    // simulated run about 0.5 % more instructions per block (callgrind, bench_nc_run).
     void addReal(std::uint16_t code, double value) {
         const auto real = EncodeDspReal(value);
         if (!real || count_ + 2 > kCapacity) {

@@ -1,9 +1,9 @@
 // The coordinated reads: profile and break point, path velocity, status, segment number.
 #include "qx820.h"
 
-#include "coordinated_codes.h"
 #include "coordinated_motion.h"
 #include "dsp_real.h"
+#include "platform/card_protocol.h"
 #include "transport.h"
 
 using namespace qx820;
@@ -26,19 +26,21 @@ TCardResult readWord(std::uint16_t code, uint16_t* out) {
 extern "C" {
 
 QX_API TCardResult QX_GetPrfPnt(double point[4]) {
-    return ReadCoordinatePoint(coord::kQueryProfileMantissa, coord::kQueryProfileExponent, point);
+    return ReadCoordinatePoint(qxprotocol::coord::kQueryProfileMantissa,
+                               qxprotocol::coord::kQueryProfileExponent, point);
 }
 
 QX_API TCardResult QX_GetBrkPnt(double point[4]) {
-    return ReadCoordinatePoint(coord::kQueryBreakMantissa, coord::kQueryBreakExponent, point);
+    return ReadCoordinatePoint(qxprotocol::coord::kQueryBreakMantissa,
+                               qxprotocol::coord::kQueryBreakExponent, point);
 }
 
 QX_API TCardResult QX_GetCrdVel(double* velocity) {
-    if (QueryCommand(coord::kQueryPathVelocity, kVelocityMantissa, 1, 2) != 0) {
+    if (QueryCommand(qxprotocol::coord::kQueryPathVelocity, kVelocityMantissa, 1, 2) != 0) {
         return crLinkError;
     }
     const std::int32_t mantissa = lastReply();
-    if (QueryCommand(coord::kQueryPathVelocity, kVelocityExponent, 1, 1) != 0) {
+    if (QueryCommand(qxprotocol::coord::kQueryPathVelocity, kVelocityExponent, 1, 1) != 0) {
         return crLinkError;
     }
     const auto exponent = static_cast<std::int16_t>(lastReply() & 0xFFFF);
@@ -47,11 +49,11 @@ QX_API TCardResult QX_GetCrdVel(double* velocity) {
 }
 
 QX_API TCardResult QX_GetCrdSts(uint16_t* status) {
-    return readWord(coord::kQueryStatus, status);
+    return readWord(qxprotocol::coord::kQueryStatus, status);
 }
 
 QX_API TCardResult QX_GetMtnNm(uint16_t* segmentNumber) {
-    return readWord(coord::kQuerySegmentNumber, segmentNumber);
+    return readWord(qxprotocol::coord::kQuerySegmentNumber, segmentNumber);
 }
 
 } // extern "C"

@@ -2,9 +2,9 @@
 #include "qx820.h"
 
 #include "command_items.h"
-#include "coordinated_codes.h"
 #include "coordinated_motion.h"
 #include "library_state.h"
+#include "platform/card_protocol.h"
 
 #include <cmath>
 
@@ -29,11 +29,11 @@ std::int16_t SendLineSegment(int axes, const CoordinatePoint& target) {
         return crZeroLength;
     }
     CommandItems items;
-    items.add(static_cast<std::uint16_t>(coord::kLineHeader2 + axes - 2),
-              coord::kHeaderUnitsPerReal * (axes + 1));
-    items.addReal(coord::kReciprocalLength, 1.0 / length);
+    items.add(static_cast<std::uint16_t>(qxprotocol::coord::kLineHeader2 + axes - 2),
+              qxprotocol::coord::kHeaderUnitsPerReal * (axes + 1));
+    items.addReal(qxprotocol::coord::kReciprocalLength, 1.0 / length);
     for (int axis = 0; axis < axes; ++axis) {
-        items.addReal(static_cast<std::uint16_t>(coord::kEndX + axis),
+        items.addReal(static_cast<std::uint16_t>(qxprotocol::coord::kEndX + axis),
                       target[static_cast<std::size_t>(axis)]);
     }
     const std::int16_t result = items.send();

@@ -3,10 +3,10 @@
 #include "qx820.h"
 
 #include "command_items.h"
-#include "coordinated_codes.h"
 #include "coordinated_motion.h"
 #include "dsp_real.h"
 #include "library_state.h"
+#include "platform/card_protocol.h"
 #include "transport.h"
 
 #include <cmath>
@@ -59,46 +59,47 @@ TCardResult sendReal(std::uint16_t code, double value) {
 extern "C" {
 
 QX_API TCardResult QX_StrtList(void) {
-    return sendListCommand(coord::kOpenList, 1);
+    return sendListCommand(qxprotocol::coord::kOpenList, 1);
 }
 QX_API TCardResult QX_AddList(void) {
-    return sendListCommand(coord::kReopenList, 1);
+    return sendListCommand(qxprotocol::coord::kReopenList, 1);
 }
 QX_API TCardResult QX_EndList(void) {
-    return sendListCommand(coord::kCloseList, 0);
+    return sendListCommand(qxprotocol::coord::kCloseList, 0);
 }
 QX_API TCardResult QX_StpMtn(void) {
-    return sendListCommand(coord::kStopMotion, 0);
+    return sendListCommand(qxprotocol::coord::kStopMotion, 0);
 }
 QX_API TCardResult QX_EStpMtn(void) {
-    return sendListCommand(coord::kEmergencyStop, 0);
+    return sendListCommand(qxprotocol::coord::kEmergencyStop, 0);
 }
 
 QX_API TCardResult QX_CrdAuStpOn(void) {
     const TDspReal one = *EncodeDspReal(1.0);
-    return SendRealCommand(coord::kAutoStop, 2, one.mantissa, one.exponent, kLeaveListMode);
+    return SendRealCommand(qxprotocol::coord::kAutoStop, 2, one.mantissa, one.exponent,
+                           kLeaveListMode);
 }
 
 QX_API TCardResult QX_CrdAuStpOff(void) {
-    return SendRealCommand(coord::kAutoStop, 1, 0, 0, kLeaveListMode);
+    return SendRealCommand(qxprotocol::coord::kAutoStop, 1, 0, 0, kLeaveListMode);
 }
 
 QX_API TCardResult QX_SetSynVel(double velocity) {
     if (!isUsableMotionValue(velocity)) {
         return crBadMotion;
     }
-    return sendReal(coord::kPathVelocity, velocity);
+    return sendReal(qxprotocol::coord::kPathVelocity, velocity);
 }
 
 QX_API TCardResult QX_SetSynAcc(double acceleration) {
     if (!isUsableMotionValue(acceleration)) {
         return crBadMotion;
     }
-    const TCardResult result = sendReal(coord::kPathAcceleration, acceleration);
+    const TCardResult result = sendReal(qxprotocol::coord::kPathAcceleration, acceleration);
     if (result != crOk) {
         return result;
     }
-    return sendReal(coord::kReciprocalAcceleration, 1.0 / acceleration);
+    return sendReal(qxprotocol::coord::kReciprocalAcceleration, 1.0 / acceleration);
 }
 
 QX_API TCardResult QX_StrtMtn(void) {
@@ -126,7 +127,7 @@ QX_API TCardResult QX_StrtMtn(void) {
         }
         argument = *reciprocal;
     }
-    return SendRealCommand(coord::kStartMotion, 2, argument.mantissa, argument.exponent,
+    return SendRealCommand(qxprotocol::coord::kStartMotion, 2, argument.mantissa, argument.exponent,
                            kLeaveListMode);
 }
 

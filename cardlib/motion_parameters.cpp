@@ -2,8 +2,8 @@
 // the card's sample time.
 #include "qx820.h"
 
-#include "axis_codes.h"
 #include "axis_encoding.h"
+#include "platform/card_protocol.h"
 #include "transport.h"
 
 #include <cmath>
@@ -29,15 +29,15 @@ std::uint32_t lowWord(double value) {
 extern "C" {
 
 QX_API TCardResult QX_SetPos(int32_t position) {
-    return SendCommand(axis_codes::kSetPos, position);
+    return SendCommand(qxprotocol::codes::kSetPos, position);
 }
 
 QX_API TCardResult QX_SetVel(double velocity) {
-    return SendScaledCommand(axis_codes::kSetVel, velocity, kScale16_16);
+    return SendScaledCommand(qxprotocol::codes::kSetVel, velocity, kScale16_16);
 }
 
 QX_API TCardResult QX_SetAcc(double acceleration) {
-    return SendScaledCommand(axis_codes::kSetAcc, acceleration, kScale16_16);
+    return SendScaledCommand(qxprotocol::codes::kSetAcc, acceleration, kScale16_16);
 }
 
 QX_API TCardResult QX_SetMAcc(double acceleration) {
@@ -46,51 +46,51 @@ QX_API TCardResult QX_SetMAcc(double acceleration) {
         return crBadArgument;
     }
     // Only the low 16 bits of the 16.16 form travel.
-    return SendCommand(axis_codes::kSetMAcc,
+    return SendCommand(qxprotocol::codes::kSetMAcc,
                        static_cast<std::int32_t>(static_cast<std::uint32_t>(argument) & 0xFFFFu));
 }
 
 QX_API TCardResult QX_SetJerk(double jerk) {
-    return SendScaledCommand(axis_codes::kSetJerk, jerk, kScale0_32);
+    return SendScaledCommand(qxprotocol::codes::kSetJerk, jerk, kScale0_32);
 }
 
 QX_API TCardResult QX_SetRatio(double ratio) {
-    return SendScaledCommand(axis_codes::kSetRatio, ratio, kScale16_16);
+    return SendScaledCommand(qxprotocol::codes::kSetRatio, ratio, kScale16_16);
 }
 
 QX_API TCardResult QX_SetBrkCn(int32_t position) {
-    return SendCommand(axis_codes::kSetBrkCn, position);
+    return SendCommand(qxprotocol::codes::kSetBrkCn, position);
 }
 
 QX_API TCardResult QX_CtrlMode(int32_t mode) {
-    return SendCommand(axis_codes::kCtrlMode, mode);
+    return SendCommand(qxprotocol::codes::kCtrlMode, mode);
 }
 
 QX_API TCardResult QX_Home(int32_t value) {
-    return SendCommand(axis_codes::kHome, value);
+    return SendCommand(qxprotocol::codes::kHome, value);
 }
 
 QX_API TCardResult QX_Index(uint16_t value) {
     if (value > 1) {
         return crBadArgument;
     }
-    return SendCommand(axis_codes::kIndex, value);
+    return SendCommand(qxprotocol::codes::kIndex, value);
 }
 
 QX_API TCardResult QX_SetTime(uint32_t value) {
     if (value > kLargestPulseWidth) {
         return crBadArgument;
     }
-    return SendCommand(axis_codes::kSetTime, static_cast<std::int32_t>(value));
+    return SendCommand(qxprotocol::codes::kSetTime, static_cast<std::int32_t>(value));
 }
 
 QX_API TCardResult QX_SetSpyOn(int16_t value) {
-    return SendCommand(axis_codes::kSetTime, value);
+    return SendCommand(qxprotocol::codes::kSetTime, value);
 }
 
 QX_API TCardResult QX_SetSpyItem(uint16_t a, uint16_t b) {
     const std::uint32_t word = (static_cast<std::uint32_t>(b) << 16) | a;
-    return SendCommand(axis_codes::kSetSpyItem, static_cast<std::int32_t>(word));
+    return SendCommand(qxprotocol::codes::kSetSpyItem, static_cast<std::int32_t>(word));
 }
 
 QX_API TCardResult QX_SetSmplTm(double microseconds) {
@@ -100,7 +100,8 @@ QX_API TCardResult QX_SetSmplTm(double microseconds) {
     }
     const std::uint32_t divider = lowWord(kSampleTimeDividerFactor / microseconds + 0.5);
     const std::uint32_t units = lowWord(microseconds * kSampleTimeUnitsPerMicrosecond);
-    return SendCommand(axis_codes::kSetSmplTm, static_cast<std::int32_t>((divider << 16) | units));
+    return SendCommand(qxprotocol::codes::kSetSmplTm,
+                       static_cast<std::int32_t>((divider << 16) | units));
 }
 
 } // extern "C"

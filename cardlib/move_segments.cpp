@@ -2,9 +2,9 @@
 #include "qx820.h"
 
 #include "command_items.h"
-#include "coordinated_codes.h"
 #include "coordinated_motion.h"
 #include "library_state.h"
+#include "platform/card_protocol.h"
 
 #include <cmath>
 
@@ -20,12 +20,12 @@ std::int16_t SendMoveSegment(int axes, const CoordinatePoint& target, double vel
         return crBadMotion;
     }
     CommandItems items;
-    items.addReal(coord::kPathAcceleration, acceleration);
-    items.addReal(coord::kReciprocalAcceleration, 1.0 / acceleration);
-    items.addReal(coord::kPathVelocity, velocity);
-    items.add(coord::kMoveHeader, coord::kHeaderUnitsPerReal * axes);
+    items.addReal(qxprotocol::coord::kPathAcceleration, acceleration);
+    items.addReal(qxprotocol::coord::kReciprocalAcceleration, 1.0 / acceleration);
+    items.addReal(qxprotocol::coord::kPathVelocity, velocity);
+    items.add(qxprotocol::coord::kMoveHeader, qxprotocol::coord::kHeaderUnitsPerReal * axes);
     for (int axis = 0; axis < axes; ++axis) {
-        items.addReal(static_cast<std::uint16_t>(coord::kEndX + axis),
+        items.addReal(static_cast<std::uint16_t>(qxprotocol::coord::kEndX + axis),
                       target[static_cast<std::size_t>(axis)]);
     }
     const std::int16_t result = items.send();

@@ -2,10 +2,10 @@
 // reads and the library's last point.
 #include "qx820.h"
 
-#include "coordinated_codes.h"
 #include "coordinated_motion.h"
 #include "dsp_real.h"
 #include "library_state.h"
+#include "platform/card_protocol.h"
 #include "transport.h"
 
 namespace qx820 {
@@ -31,8 +31,8 @@ std::int16_t StartPoint(CoordinatePoint& start) {
         start = state.LastPoint;
         return crOk;
     }
-    return ReadCoordinatePoint(coord::kQueryProfileMantissa, coord::kQueryProfileExponent,
-                               start.data());
+    return ReadCoordinatePoint(qxprotocol::coord::kQueryProfileMantissa,
+                               qxprotocol::coord::kQueryProfileExponent, start.data());
 }
 
 void StoreLastPoint(int axes, const CoordinatePoint& target) {

@@ -9,12 +9,6 @@ constexpr std::int32_t kLargestArgument = 0x3FFFFFFF;
 constexpr int kCommandAttempts = 3;
 constexpr int kListItemAttempts = 4;
 
-std::uint16_t expectedEcho(std::uint16_t code, std::int32_t argument) {
-    const auto bits = static_cast<std::uint32_t>(argument);
-    const auto echo = static_cast<std::uint16_t>((bits & 0xFFFFu) + (bits >> 16) + code);
-    return echo == 0 ? 1 : echo;
-}
-
 qxplatform::DeviceHandle currentCardHandle() {
     const LinkState& link = linkState();
     return link.cardHandles[static_cast<std::size_t>(link.currentCard)];
@@ -35,35 +29,21 @@ void fillCommandPacket(std::uint16_t code, std::int32_t argument, std::uint16_t 
     packet.argument = argument;
 }
 
-bool sendCommandPacket() {
-    TCardCommandPacket& packet = linkState().commandPacket;
-    return qxplatform::deviceIoControlInPlace(currentCardHandle(), kIoctlCommand, &packet,
-                                              sizeof packet);
-}
-
-// The first request to a card that is not open yet. Kept apart so that the usual request
-// needs no saved registers.
-[[gnu::noinline, gnu::cold]] int openCardAndQuery(std::uint16_t code, std::int32_t argument,
-                                                  std::uint16_t argWords,
-                                                  std::uint16_t replyWords) {
-    // The packet holds the request while the card opens; opening runs the reset handshake
-    // through the same packet, so it is filled again after.
-    fillCommandPacket(code, argument, argWords, replyWords);
-    if (QX_Open() != 0) {
+// The register packet as it stands (its data word is the caller's to set), to the current
+// card after opening it: the packet's data word, or -1.
+std::int32_t sendRegisterPacket(std::uint16_t registerNumber, std::uint16_t direction) {
+    TCardRegisterPacket& packet = linkState().registerPacket;
+    packet.registerNumber = registerNumber;
+    packet.direction = direction;
+    packet.count = 1;
+    if (EnsureOpen() != 0) {
         return -1;
     }
-    fillCommandPacket(code, argument, argWords, replyWords);
-    return sendCommandPacket() ? 0 : -1;
-}
-
-// QueryCommand, written out in the loops that send item after item.
-[[gnu::always_inline]] inline int queryCard(std::uint16_t code, std::int32_t argument,
-                                            std::uint16_t argWords, std::uint16_t replyWords) {
-    if (!currentCardOpen()) {
-        return openCardAndQuery(code, argument, argWords, replyWords);
+    if (!qxplatform::deviceIoControlInPlace(currentCardHandle(), kIoctlRegister, &packet,
+                                            sizeof packet)) {
+        return -1;
     }
-    fillCommandPacket(code, argument, argWords, replyWords);
-    return sendCommandPacket() ? 0 : -1;
+    return packet.data;
 }
 
 } // namespace
@@ -74,7 +54,20 @@ int EnsureOpen() {
 
 int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWords,
                  std::uint16_t replyWords) {
-    return queryCard(code, argument, argWords, replyWords);
+    if (!currentCardOpen()) {
+        // The packet holds the request while the card opens; opening runs the reset handshake
+        // through the same packet, so it is filled again after.
+        fillCommandPacket(code, argument, argWords, replyWords);
+        if (QX_Open() != 0) {
+            return -1;
+        }
+    }
+    fillCommandPacket(code, argument, argWords, replyWords);
+    TCardCommandPacket& packet = linkState().commandPacket;
+    return qxplatform::deviceIoControlInPlace(currentCardHandle(), kIoctlCommand, &packet,
+                                              sizeof packet)
+               ? 0
+               : -1;
 }
 
 std::int32_t lastReply() {
@@ -89,9 +82,9 @@ std::int16_t SendCommand(std::uint16_t code, std::int32_t argument) {
     if (argument < -kLargestArgument || argument > kLargestArgument) {
         return crBadArgument;
     }
-    const std::uint16_t echo = expectedEcho(code, argument);
+    const std::uint16_t echo = qxprotocol::confirmationEcho(code, argument);
     for (int attempt = 0; attempt < kCommandAttempts; ++attempt) {
-        if (queryCard(code, argument, 2, 1) != 0) {
+        if (QueryCommand(code, argument, 2, 1) != 0) {
             return crLinkError;
         }
         const auto reply = static_cast<std::uint16_t>(lastReply() & 0xFFFF);
@@ -110,10 +103,10 @@ std::int16_t SendCommandList(std::int16_t count, const std::int32_t* codes,
     for (std::int16_t item = 0; item < count; ++item) {
         const auto code = static_cast<std::uint16_t>(codes[item] & 0xFFFF);
         const std::int32_t argument = arguments[item];
-        const std::uint16_t echo = expectedEcho(code, argument);
+        const std::uint16_t echo = qxprotocol::confirmationEcho(code, argument);
         bool confirmed = false;
         for (int attempt = 0; attempt < kListItemAttempts && !confirmed; ++attempt) {
-            if (queryCard(code, argument, 2, 1) != 0) {
+            if (QueryCommand(code, argument, 2, 1) != 0) {
                 return crLinkError;
             }
             const auto reply = static_cast<std::uint16_t>(lastReply() & 0xFFFF);
@@ -121,7 +114,7 @@ std::int16_t SendCommandList(std::int16_t count, const std::int32_t* codes,
                 confirmed = true;
             } else if (reply == 0) {
                 return crRefused;
-            } else if (queryCard(qxprotocol::codes::kResynchronise, 0, 0, 0) != 0) {
+            } else if (QueryCommand(qxprotocol::codes::kResynchronise, 0, 0, 0) != 0) {
                 return crLinkError;
             }
         }
@@ -133,34 +126,13 @@ std::int16_t SendCommandList(std::int16_t count, const std::int32_t* codes,
 }
 
 std::int32_t ReadRegister(std::uint16_t registerNumber) {
-    TCardRegisterPacket& packet = linkState().registerPacket;
-    packet.registerNumber = registerNumber;
-    packet.direction = 0;
-    packet.count = 1;
-    if (EnsureOpen() != 0) {
-        return -1;
-    }
-    if (!qxplatform::deviceIoControlInPlace(currentCardHandle(), kIoctlRegister, &packet,
-                                            sizeof packet)) {
-        return -1;
-    }
-    return packet.data;
+    // A read leaves the data word as it is: the card puts the register's value there.
+    return sendRegisterPacket(registerNumber, qxprotocol::kRegisterRead);
 }
 
 std::int32_t WriteRegister(std::uint16_t registerNumber, std::uint16_t value) {
-    TCardRegisterPacket& packet = linkState().registerPacket;
-    packet.registerNumber = registerNumber;
-    packet.direction = 1;
-    packet.count = 1;
-    packet.data = value;
-    if (EnsureOpen() != 0) {
-        return -1;
-    }
-    if (!qxplatform::deviceIoControlInPlace(currentCardHandle(), kIoctlRegister, &packet,
-                                            sizeof packet)) {
-        return -1;
-    }
-    return packet.data;
+    linkState().registerPacket.data = value;
+    return sendRegisterPacket(registerNumber, qxprotocol::kRegisterWrite);
 }
 
 bool DriverRequest(std::uint32_t ioctlCode, const void* in, std::uint32_t inSize, void* out,

@@ -1,14 +1,17 @@
 #include "axis.h"
 
-#include "axis_command_codes.h"
 #include "axis_status_bits.h"
-#include "firmware_codes.h"
 #include "whole_numbers.h"
+
+#include "platform/card_protocol.h"
 
 #include <cmath>
 #include <limits>
 
 namespace cardsim {
+
+using namespace qxprotocol;
+
 namespace {
 
 constexpr double kScale16_16 = 65536.0;
@@ -70,7 +73,7 @@ void Axis::reset() {
     gearMaster_ = 1;
 }
 
-inline void Axis::raise(std::uint16_t bits) {
+void Axis::raise(std::uint16_t bits) {
     newEvents_ = static_cast<std::uint16_t>(newEvents_ | (bits & ~events_));
     events_ = static_cast<std::uint16_t>(events_ | bits);
 }
@@ -110,30 +113,30 @@ void Axis::stopMotion(bool smooth) {
 bool Axis::setBuffered(std::uint16_t code, std::int32_t argument) {
     ServoGains& gains = pending_.gains;
     switch (code) {
-    case axis_codes::kSetPos:
+    case codes::kSetPos:
         pending_.targetPosition = argument;
         markNewMotionParameter();
         break;
-    case axis_codes::kSetVel:
+    case codes::kSetVel:
         pending_.velocity = argument;
         markNewMotionParameter();
         break;
-    case axis_codes::kSetRatio:
+    case codes::kSetRatio:
         pending_.ratio = argument;
         markNewMotionParameter();
         break;
-    case axis_codes::kSetAcc: pending_.acceleration = argument; break;
-    case axis_codes::kSetJerk: pending_.jerk = static_cast<std::uint32_t>(argument); break;
-    case axis_codes::kSetMAcc: pending_.maxAcceleration = argument; break;
-    case axis_codes::kSetMtrLmt: gains.outputLimit = lowWord(argument); break;
-    case axis_codes::kSetMtrBias: gains.bias = signedWord(argument); break;
-    case axis_codes::kSetKp: gains.kp = lowWord(argument); break;
-    case axis_codes::kSetKi: gains.ki = lowWord(argument); break;
-    case axis_codes::kSetKd: gains.kd = lowWord(argument); break;
-    case axis_codes::kSetKvff: gains.kvff = lowWord(argument); break;
-    case axis_codes::kSetKaff: gains.kaff = lowWord(argument); break;
-    case axis_codes::kSetILmt: gains.integralLimit = lowWord(argument); break;
-    case axis_codes::kSetPosErr: gains.positionErrorLimit = lowWord(argument); break;
+    case codes::kSetAcc: pending_.acceleration = argument; break;
+    case codes::kSetJerk: pending_.jerk = static_cast<std::uint32_t>(argument); break;
+    case codes::kSetMAcc: pending_.maxAcceleration = argument; break;
+    case codes::kSetMtrLmt: gains.outputLimit = lowWord(argument); break;
+    case codes::kSetMtrBias: gains.bias = signedWord(argument); break;
+    case codes::kSetKp: gains.kp = lowWord(argument); break;
+    case codes::kSetKi: gains.ki = lowWord(argument); break;
+    case codes::kSetKd: gains.kd = lowWord(argument); break;
+    case codes::kSetKvff: gains.kvff = lowWord(argument); break;
+    case codes::kSetKaff: gains.kaff = lowWord(argument); break;
+    case codes::kSetILmt: gains.integralLimit = lowWord(argument); break;
+    case codes::kSetPosErr: gains.positionErrorLimit = lowWord(argument); break;
     default: return false;
     }
     if (autoUpdate_) {
@@ -157,66 +160,66 @@ std::optional<bool> Axis::execute(std::uint16_t code, std::int32_t argument) {
         gearMaster_ = argument;
         profile_.setMode(ProfileMode::Gear);
         break;
-    case axis_codes::kClrSts:
+    case codes::kClrSts:
         events_ = static_cast<std::uint16_t>(events_ & ~status_bits::kEvents);
         return true;
-    case axis_codes::kRstSts:
+    case codes::kRstSts:
         events_ = static_cast<std::uint16_t>(events_ & (lowWord(argument) | ~status_bits::kEvents));
         return true;
-    case axis_codes::kCaptIndex: indexArmed_ = true; return true;
-    case axis_codes::kCaptHome: homeArmed_ = true; return true;
-    case axis_codes::kCaptProb: probeArmed_ = true; return true;
-    case axis_codes::kAxisOn:
+    case codes::kCaptIndex: indexArmed_ = true; return true;
+    case codes::kCaptHome: homeArmed_ = true; return true;
+    case codes::kCaptProb: probeArmed_ = true; return true;
+    case codes::kAxisOn:
         if (!axisOn_) {
             profile_.holdAt(static_cast<double>(actualPosition_));
             servo_.restart(0.0);
             axisOn_ = true;
         }
         return true;
-    case axis_codes::kAxisOff:
+    case codes::kAxisOff:
         axisOn_ = false;
         stopMotion(false);
         return true;
-    case axis_codes::kCloseLp:
+    case codes::kCloseLp:
         if (!loopClosed_) {
             servo_.restart(followingError());
             loopClosed_ = true;
         }
         return true;
-    case axis_codes::kOpenLp: loopClosed_ = false; return true;
-    case axis_codes::kLmtsOn: limitsOn_ = true; return true;
-    case axis_codes::kLmtsOff: limitsOn_ = false; return true;
-    case axis_codes::kAuStpOn: autoStop_ = true; return true;
-    case axis_codes::kAuStpOff: autoStop_ = false; return true;
-    case axis_codes::kAuUpdtOn: autoUpdate_ = true; return true;
-    case axis_codes::kAuUpdtOff: autoUpdate_ = false; return true;
-    case axis_codes::kSmthStp: stopMotion(true); return true;
-    case axis_codes::kAbptStp: stopMotion(false); return true;
-    case axis_codes::kUpdate: update(); return true;
-    case axis_codes::kDrvRst:
+    case codes::kOpenLp: loopClosed_ = false; return true;
+    case codes::kLmtsOn: limitsOn_ = true; return true;
+    case codes::kLmtsOff: limitsOn_ = false; return true;
+    case codes::kAuStpOn: autoStop_ = true; return true;
+    case codes::kAuStpOff: autoStop_ = false; return true;
+    case codes::kAuUpdtOn: autoUpdate_ = true; return true;
+    case codes::kAuUpdtOff: autoUpdate_ = false; return true;
+    case codes::kSmthStp: stopMotion(true); return true;
+    case codes::kAbptStp: stopMotion(false); return true;
+    case codes::kUpdate: update(); return true;
+    case codes::kDrvRst:
         events_ = static_cast<std::uint16_t>(events_ & ~status_bits::kServoAlm);
         return true;
-    case axis_codes::kBrkOff: breakMode_ = BreakMode::Off; return true;
-    case axis_codes::kPosBrk: breakMode_ = BreakMode::Positive; return true;
-    case axis_codes::kNegBrk: breakMode_ = BreakMode::Negative; return true;
-    case axis_codes::kExtBrk: breakMode_ = BreakMode::Home; return true;
-    case axis_codes::kMtnBrk: breakMode_ = BreakMode::MotionDone; return true;
-    case axis_codes::kSetBrkCn: breakPosition_ = argument; return true;
-    case axis_codes::kSetMtrCmd: motorCommand_ = signedWord(argument); return true;
-    case axis_codes::kSetIntrMsk: interruptMask_ = lowWord(argument); return true;
-    case axis_codes::kSetAccLmt: accelerationLimit_ = argument; return true;
-    case axis_codes::kSetAtlPos: setActualPosition(argument); return true;
-    case axis_codes::kZeroPos: setActualPosition(0); return true;
-    case axis_codes::kSynchPos: synchronisePosition(); return true;
+    case codes::kBrkOff: breakMode_ = BreakMode::Off; return true;
+    case codes::kPosBrk: breakMode_ = BreakMode::Positive; return true;
+    case codes::kNegBrk: breakMode_ = BreakMode::Negative; return true;
+    case codes::kExtBrk: breakMode_ = BreakMode::Home; return true;
+    case codes::kMtnBrk: breakMode_ = BreakMode::MotionDone; return true;
+    case codes::kSetBrkCn: breakPosition_ = argument; return true;
+    case codes::kSetMtrCmd: motorCommand_ = signedWord(argument); return true;
+    case codes::kSetIntrMsk: interruptMask_ = lowWord(argument); return true;
+    case codes::kSetAccLmt: accelerationLimit_ = argument; return true;
+    case codes::kSetAtlPos: setActualPosition(argument); return true;
+    case codes::kZeroPos: setActualPosition(0); return true;
+    case codes::kSynchPos: synchronisePosition(); return true;
     // Settings of the pulse output, the encoder, the data spy and homing that the simulated
     // motion does not depend on; the firmware keeps their arguments.
-    case axis_codes::kStepMode:
-    case axis_codes::kEncoder:
-    case axis_codes::kSetSpyItem:
-    case axis_codes::kSetTime:
-    case axis_codes::kCtrlMode:
-    case axis_codes::kHome:
-    case axis_codes::kIndex: return true;
+    case codes::kStepMode:
+    case codes::kEncoder:
+    case codes::kSetSpyItem:
+    case codes::kSetTime:
+    case codes::kCtrlMode:
+    case codes::kHome:
+    case codes::kIndex: return true;
     default: return std::nullopt;
     }
     // A profile command: the axis is at rest in its new mode until the next update.
@@ -227,36 +230,35 @@ std::optional<bool> Axis::execute(std::uint16_t code, std::int32_t argument) {
 std::optional<std::int32_t> Axis::query(std::uint16_t code) const {
     const ServoGains& gains = pending_.gains;
     switch (code) {
-    case axis_codes::kGetIntrMsk: return interruptMask_;
-    case axis_codes::kGetCapt: return register32(captured_);
-    case axis_codes::kGetBrkCn: return breakPosition_;
-    case axis_codes::kGetPos: return pending_.targetPosition;
-    case axis_codes::kGetVel: return pending_.velocity;
-    case axis_codes::kGetAcc: return pending_.acceleration;
-    case axis_codes::kGetJerk: return static_cast<std::int32_t>(pending_.jerk);
-    case axis_codes::kGetRatio: return pending_.ratio;
-    case axis_codes::kGetMAcc: return pending_.maxAcceleration;
-    case axis_codes::kGetMtrCmd: return word16(output_);
-    case axis_codes::kGetMtrLmt: return gains.outputLimit;
-    case axis_codes::kGetMtrBias: return gains.bias;
-    case axis_codes::kGetKp: return gains.kp;
-    case axis_codes::kGetKi: return gains.ki;
-    case axis_codes::kGetKd: return gains.kd;
-    case axis_codes::kGetKvff: return gains.kvff;
-    case axis_codes::kGetKaff: return gains.kaff;
-    case axis_codes::kGetILmt: return gains.integralLimit;
-    case axis_codes::kGetPosErr: return gains.positionErrorLimit;
-    case axis_codes::kGetAccLmt: return accelerationLimit_;
-    case axis_codes::kGetAtlPos: return register32(actualPosition_);
-    case axis_codes::kGetAtlErr:
+    case codes::kGetIntrMsk: return interruptMask_;
+    case codes::kGetCapt: return register32(captured_);
+    case codes::kGetBrkCn: return breakPosition_;
+    case codes::kGetPos: return pending_.targetPosition;
+    case codes::kGetVel: return pending_.velocity;
+    case codes::kGetAcc: return pending_.acceleration;
+    case codes::kGetJerk: return static_cast<std::int32_t>(pending_.jerk);
+    case codes::kGetRatio: return pending_.ratio;
+    case codes::kGetMAcc: return pending_.maxAcceleration;
+    case codes::kGetMtrCmd: return word16(output_);
+    case codes::kGetMtrLmt: return gains.outputLimit;
+    case codes::kGetMtrBias: return gains.bias;
+    case codes::kGetKp: return gains.kp;
+    case codes::kGetKi: return gains.ki;
+    case codes::kGetKd: return gains.kd;
+    case codes::kGetKvff: return gains.kvff;
+    case codes::kGetKaff: return gains.kaff;
+    case codes::kGetILmt: return gains.integralLimit;
+    case codes::kGetPosErr: return gains.positionErrorLimit;
+    case codes::kGetAccLmt: return accelerationLimit_;
+    case codes::kGetAtlPos: return register32(actualPosition_);
+    case codes::kGetAtlErr:
         // The error the loop worked on in the last cycle, as the card's register holds it.
         if (!servoCard_) {
             return 0;
         }
         return word16(axisOn_ && loopClosed_ ? servo_.lastError() : followingError());
-    case axis_codes::kGetAtlVel:
-        return fixed16_16(servoCard_ ? motor_.velocity() : profile_.velocity());
-    case axis_codes::kGetIntgr: return word16(servo_.integralTerm(active_.gains));
+    case codes::kGetAtlVel: return fixed16_16(servoCard_ ? motor_.velocity() : profile_.velocity());
+    case codes::kGetIntgr: return word16(servo_.integralTerm(active_.gains));
     default: return std::nullopt;
     }
 }
@@ -302,7 +304,7 @@ void Axis::probe() {
     }
 }
 
-inline void Axis::capture(std::int64_t physicalPosition) {
+void Axis::capture(std::int64_t physicalPosition) {
     captured_ = physicalPosition + counterOffset_;
     raise(status_bits::kCaptured);
 }
@@ -326,13 +328,7 @@ void Axis::activeCycle(double masterDelta) {
     checkFollowingError();
 }
 
-void Axis::restingEvents() {
-    watchLimitSwitches();
-    checkMotionEnd(false);
-    // No following-error check: it concerns only axes that are switched on.
-}
-
-inline void Axis::checkMotionEnd(bool moving) {
+void Axis::checkMotionEnd(bool moving) {
     const bool motionFinished = movingLastCycle_ && !moving;
     movingLastCycle_ = moving;
     if (motionFinished) {
@@ -341,7 +337,7 @@ inline void Axis::checkMotionEnd(bool moving) {
     checkBreakPoint(motionFinished);
 }
 
-inline void Axis::blockTowardActiveLimit(double positionBefore) {
+void Axis::blockTowardActiveLimit(double positionBefore) {
     const double step = profile_.position() - positionBefore;
     if ((step > 0.0 && limitTriggered(true)) || (step < 0.0 && limitTriggered(false))) {
         profile_.holdAt(positionBefore);
@@ -349,7 +345,7 @@ inline void Axis::blockTowardActiveLimit(double positionBefore) {
     }
 }
 
-inline void Axis::driveAxis() {
+void Axis::driveAxis() {
     if (servoCard_) {
         output_ = 0.0;
         if (axisOn_) {
@@ -366,7 +362,7 @@ inline void Axis::driveAxis() {
     actualPosition_ = physicalPosition_ + counterOffset_;
 }
 
-inline void Axis::watchLimitSwitches() {
+void Axis::watchLimitSwitches() {
     if (limitTriggered(true)) {
         raise(status_bits::kPosLmtTriggered);
     }
@@ -375,7 +371,7 @@ inline void Axis::watchLimitSwitches() {
     }
 }
 
-inline void Axis::watchSwitches(std::int64_t physicalBefore) {
+void Axis::watchSwitches(std::int64_t physicalBefore) {
     watchLimitSwitches();
     if (physicalBefore == physicalPosition_) {
         return;
@@ -394,10 +390,7 @@ inline void Axis::watchSwitches(std::int64_t physicalBefore) {
     }
 }
 
-inline void Axis::checkBreakPoint(bool motionFinished) {
-    if (breakMode_ == BreakMode::Off) {
-        return; // the usual case, decided before the switch
-    }
+void Axis::checkBreakPoint(bool motionFinished) {
     bool reached = false;
     switch (breakMode_) {
     case BreakMode::Off: return;
@@ -414,7 +407,7 @@ inline void Axis::checkBreakPoint(bool motionFinished) {
     }
 }
 
-inline void Axis::checkFollowingError() {
+void Axis::checkFollowingError() {
     if (!servoCard_ || !axisOn_ || !loopClosed_) {
         return;
     }

@@ -1,13 +1,17 @@
 #include "coordinated_motion.h"
 
-#include "coordinated_codes.h"
 #include "dsp_real_words.h"
+
+#include "platform/card_protocol.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
 namespace cardsim {
+
+using namespace qxprotocol;
+
 namespace {
 
 constexpr double kDefaultPathVelocity = 1.0;
@@ -114,13 +118,20 @@ CoordinatePoint CoordinatedMotion::breakPoint() const {
 // --- Items ---------------------------------------------------------------------------------
 
 std::optional<bool> CoordinatedMotion::execute(std::uint16_t code, std::int32_t argument) {
-    if (expectsItem(code)) {
-        return takeExpectedItem(code, argument);
+    // Most items go on with the request being read (a segment's reals): such an item is this
+    // module's (the parser expects none of the axes' codes), is never refused at the start
+    // and drops nothing.
+    if (parser_.continues(code)) {
+        return finishItem(parser_.take(code, argument));
     }
+    return beginRequest(code, argument);
+}
+
+std::optional<bool> CoordinatedMotion::beginRequest(std::uint16_t code, std::int32_t argument) {
     if (!isMine(code)) {
         return std::nullopt;
     }
-    if (!parser_.continues(code) && refusesAtFirstItem(code)) {
+    if (refusesAtFirstItem(code)) {
         return false;
     }
     const ItemStreamParser::Outcome outcome = parser_.take(code, argument);
@@ -133,12 +144,6 @@ std::optional<bool> CoordinatedMotion::execute(std::uint16_t code, std::int32_t 
     // The axis commands that open position and limit blocks are the axes' to carry out; this
     // module only reads the block they open.
     return isAxisBlockCommand(code) ? std::nullopt : std::optional<bool>(true);
-}
-
-// Every code the parser expects is this module's and none is an axis command, and an item
-// that goes on with a request is never refused at the start: the parser takes it at once.
-bool CoordinatedMotion::takeExpectedItem(std::uint16_t code, std::int32_t argument) {
-    return finishItem(parser_.takeExpected(code, argument));
 }
 
 bool CoordinatedMotion::finishItem(ItemStreamParser::Outcome outcome) {

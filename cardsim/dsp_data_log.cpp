@@ -16,6 +16,12 @@ constexpr BufferBits kBufferB{DspDataLog::kBufferBCount, DspDataLog::kFillingB,
 
 } // namespace
 
+void DspDataLog::record(std::uint16_t word) {
+    if ((memory_.programUpper(kFlagAddress) & kLogOn) != 0) {
+        recordSample(&word, 1);
+    }
+}
+
 bool DspDataLog::takesWords() const {
     const std::uint16_t flag = memory_.programUpper(kFlagAddress);
     if ((flag & kLogOn) == 0) {

@@ -1,9 +1,13 @@
 #include "dsp_module.h"
 
-#include "axis_command_codes.h"
 #include "firmware.h"
 
+#include "platform/card_protocol.h"
+
 namespace cardsim {
+
+using namespace qxprotocol;
+
 namespace {
 
 constexpr std::uint16_t kProgramStartAddress = 0;
@@ -15,7 +19,7 @@ std::optional<bool> DspModule::execute(std::uint16_t code, std::int32_t argument
         return false;
     }
     // Only the spy's two codes concern this module; every other command leaves the spy as it is.
-    if (firmware_ != nullptr && (code == axis_codes::kSetSpyItem || code == axis_codes::kSetTime)) {
+    if (firmware_ != nullptr && (code == codes::kSetSpyItem || code == codes::kSetTime)) {
         observeSpyCommand(code, argument);
     }
     return std::nullopt;
@@ -24,10 +28,10 @@ std::optional<bool> DspModule::execute(std::uint16_t code, std::int32_t argument
 // The spy's two codes are axis settings too: the axis keeps their arguments as well.
 void DspModule::observeSpyCommand(std::uint16_t code, std::int32_t argument) {
     const bool spyWasOn = spy_.isOn();
-    if (code == axis_codes::kSetSpyItem) {
+    if (code == codes::kSetSpyItem) {
         spy_.chooseItems(argument);
     }
-    if (code == axis_codes::kSetTime && spy_.switchOn(argument)) {
+    if (code == codes::kSetTime && spy_.switchOn(argument)) {
         dataLog_.restart();
     }
     if (spyWasOn && !spy_.isOn()) {

@@ -1,14 +1,13 @@
 #include "firmware.h"
 
-#include "axis_command_codes.h"
 #include "axis_status_bits.h"
 #include "card_axes.h"
-#include "coordinated_codes.h"
 #include "coordinated_motion.h"
 #include "driver_protocol.h"
 #include "dsp_module.h"
-#include "firmware_codes.h"
 #include "whole_numbers.h"
+
+#include "platform/card_protocol.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,9 @@
 #include <utility>
 
 namespace cardsim {
+
+using namespace qxprotocol;
+
 namespace {
 
 constexpr std::int32_t kFirmwareVersion = 0x00020100;
@@ -51,24 +53,53 @@ SimCardSettings settingsOfType(int cardType) {
 Firmware::Firmware(int cardType) : Firmware(settingsOfType(cardType)) {}
 
 Firmware::Firmware(const SimCardSettings& settings)
-    : cardType_(settings.cardType), axes_(makeAxes(settings)), io_(settings.digitalInputs) {
-    auto dsp = std::make_unique<DspModule>(this);
-    dsp_ = dsp.get();
-    addModule(std::move(dsp));
-    auto coordinated = std::make_unique<CoordinatedMotion>(std::make_unique<CardAxes>(*this));
-    coordinated_ = coordinated.get();
-    addModule(std::move(coordinated));
+    : cardType_(settings.cardType), axes_(makeAxes(settings)), io_(settings.digitalInputs),
+      dsp_(this), coordinated_(std::make_unique<CardAxes>(*this)) {
     reset();
 }
 
+Firmware::~Firmware() = default;
+
 void Firmware::addModule(std::unique_ptr<FirmwareModule> module) {
-    modules_.push_back(std::move(module));
+    addedModules_.push_back(std::move(module));
+}
+
+template <typename F> void Firmware::forEachModule(F f) {
+    f(dsp_);
+    f(coordinated_);
+    for (auto& module : addedModules_) {
+        f(*module);
+    }
+}
+
+template <typename F>
+auto Firmware::ownModulesAnswer(F f) -> decltype(f(std::declval<DspModule&>())) {
+    if (auto answer = f(dsp_)) {
+        return answer;
+    }
+    return f(coordinated_);
+}
+
+template <typename F>
+auto Firmware::addedModulesAnswer(F f) -> decltype(f(std::declval<FirmwareModule&>())) {
+    for (auto& module : addedModules_) {
+        if (auto answer = f(*module)) {
+            return answer;
+        }
+    }
+    return {};
+}
+
+template <typename F>
+auto Firmware::firstModuleAnswer(F f) -> decltype(f(std::declval<DspModule&>())) {
+    if (auto answer = ownModulesAnswer(f)) {
+        return answer;
+    }
+    return addedModulesAnswer(f);
 }
 
 void Firmware::resynchronise() {
-    for (auto& module : modules_) {
-        module->resynchronise();
-    }
+    forEachModule([](auto& module) { module.resynchronise(); });
 }
 
 void Firmware::setSwitchSettings(int axis, const AxisSwitchSettings& settings) {
@@ -86,7 +117,7 @@ double Firmware::masterDelta(const Axis& follower) {
 }
 
 // Most cycles raise no event at all: that costs one look at the axis's new events.
-inline void Firmware::passOnEvents(int index, Axis& axis) {
+void Firmware::passOnEvents(int index, Axis& axis) {
     if (const std::uint16_t events = axis.takeNewEvents(); events != 0) {
         interrupts_.axisEvents(index, events, axis.interruptMask());
     }
@@ -100,13 +131,7 @@ void Firmware::collectEvents() {
 
 void Firmware::servoCycle() {
     ++cycleCount_;
-    // The card's own two modules come first and are called by their types (no table look-up
-    // each cycle), then any added later, in the order they were added.
-    dsp_->beforeAxesCycle();
-    coordinated_->beforeAxesCycle();
-    for (auto module = modules_.begin() + kOwnModules; module != modules_.end(); ++module) {
-        (*module)->beforeAxesCycle();
-    }
+    forEachModule([](auto& module) { module.beforeAxesCycle(); });
     io_.advance(1);
     // Gear followers run after the others, so that they see their master's step of this cycle.
     // (An axis's cycle never changes its profile mode.) An axis's cycle raises events of its
@@ -131,18 +156,14 @@ void Firmware::servoCycle() {
         }
     }
     interrupts_.advance(1);
-    dsp_->servoCycle();
-    coordinated_->servoCycle();
-    for (auto module = modules_.begin() + kOwnModules; module != modules_.end(); ++module) {
-        (*module)->servoCycle();
-    }
+    forEachModule([](auto& module) { module.servoCycle(); });
 }
 
 bool Firmware::isQuiescent() const {
     // The cheapest answers first: a path that runs (the usual reason while a program runs,
     // when the axes may all stand switched off), the encoders, an axis in motion, then the
-    // other modules, the last added first, and only then the axes' full checks.
-    if (!coordinated_->quiescent() || !io_.encodersAtRest()) {
+    // other modules, and only then the axes' full checks.
+    if (!coordinated_.quiescent() || !io_.encodersAtRest()) {
         return false;
     }
     for (const Axis& axis : axes_) {
@@ -150,8 +171,11 @@ bool Firmware::isQuiescent() const {
             return false;
         }
     }
-    for (auto module = modules_.rbegin(); module != modules_.rend(); ++module) {
-        if (!(*module)->quiescent()) {
+    if (!dsp_.quiescent()) {
+        return false;
+    }
+    for (const auto& module : addedModules_) {
+        if (!module->quiescent()) {
             return false;
         }
     }
@@ -177,27 +201,16 @@ void Firmware::runCycles(std::int64_t cycles) {
 }
 
 std::optional<std::uint16_t> Firmware::readRegister(std::uint16_t number) {
-    for (auto& module : modules_) {
-        if (auto value = module->readRegister(number)) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return firstModuleAnswer([number](auto& module) { return module.readRegister(number); });
 }
 
 bool Firmware::writeRegister(std::uint16_t number, std::uint16_t value) {
-    for (auto& module : modules_) {
-        if (module->writeRegister(number, value)) {
-            return true;
-        }
-    }
-    return false;
+    return firstModuleAnswer(
+        [number, value](auto& module) { return module.writeRegister(number, value); });
 }
 
 void Firmware::reset() {
-    for (auto& module : modules_) {
-        module->reset();
-    }
+    forEachModule([](auto& module) { module.reset(); });
     selectedAxis_ = 0;
     cycleCount_ = 0;
     sampleTimeMicroseconds_ = kDefaultSampleTime;
@@ -219,8 +232,8 @@ void Firmware::reset() {
 
 bool Firmware::isCardWide(std::uint16_t code) {
     return code == codes::kSetIntrTm || code == codes::kExOpt || code == codes::kSetSmplTm ||
-           code == codes::kLmtSns || code == codes::kEncSns || code == axis_codes::kMltiUpdt ||
-           code == axis_codes::kTmrIntr || code == axis_codes::kEvntIntr;
+           code == codes::kLmtSns || code == codes::kEncSns || code == codes::kMltiUpdt ||
+           code == codes::kTmrIntr || code == codes::kEvntIntr;
 }
 
 std::int32_t Firmware::storedValue(int axis, std::uint16_t code) const {
@@ -267,29 +280,25 @@ bool Firmware::executeCardCommand(std::uint16_t code, std::int32_t argument) {
         return true;
     case codes::kEncSns: return true; // the simulated encoders always count with their motors
     case codes::kSetIntrTm: interrupts_.setPeriod(word); return true;
-    case axis_codes::kTmrIntr: interrupts_.setTimerMode(true); return true;
-    case axis_codes::kEvntIntr: interrupts_.setTimerMode(false); return true;
-    case axis_codes::kMltiUpdt: updateAxes(word); return true;
+    case codes::kTmrIntr: interrupts_.setTimerMode(true); return true;
+    case codes::kEvntIntr: interrupts_.setTimerMode(false); return true;
+    case codes::kMltiUpdt: updateAxes(word); return true;
     default: return false;
     }
 }
 
+// The modules first (most commands are the next item of a segment the coordinated motion is
+// reading), then the card's own commands and the selected axis.
 bool Firmware::execute(std::uint16_t code, std::int32_t argument) {
-    // Most commands are the next item of a segment the coordinated motion is reading. The DSP
-    // module, asked first, lets every such item pass unless its loader waits, so the item goes
-    // straight to the coordinated motion.
-    if (coordinated_->expectsItem(code) && !dsp_->loaderWaiting()) {
-        return coordinated_->takeExpectedItem(code, argument);
-    }
-    return executeInTurn(code, argument);
+    const auto accepted =
+        ownModulesAnswer([code, argument](auto& module) { return module.execute(code, argument); });
+    return accepted ? *accepted : executeUnclaimed(code, argument);
 }
 
-// The modules in turn, then the card's own commands and the selected axis.
-bool Firmware::executeInTurn(std::uint16_t code, std::int32_t argument) {
-    for (auto& module : modules_) {
-        if (const auto accepted = module->execute(code, argument)) {
-            return *accepted;
-        }
+bool Firmware::executeUnclaimed(std::uint16_t code, std::int32_t argument) {
+    if (const auto accepted = addedModulesAnswer(
+            [code, argument](auto& module) { return module.execute(code, argument); })) {
+        return *accepted;
     }
     bool accepted = false;
     if (code >= codes::kAxis1 && code <= codes::kAxis4) {
@@ -329,9 +338,9 @@ std::optional<std::int32_t> Firmware::cardQuery(std::uint16_t code, std::int32_t
     case codes::kGetMode: return selected.modeWord();
     case codes::kExInpt: return io_.digitalInputs();
     case codes::kGetSmplTm: return sampleTimeWord_ & 0xFFFF;
-    case axis_codes::kGetIntrTm: return interrupts_.period();
-    case axis_codes::kGetCmdSts: return 0;
-    case axis_codes::kGetLmtSwt: {
+    case codes::kGetIntrTm: return interrupts_.period();
+    case codes::kGetCmdSts: return 0;
+    case codes::kGetLmtSwt: {
         std::uint32_t word = 0;
         for (int index = 0; index < kAxesPerCard; ++index) {
             const std::uint16_t levels = axes_[static_cast<std::size_t>(index)].switchLevels();
@@ -342,26 +351,28 @@ std::optional<std::int32_t> Firmware::cardQuery(std::uint16_t code, std::int32_t
         }
         return static_cast<std::int32_t>(word);
     }
-    case axis_codes::kGetAxisPosition:
+    case codes::kGetAxisPosition:
         return axisIndex ? register32(axes_[static_cast<std::size_t>(argument)].actualPosition())
                          : 0;
-    case axis_codes::kGetAdc: return io_.analogueInput(argument);
-    case axis_codes::kEncPos: return register32(io_.auxiliaryPosition(argument));
-    case axis_codes::kEncVel: return fixed16_16(io_.auxiliaryVelocity(argument));
+    case codes::kGetAdc: return io_.analogueInput(argument);
+    case codes::kEncPos: return register32(io_.auxiliaryPosition(argument));
+    case codes::kEncVel: return fixed16_16(io_.auxiliaryVelocity(argument));
     default: return std::nullopt;
     }
 }
 
+// The modules first (most queries read the coordinated status), then the card's own queries
+// and the selected axis.
 std::int32_t Firmware::query(std::uint16_t code, std::int32_t argument) {
-    // Most queries read the coordinated status. The DSP module, asked first, answers only
-    // while its loader waits, so the coordinated motion answers it straight away.
-    if (code == coord::kQueryStatus && !dsp_->loaderWaiting()) {
-        return coordinated_->statusWord();
-    }
-    for (auto& module : modules_) {
-        if (const auto reply = module->query(code, argument)) {
-            return *reply;
-        }
+    const auto reply =
+        ownModulesAnswer([code, argument](auto& module) { return module.query(code, argument); });
+    return reply ? *reply : queryUnclaimed(code, argument);
+}
+
+std::int32_t Firmware::queryUnclaimed(std::uint16_t code, std::int32_t argument) {
+    if (const auto reply = addedModulesAnswer(
+            [code, argument](auto& module) { return module.query(code, argument); })) {
+        return *reply;
     }
     if (const auto reply = cardQuery(code, argument)) {
         return *reply;

@@ -1,9 +1,13 @@
 #include "item_stream_parser.h"
 
-#include "coordinated_codes.h"
 #include "dsp_real_words.h"
 
+#include "platform/card_protocol.h"
+
 namespace cardsim {
+
+using namespace qxprotocol;
+
 namespace {
 
 constexpr int kArcReals = 5;
@@ -42,6 +46,12 @@ bool ItemStreamParser::beginsListEntry(std::uint16_t code) {
            code == coord::kPathAcceleration || code == coord::kReciprocalAcceleration;
 }
 
+bool ItemStreamParser::takeDroppedFlag() {
+    const bool dropped = dropped_;
+    dropped_ = false;
+    return dropped;
+}
+
 void ItemStreamParser::clear() {
     slotCount_ = 0;
     slotIndex_ = 0;
@@ -69,27 +79,26 @@ bool ItemStreamParser::continues(std::uint16_t code) const {
     return expects(code) || (slotCount_ != 0 && pointFollows(code));
 }
 
-ItemStreamParser::Outcome ItemStreamParser::take(std::uint16_t code, std::int32_t argument) {
+ItemStreamParser::Outcome ItemStreamParser::takeOutOfTurn(std::uint16_t code,
+                                                          std::int32_t argument) {
     if (slotCount_ == 0) {
         return begin(code, argument);
     }
-    if (expects(code)) {
-        return continueWith(code, argument);
+    if (!pointFollows(code)) {
+        // An item out of place: what was half read is dropped. The block end closes a block
+        // the host gave up on; anything else may begin a request of its own.
+        clear();
+        dropped_ = true;
+        if (code == coord::kBlockEnd) {
+            return Outcome::Taken;
+        }
+        return begin(code, argument);
     }
-    if (pointFollows(code)) {
-        slotCount_ = 0;
-        expectReals(code, kMapReals);
-        expect(coord::kBlockEnd, false);
-        return continueWith(code, argument);
-    }
-    // An item out of place: what was half read is dropped. The block end closes a block the
-    // host gave up on; anything else may begin a request of its own.
-    clear();
-    dropped_ = true;
-    if (code == coord::kBlockEnd) {
-        return Outcome::Taken;
-    }
-    return begin(code, argument);
+    // The coordinates of a position or limit block follow its axis command.
+    slotCount_ = 0;
+    expectReals(code, kMapReals);
+    expect(coord::kBlockEnd, false);
+    return continueWith(code, argument);
 }
 
 ItemStreamParser::Outcome ItemStreamParser::begin(std::uint16_t code, std::int32_t argument) {
@@ -186,6 +195,7 @@ ItemStreamParser::Outcome ItemStreamParser::continueWith(std::uint16_t code,
         }
         return completeSlot();
     }
+    // A real comes in two items, mantissa then exponent: the first only waits for the second.
     if (!mantissaTaken_) {
         mantissaTaken_ = true;
         mantissa_ = argument;

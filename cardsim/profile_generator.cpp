@@ -97,6 +97,13 @@ void ProfileGenerator::holdAt(double position) {
     clearSmoothing();
 }
 
+void ProfileGenerator::follow(double position) {
+    if (mode_ == ProfileMode::Coordinated) {
+        followPosition_ = position;
+        followPending_ = true;
+    }
+}
+
 void ProfileGenerator::shift(double offset) {
     position_ += offset;
     plannerPosition_ += offset;

@@ -1,11 +1,14 @@
 #include "sim_card.h"
 
-#include "firmware_codes.h"
+#include "platform/card_protocol.h"
+#include "platform/clock.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace cardsim {
+
+using namespace qxprotocol;
 
 SimCard::SimCard(int cardNumber, const SimCardSettings& settings)
     : cardNumber_(cardNumber), settings_(settings), firmware_(settings) {}
@@ -25,14 +28,8 @@ void SimCard::runCyclesUntil(std::int64_t nowMicroseconds) {
     lastCycleTime_ += cycles * cycleLength;
 }
 
-std::uint16_t SimCard::expectedEcho(std::uint16_t code, std::int32_t argument) {
-    const auto bits = static_cast<std::uint32_t>(argument);
-    const auto echo = static_cast<std::uint16_t>((bits & 0xFFFF) + (bits >> 16) + code);
-    return echo == 0 ? 1 : echo;
-}
-
 std::int32_t SimCard::answerConfirmedCommand(std::uint16_t code, std::int32_t argument) {
-    const std::uint16_t echo = expectedEcho(code, argument);
+    const std::uint16_t echo = qxprotocol::confirmationEcho(code, argument);
     if (faults_.wrongEchoes > 0) {
         // A garbled item: the card did not take it and answers something else.
         --faults_.wrongEchoes;
@@ -44,6 +41,15 @@ std::int32_t SimCard::answerConfirmedCommand(std::uint16_t code, std::int32_t ar
         return 0;
     }
     return echo;
+}
+
+bool SimCard::exchangeCommand(const void* in, void* out) {
+    CommandPacket packet;
+    std::memcpy(&packet, in, sizeof packet);
+    catchUp(qxplatform::nowMicroseconds());
+    const bool handled = handleCommand(packet);
+    std::memcpy(out, &packet, sizeof packet);
+    return handled;
 }
 
 bool SimCard::handleCommand(CommandPacket& packet) {

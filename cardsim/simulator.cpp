@@ -31,6 +31,64 @@ int cardNumberOf(const std::string& name) {
     return number < kCardSlots ? number : -1;
 }
 
+// Whether a buffer of this size holds a T.
+template <typename T> bool holds(const void* buffer, std::uint32_t size) {
+    return buffer != nullptr && size >= sizeof(T);
+}
+
+// Whether a request carries a T in and has room for it to come back.
+template <typename T>
+bool exchanges(const void* in, std::uint32_t inSize, const void* out, std::uint32_t outSize) {
+    return holds<T>(in, inSize) && holds<T>(out, outSize);
+}
+
+// What the log keeps of a request as it came: a command packet's words, a register request's
+// register, direction and data word, the event handle handed over.
+LoggedRequest describeRequest(int card, std::uint32_t code, const void* in, std::uint32_t inSize) {
+    LoggedRequest entry;
+    entry.card = card;
+    entry.ioctlCode = code;
+    if (code == kIoctlCommand && holds<CommandPacket>(in, inSize)) {
+        CommandPacket packet;
+        std::memcpy(&packet, in, sizeof packet);
+        entry.code = packet.code;
+        entry.argument = packet.argument;
+        entry.argWords = packet.argWords;
+        entry.replyWords = packet.replyWords;
+    } else if (code == kIoctlRegister && holds<RegisterPacket>(in, inSize)) {
+        RegisterPacket packet;
+        std::memcpy(&packet, in, sizeof packet);
+        entry.code = packet.registerNumber;
+        entry.argWords = packet.direction;
+        entry.argument = packet.data;
+    } else if (code == kIoctlSetSyncEvent && holds<std::uint32_t>(in, inSize)) {
+        std::uint32_t handle = 0;
+        std::memcpy(&handle, in, sizeof handle);
+        entry.argument = static_cast<std::int32_t>(handle);
+    }
+    return entry;
+}
+
+// What went back, once the card has answered: the reply field of a command packet, the data
+// word of a register request, the interrupt word. Read only where the card wrote it.
+void noteReply(LoggedRequest& entry, const void* in, std::uint32_t inSize, const void* out,
+               std::uint32_t outSize) {
+    if (entry.ioctlCode == kIoctlCommand && exchanges<CommandPacket>(in, inSize, out, outSize)) {
+        CommandPacket packet;
+        std::memcpy(&packet, out, sizeof packet);
+        entry.reply = packet.reply;
+    } else if (entry.ioctlCode == kIoctlRegister &&
+               exchanges<RegisterPacket>(in, inSize, out, outSize)) {
+        RegisterPacket packet;
+        std::memcpy(&packet, out, sizeof packet);
+        entry.reply = packet.data;
+    } else if (entry.ioctlCode == kIoctlGetIntr && holds<std::uint16_t>(out, outSize)) {
+        std::uint16_t word = 0;
+        std::memcpy(&word, out, sizeof word);
+        entry.reply = word;
+    }
+}
+
 } // namespace
 
 Simulator::Simulator() {
@@ -91,105 +149,51 @@ bool Simulator::control(int deviceId, std::uint32_t code, const void* in, std::u
     }
     SimCard& simCard = *cards_[static_cast<std::size_t>(deviceId)];
     if (log_.enabled() || simCard.faults().failedRequests != 0) {
-        return controlRecorded(deviceId, simCard, code, in, inSize, out, outSize, bytesReturned);
+        return observeRequest(deviceId, simCard, code, in, inSize, out, outSize, bytesReturned);
     }
-    // The usual request: nothing to record and no fault to show. (The card library's command
-    // packets come in place, through controlInPlace.)
-    *bytesReturned = 0;
-    simCard.catchUp(qxplatform::nowMicroseconds());
-    LoggedRequest unrecorded;
-    return dispatch(simCard, code, in, inSize, out, outSize, bytesReturned, unrecorded);
+    return serve(simCard, code, in, inSize, out, outSize, bytesReturned);
 }
 
-bool Simulator::controlInPlace(int deviceId, std::uint32_t code, void* buffer, std::uint32_t size) {
-    // A command packet that is neither recorded nor meets a fault goes straight to the card;
-    // every other request takes the general way.
-    if (code == kIoctlCommand && buffer != nullptr && size >= sizeof(CommandPacket) &&
-        isOpen(deviceId) && !log_.enabled()) {
-        SimCard& simCard = *cards_[static_cast<std::size_t>(deviceId)];
-        if (simCard.faults().failedRequests == 0) {
-            simCard.catchUp(qxplatform::nowMicroseconds());
-            std::uint32_t bytesReturned = 0;
-            CommandPacket packet;
-            return exchangeCommandPacket(simCard, buffer, buffer, &bytesReturned, packet);
-        }
-    }
-    std::uint32_t bytesReturned = 0;
-    return control(deviceId, code, buffer, size, buffer, size, &bytesReturned);
-}
-
-bool Simulator::controlRecorded(int deviceId, SimCard& simCard, std::uint32_t code, const void* in,
-                                std::uint32_t inSize, void* out, std::uint32_t outSize,
-                                std::uint32_t* bytesReturned) {
-    LoggedRequest entry;
-    entry.card = deviceId;
-    entry.ioctlCode = code;
-    *bytesReturned = 0;
-    bool succeeded = false;
+bool Simulator::observeRequest(int deviceId, SimCard& simCard, std::uint32_t code, const void* in,
+                               std::uint32_t inSize, void* out, std::uint32_t outSize,
+                               std::uint32_t* bytesReturned) {
+    // Read before the request: a packet's reply goes back into the buffer it came in.
+    LoggedRequest entry = describeRequest(deviceId, code, in, inSize);
     if (simCard.faults().failedRequests > 0) {
         --simCard.faults().failedRequests;
-        if (code == kIoctlCommand && in != nullptr && inSize >= sizeof(CommandPacket)) {
-            CommandPacket packet{};
-            std::memcpy(&packet, in, sizeof packet);
-            entry.code = packet.code;
-            entry.argument = packet.argument;
-        }
+        *bytesReturned = 0;
+        entry.succeeded = false;
     } else {
-        simCard.catchUp(qxplatform::nowMicroseconds());
-        succeeded = dispatch(simCard, code, in, inSize, out, outSize, bytesReturned, entry);
+        entry.succeeded = serve(simCard, code, in, inSize, out, outSize, bytesReturned);
+        noteReply(entry, in, inSize, out, outSize);
     }
-    entry.succeeded = succeeded;
-    if (log_.enabled()) {
-        log_.add(entry);
+    log_.add(entry);
+    return entry.succeeded;
+}
+
+bool Simulator::serve(SimCard& simCard, std::uint32_t code, const void* in, std::uint32_t inSize,
+                      void* out, std::uint32_t outSize, std::uint32_t* bytesReturned) {
+    // Nearly every request is a command packet: it is asked for first.
+    if (code == kIoctlCommand && exchanges<CommandPacket>(in, inSize, out, outSize)) {
+        *bytesReturned = sizeof(CommandPacket);
+        return simCard.exchangeCommand(in, out);
     }
-    return succeeded;
+    *bytesReturned = 0;
+    return serveDriverRequest(simCard, code, in, inSize, out, outSize, bytesReturned);
 }
 
-bool Simulator::fitsCommandPacket(const void* in, std::uint32_t inSize, const void* out,
-                                  std::uint32_t outSize) {
-    return in != nullptr && out != nullptr && inSize >= sizeof(CommandPacket) &&
-           outSize >= sizeof(CommandPacket);
-}
-
-bool Simulator::exchangeCommandPacket(SimCard& simCard, const void* in, void* out,
-                                      std::uint32_t* bytesReturned, CommandPacket& packet) {
-    std::memcpy(&packet, in, sizeof packet);
-    const bool handled = simCard.handleCommand(packet);
-    std::memcpy(out, &packet, sizeof packet);
-    *bytesReturned = sizeof packet;
-    return handled;
-}
-
-bool Simulator::dispatch(SimCard& simCard, std::uint32_t code, const void* in, std::uint32_t inSize,
-                         void* out, std::uint32_t outSize, std::uint32_t* bytesReturned,
-                         LoggedRequest& entry) {
+bool Simulator::serveDriverRequest(SimCard& simCard, std::uint32_t code, const void* in,
+                                   std::uint32_t inSize, void* out, std::uint32_t outSize,
+                                   std::uint32_t* bytesReturned) {
+    simCard.catchUp(qxplatform::nowMicroseconds());
     switch (code) {
-    case kIoctlCommand: {
-        if (!fitsCommandPacket(in, inSize, out, outSize)) {
-            return false;
-        }
-        // The card answers in the reply field only; the rest is logged as it came.
-        CommandPacket packet;
-        const bool handled = exchangeCommandPacket(simCard, in, out, bytesReturned, packet);
-        entry.code = packet.code;
-        entry.argument = packet.argument;
-        entry.argWords = packet.argWords;
-        entry.replyWords = packet.replyWords;
-        entry.reply = packet.reply;
-        return handled;
-    }
     case kIoctlRegister: {
-        if (in == nullptr || out == nullptr || inSize < sizeof(RegisterPacket) ||
-            outSize < sizeof(RegisterPacket)) {
+        if (!exchanges<RegisterPacket>(in, inSize, out, outSize)) {
             return false;
         }
-        RegisterPacket packet{};
+        RegisterPacket packet;
         std::memcpy(&packet, in, sizeof packet);
-        entry.code = packet.registerNumber;
-        entry.argWords = packet.direction;
-        entry.argument = packet.data;
         const bool handled = simCard.handleRegister(packet);
-        entry.reply = packet.data;
         std::memcpy(out, &packet, sizeof packet);
         *bytesReturned = sizeof packet;
         return handled;
@@ -200,23 +204,21 @@ bool Simulator::dispatch(SimCard& simCard, std::uint32_t code, const void* in, s
         *bytesReturned = outSize;
         return simCard.readBackgroundResult(static_cast<std::uint8_t*>(out), outSize);
     case kIoctlSetSyncEvent: {
-        if (in != nullptr && inSize >= sizeof(std::uint32_t)) {
-            std::uint32_t handle = 0;
-            std::memcpy(&handle, in, sizeof handle);
-            entry.argument = static_cast<std::int32_t>(handle);
-            simCard.setSyncEvent(handle);
-        } else {
-            simCard.setSyncEvent(std::nullopt);
+        std::optional<std::uint32_t> handle;
+        if (holds<std::uint32_t>(in, inSize)) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, in, sizeof word);
+            handle = word;
         }
+        simCard.setSyncEvent(handle);
         return true;
     }
     case kIoctlGetIntr: {
-        if (out == nullptr || outSize < sizeof(std::uint16_t)) {
+        if (!holds<std::uint16_t>(out, outSize)) {
             return false;
         }
         const std::uint16_t word = simCard.takeInterruptWord();
         std::memcpy(out, &word, sizeof word);
-        entry.reply = word;
         *bytesReturned = sizeof word;
         return true;
     }

@@ -22,14 +22,22 @@ public:
 };
 
 constinit RealClock realClock;
+// Atomic because worker threads sleep on it (the about window's scroller).
+constinit std::atomic<Clock*> installedClock{&realClock};
 
 } // namespace
 
-constinit std::atomic<Clock*> detail::installedClock{&realClock};
+Clock& clock() {
+    return *installedClock.load(std::memory_order_acquire);
+}
 
 void installClock(Clock* replacement) {
-    detail::installedClock.store(replacement != nullptr ? replacement : &realClock,
-                                 std::memory_order_release);
+    installedClock.store(replacement != nullptr ? replacement : &realClock,
+                         std::memory_order_release);
+}
+
+std::int64_t nowMicroseconds() {
+    return clock().nowMicroseconds();
 }
 
 void sleepMilliseconds(std::uint32_t milliseconds) {

@@ -91,15 +91,6 @@ bool deviceIoControl(DeviceHandle handle, std::uint32_t code, const void* in, st
                                    bytesReturned != nullptr ? bytesReturned : &ignored);
 }
 
-bool deviceIoControlInPlace(DeviceHandle handle, std::uint32_t code, void* buffer,
-                            std::uint32_t size) {
-    OpenDevice* device = findOpenDevice(handle);
-    if (device == nullptr) {
-        return false;
-    }
-    return device->driver->controlInPlace(device->deviceId, code, buffer, size);
-}
-
 bool closeDevice(DeviceHandle handle) {
     OpenDevice* device = findOpenDevice(handle);
     if (device == nullptr) {

@@ -7,6 +7,10 @@
 
 #include <stdint.h>
 
+/* TCardCommandPacket, TCardRegisterPacket, TBgCommandSet and TBgCommandGroup: the packets of
+ * the driver's requests, which the card's driver shares. */
+#include "platform/card_packets.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -32,40 +36,6 @@ enum {
     crBadDeviceIndex = 16, /* device index above 3 */
     crFileError = -2       /* firmware image file not opened */
 };
-
-#pragma pack(push, 1)
-/* The request and reply of a command: one buffer, in and out. */
-typedef struct TCardCommandPacket {
-    uint16_t code;       /* command code */
-    uint16_t replyWords; /* 16-bit reply words asked for: 0, 1 or 2 */
-    uint16_t argWords;   /* 16-bit argument words carried: 0, 1 or 2 */
-    uint16_t reserved;
-    int32_t reply; /* the card's answer */
-    int32_t argument;
-} TCardCommandPacket;
-
-/* The request and reply of a card register access. */
-typedef struct TCardRegisterPacket {
-    uint16_t registerNumber;
-    uint16_t direction; /* 0 read, 1 write */
-    uint16_t count;     /* always 1 */
-    uint16_t reserved1;
-    uint16_t data; /* the word written, or read back */
-    uint16_t reserved2;
-} TCardRegisterPacket;
-
-/* A background command set: this header, then groupCount groups one after the other, each
- * a TBgCommandGroup header followed by entryCount 16-byte command packets. */
-typedef struct TBgCommandSet {
-    uint16_t groupCount;
-    uint16_t reserved;
-} TBgCommandSet;
-
-typedef struct TBgCommandGroup {
-    uint16_t reserved;
-    uint16_t entryCount;
-} TBgCommandGroup;
-#pragma pack(pop)
 
 /* Card link and selection. */
 QX_API TCardResult QX_Open(void);

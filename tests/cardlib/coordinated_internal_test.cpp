@@ -7,37 +7,56 @@
 
 #include "qx820.h"
 
+#include "cardsim/dsp_real_words.h"
 #include "support/sim_card_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
 
 using namespace qx820;
 
-TEST(DspRealTest, EncodesNormalisedMantissaAndExponent) {
-    const struct {
-        double value;
-        std::int32_t mantissa;
-        std::int32_t exponent;
-    } cases[] = {
-        {1.0, 1073741824, -30},
-        {0.75, 1610612736, -31},
-        {-3.0, -1610612736, -29},
-        {1e-13, 0, 0},
-        {-1e-12, 0, 0},
-        {0.0, 0, 0},
-        {0x3FFFFFFF, 2147483646, -1},
-    };
-    for (const auto& c : cases) {
-        const auto real = EncodeDspReal(c.value);
-        ASSERT_TRUE(real.has_value()) << c.value;
-        EXPECT_EQ(real->mantissa, c.mantissa) << c.value;
-        EXPECT_EQ(real->exponent, c.exponent) << c.value;
+// The card reads a real's words as the simulated card's encoder (frexp, the plain way) writes
+// them: the library's encoder, which reads the words from the bits, must write the same for
+// every finite real. Random bit patterns reach every exponent, random magnitudes the usual
+// ones, and the values around the zero threshold and the ends of the range are added.
+TEST(DspRealTest, EncodesEveryFiniteRealAsTheSimulatedCardDoes) {
+    std::mt19937_64 random(20261217);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  kDspRealZero,
+                                  -kDspRealZero,
+                                  std::nextafter(kDspRealZero, 1.0),
+                                  -std::nextafter(kDspRealZero, 1.0),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::lowest(),
+                                  0x3FFFFFFF,
+                                  1.0,
+                                  std::nextafter(1.0, 0.0),
+                                  -0.75};
+    std::uniform_real_distribution<double> decades(-15.0, 15.0);
+    for (int sample = 0; sample < 100000; ++sample) {
+        values.push_back(std::bit_cast<double>(random()));
+        const double magnitude = std::pow(10.0, decades(random));
+        values.push_back((random() & 1) != 0 ? magnitude : -magnitude);
+    }
+    for (const double value : values) {
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        const auto real = EncodeDspReal(value);
+        const cardsim::DspRealWords expected = cardsim::toDspReal(value);
+        ASSERT_TRUE(real.has_value()) << value;
+        ASSERT_EQ(real->mantissa, expected.mantissa) << value;
+        ASSERT_EQ(real->exponent, expected.exponent) << value;
     }
 }
 

@@ -50,10 +50,7 @@ public:
             packet.reply = replies.front();
             replies.pop_front();
         } else {
-            const auto bits = static_cast<std::uint32_t>(packet.argument);
-            const auto echo =
-                static_cast<std::uint16_t>((bits & 0xFFFF) + (bits >> 16) + packet.code);
-            packet.reply = echo == 0 ? 1 : echo;
+            packet.reply = qxprotocol::confirmationEcho(packet.code, packet.argument);
         }
         std::memcpy(out, &packet, sizeof packet);
         return true;

@@ -39,6 +39,7 @@ run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 set(expected_files
   bin/kelmor bin/kelmor-zh
   include/qx820.h include/qx820_axis.h include/qx820_coord.h include/qx820_dsp.h
+  include/platform/card_packets.h
   include/palvane.h include/prog.h
   ${LIBDIR}/libqx820.so ${LIBDIR}/libpalvane.so ${LIBDIR}/libprog.so ${LIBDIR}/libqxplatform.so
   ${LIBDIR}/pkgconfig/qx820.pc ${LIBDIR}/pkgconfig/palvane.pc ${LIBDIR}/pkgconfig/prog.pc

@@ -66,7 +66,9 @@ public:
     void update();
 
     // One servo cycle; masterDelta is how far the gear's master moved in it. Most axes of a
-    // card spend most cycles switched off and at rest: those take a short way.
+    // card spend most cycles switched off and at rest: those take a short way. The short way
+    // is in this header: out of line it cost a simulated run 1.3 % more instructions per
+    // block (callgrind, bench_nc_run), as link-time optimisation did not inline it.
     void cycle(double masterDelta) {
         if (restsSwitchedOff()) {
             restingCycle();
@@ -109,7 +111,6 @@ public:
     bool isMoving() const { return profile_.isMoving(); }
     bool isOn() const { return axisOn_; }
     // The switch of that direction reads triggered (with the limit sense) and limits are on.
-    // Inline: every axis and the coordinated motion ask it each cycle.
     bool limitTriggered(bool positive) const {
         if (!limitsOn_) {
             return false;
@@ -118,8 +119,9 @@ public:
                         : switches_.negativeLimitActive(physicalPosition_) != negativeSense_;
     }
     double accelerationLimit() const;
-    // Without the selected-axis field (bits 12..13), which is the card's. Inline: the
-    // coordinated status reads it of every mapped axis.
+    // Without the selected-axis field (bits 12..13), which is the card's. In this header: the
+    // coordinated status reads it of every mapped axis, and out of line it cost a simulated
+    // run more instructions per block (callgrind, bench_nc_run).
     std::uint16_t statusWord() const {
         namespace bits = status_bits;
         return static_cast<std::uint16_t>(
@@ -166,9 +168,9 @@ private:
                motor_.velocity() == 0.0;
     }
     // The cycle of an axis that rests switched off (see restsSwitchedOff()): what
-    // activeCycle() would do, less the steps that leave everything as it is. Inline, as most
-    // axes take it most cycles; only a triggered limit switch, the end of the last motion or
-    // a break point can raise an event, and those take the way out of line.
+    // activeCycle() would do, less the steps that leave everything as it is. Only a
+    // triggered limit switch, the end of the last motion or a break point can raise an event
+    // (no following-error check: it concerns only axes that are switched on).
     void restingCycle() {
         commandedDelta_ = 0.0;
         if (servoCard_) {
@@ -176,10 +178,10 @@ private:
         }
         if (limitTriggered(true) || limitTriggered(false) || movingLastCycle_ ||
             breakMode_ != BreakMode::Off) {
-            restingEvents();
+            watchLimitSwitches();
+            checkMotionEnd(false);
         }
     }
-    void restingEvents();
     void activeCycle(double masterDelta);
     void checkMotionEnd(bool moving);
     void watchLimitSwitches();

@@ -6,17 +6,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 namespace cardsim {
 
-// Bit n set where isSet(n) holds, for the axes 0..3 of a card; written out without a loop,
-// as the servo cycle asks this of every axis each cycle.
+// Bit n set where isSet(n) holds, for the axes 0..3 of a card.
 template <typename Predicate> unsigned axisBits(Predicate isSet) {
-    return [&]<std::size_t... axis>(std::index_sequence<axis...>) {
-        return ((static_cast<unsigned>(isSet(axis)) << axis) | ...);
+    unsigned bits = 0;
+    for (std::size_t axis = 0; axis < static_cast<std::size_t>(kAxesPerCard); ++axis) {
+        if (isSet(axis)) {
+            bits |= 1u << axis;
+        }
     }
-    (std::make_index_sequence<kAxesPerCard>{});
+    return bits;
 }
 
 class CoordinatedAxes {

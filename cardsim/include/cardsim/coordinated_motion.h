@@ -4,6 +4,8 @@
 // follow the coordinates.
 #pragma once
 
+#include "platform/export.h"
+
 #include "coordinated_axes.h"
 #include "firmware_module.h"
 #include "item_stream_parser.h"
@@ -34,16 +36,13 @@ inline constexpr std::uint16_t kListStarted = 1u << 13;
 // Bit of the command status word: the segment list refused a segment because it was full.
 inline constexpr std::uint16_t kCommandStatusListFull = 1u << 15;
 
-class CoordinatedMotion final : public FirmwareModule {
+class QXPLATFORM_API CoordinatedMotion final : public FirmwareModule {
 public:
     explicit CoordinatedMotion(std::unique_ptr<CoordinatedAxes> axes);
 
+    // Most commands are the next item of a request being read (a segment's reals, mostly):
+    // such an item is this module's alone and is never refused at the start of a request.
     std::optional<bool> execute(std::uint16_t code, std::int32_t argument) override;
-    // Whether this command is the next item of a request being read (a segment's reals,
-    // mostly). Such an item is this module's alone: takeExpectedItem() carries it out and
-    // answers whether it was taken.
-    bool expectsItem(std::uint16_t code) const { return parser_.expects(code); }
-    bool takeExpectedItem(std::uint16_t code, std::int32_t argument);
     std::optional<std::int32_t> query(std::uint16_t code, std::int32_t argument) override;
     // Moves the path on and hands the mapped axes their points before they run their cycle.
     void beforeAxesCycle() override;
@@ -68,6 +67,8 @@ private:
     };
 
     static bool isMine(std::uint16_t code);
+    // An item that does not go on with the request being read: it may begin one of its own.
+    std::optional<bool> beginRequest(std::uint16_t code, std::int32_t argument);
     bool refusesAtFirstItem(std::uint16_t code);
     // Whether an item the parser has taken stands: applies a request it completed.
     bool finishItem(ItemStreamParser::Outcome outcome);

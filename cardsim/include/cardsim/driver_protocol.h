@@ -1,10 +1,8 @@
-// The driver's side of the request formats: the packets the card library hands over, as the
-// driver reads them (little-endian, packed), and the protocol's codes the driver uses.
+// The names the simulated driver takes from the card protocol that the card library shares:
+// its request codes and packets, registers and background command sets.
 #pragma once
 
 #include "platform/card_protocol.h"
-
-#include <cstdint>
 
 namespace cardsim {
 
@@ -17,28 +15,8 @@ using qxprotocol::kIoctlSetSyncEvent;
 
 using qxprotocol::kCardIdentityWord;
 
-#pragma pack(push, 1)
-struct CommandPacket {
-    std::uint16_t code;
-    std::uint16_t replyWords;
-    std::uint16_t argWords;
-    std::uint16_t reserved;
-    std::int32_t reply;
-    std::int32_t argument;
-};
-
-struct RegisterPacket {
-    std::uint16_t registerNumber;
-    std::uint16_t direction; // 0 read, 1 write
-    std::uint16_t count;
-    std::uint16_t reserved1;
-    std::uint16_t data;
-    std::uint16_t reserved2;
-};
-#pragma pack(pop)
-
-static_assert(sizeof(CommandPacket) == 16);
-static_assert(sizeof(RegisterPacket) == 12);
+using CommandPacket = TCardCommandPacket;
+using RegisterPacket = TCardRegisterPacket;
 
 using qxprotocol::kRegisterCount;
 using qxprotocol::kRegisterHardReset;

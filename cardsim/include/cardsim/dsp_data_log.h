@@ -30,13 +30,8 @@ public:
     explicit DspDataLog(DspMemory& memory) : memory_(memory) {}
 
     // Adds one word to the buffer being filled, when the log is on. A word that finds both
-    // buffers full is dropped. Every servo cycle comes here, and the log is mostly off: that
-    // costs one look at the flag, inline.
-    void record(std::uint16_t word) {
-        if ((memory_.programUpper(kFlagAddress) & kLogOn) != 0) {
-            recordSample(&word, 1);
-        }
-    }
+    // buffers full is dropped.
+    void record(std::uint16_t word);
     // Whether the next record() would store anything: the log is on, a buffer is being
     // filled and it has room or the other buffer has been taken.
     bool takesWords() const;

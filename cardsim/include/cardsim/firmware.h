@@ -7,26 +7,26 @@
 
 #include "axis.h"
 #include "card_io.h"
+#include "coordinated_motion.h"
+#include "dsp_module.h"
 #include "firmware_module.h"
 #include "interrupt_source.h"
 #include "sim_settings.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace cardsim {
-
-class CoordinatedMotion;
-class DspModule;
 
 class QXPLATFORM_API Firmware {
 public:
     explicit Firmware(int cardType);
     explicit Firmware(const SimCardSettings& settings);
+    ~Firmware();
 
     int cardType() const { return cardType_; }
     // Back to the state after power-on (hard reset, reset handshake); the axes stay where
@@ -72,14 +72,28 @@ public:
     // The interrupt bits raised since the last call (the driver's interrupt word).
     std::uint16_t takeInterrupts() { return interrupts_.take(); }
 
-    // Adds a command family; the firmware owns it.
+    // Adds a command family after the card's own two (the DSP module and the coordinated
+    // motion); the firmware owns it.
     void addModule(std::unique_ptr<FirmwareModule> module);
 
 private:
     static constexpr int kStoredCodes = 256;
     static bool isCardWide(std::uint16_t code);
-    bool executeInTurn(std::uint16_t code, std::int32_t argument);
+    // Calls f with every module: the card's own two by their types, then the added ones.
+    template <typename F> void forEachModule(F f);
+    // Asks the modules in the same order until f's answer holds something; that answer, or
+    // an empty one. ownModulesAnswer asks the card's own two, addedModulesAnswer the others.
+    template <typename F> auto firstModuleAnswer(F f) -> decltype(f(std::declval<DspModule&>()));
+    template <typename F> auto ownModulesAnswer(F f) -> decltype(f(std::declval<DspModule&>()));
+    template <typename F>
+    auto addedModulesAnswer(F f) -> decltype(f(std::declval<FirmwareModule&>()));
+    // A command the card's own two modules left: the added modules, then the card's own
+    // commands and the selected axis's.
+    bool executeUnclaimed(std::uint16_t code, std::int32_t argument);
     bool executeCardCommand(std::uint16_t code, std::int32_t argument);
+    // A query the card's own two modules left: the added modules, then the card's own queries
+    // and the selected axis's.
+    std::int32_t queryUnclaimed(std::uint16_t code, std::int32_t argument);
     std::optional<std::int32_t> cardQuery(std::uint16_t code, std::int32_t argument);
     void updateAxes(std::uint16_t axisMask);
     void applyLimitSense();
@@ -98,11 +112,11 @@ private:
     std::int64_t cycleCount_ = 0;
     std::array<std::array<std::int32_t, kStoredCodes>, kAxesPerCard> axisValues_{};
     std::array<std::int32_t, kStoredCodes> cardValues_{};
-    std::vector<std::unique_ptr<FirmwareModule>> modules_;
-    // The two modules every card has, first among modules_.
-    static constexpr std::ptrdiff_t kOwnModules = 2;
-    DspModule* dsp_ = nullptr;
-    CoordinatedMotion* coordinated_ = nullptr;
+    // The card's own modules, asked first and called by their types; then the modules added
+    // later (tests add some), in the order they came.
+    DspModule dsp_;
+    CoordinatedMotion coordinated_;
+    std::vector<std::unique_ptr<FirmwareModule>> addedModules_;
 };
 
 } // namespace cardsim

@@ -40,36 +40,27 @@ public:
         Complete, // taken, and request() is complete
     };
 
-    Outcome take(std::uint16_t code, std::int32_t argument);
+    // Most items are the next one of a request being read: that test is in this header, so
+    // that the usual item goes straight on (out of line it cost a simulated run more
+    // instructions per block; callgrind, bench_nc_run).
+    Outcome take(std::uint16_t code, std::int32_t argument) {
+        return expects(code) ? continueWith(code, argument) : takeOutOfTurn(code, argument);
+    }
     // The request the last Complete finished.
     const ParsedRequest& request() const { return request_; }
     // No request is half read.
     bool idle() const { return slotCount_ == 0; }
     // Whether this item goes on with the request being read (false: it begins a new one).
     bool continues(std::uint16_t code) const;
-    // Whether this item is the very one the request being read expects next. Such an item is
-    // never refused and drops nothing, so takeExpected() takes it without the checks of take().
+    // Whether this item is the very one the request being read expects next.
     bool expects(std::uint16_t code) const {
         return slotCount_ != 0 && code == slots_[static_cast<std::size_t>(slotIndex_)].code;
-    }
-    Outcome takeExpected(std::uint16_t code, std::int32_t argument) {
-        // Half the items are the first word of a real: it only waits for the second.
-        if (slots_[static_cast<std::size_t>(slotIndex_)].real && !mantissaTaken_) {
-            mantissaTaken_ = true;
-            mantissa_ = argument;
-            return Outcome::Taken;
-        }
-        return continueWith(code, argument);
     }
     // Whether this item would begin a request that goes into the segment list (a segment
     // header, or a path velocity or acceleration that may open a move).
     static bool beginsListEntry(std::uint16_t code);
     // A half-read request was dropped since the last call (an item out of place).
-    bool takeDroppedFlag() {
-        const bool dropped = dropped_;
-        dropped_ = false;
-        return dropped;
-    }
+    bool takeDroppedFlag();
     // Forgets a half-read request.
     void clear();
 
@@ -81,6 +72,9 @@ private:
     static constexpr int kMaxSlots = 15;
 
     bool pointFollows(std::uint16_t code) const;
+    // An item that is not the one expected next: it begins a request, drops a half-read one
+    // or brings the coordinates of a position or limit block.
+    Outcome takeOutOfTurn(std::uint16_t code, std::int32_t argument);
     Outcome begin(std::uint16_t code, std::int32_t argument);
     Outcome continueWith(std::uint16_t code, std::int32_t argument);
     void expect(std::uint16_t code, bool real);

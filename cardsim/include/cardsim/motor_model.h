@@ -4,8 +4,6 @@
 // rounded to whole pulses.
 #pragma once
 
-#include <cmath>
-
 namespace cardsim {
 
 class MotorModel {
@@ -21,27 +19,13 @@ public:
         position_ = position;
         velocity_ = 0.0;
     }
-    // One servo cycle under this motor command (0 with the drive off). Inline: it runs four
-    // times in every servo cycle.
-    void step(double output) {
-        if (staysAtRest(output)) {
-            return;
-        }
-        const double drive = kAccelerationPerOutput * output;
-        const double direction =
-            velocity_ != 0.0 ? (velocity_ > 0.0 ? 1.0 : -1.0) : (drive > 0.0 ? 1.0 : -1.0);
-        const double next = velocity_ + drive - kViscousFriction * velocity_ - kLoad * direction;
-        // Friction brings the motor to a stand; it never drives it backwards.
-        velocity_ = velocity_ != 0.0 && (next > 0.0) != (velocity_ > 0.0) ? 0.0 : next;
-        position_ += velocity_;
-    }
+    // One servo cycle under this motor command (0 with the drive off).
+    void step(double output);
 
     double position() const { return position_; }
     double velocity() const { return velocity_; }
     // True when the motor stands and this command does not move it.
-    bool staysAtRest(double output) const {
-        return velocity_ == 0.0 && std::fabs(kAccelerationPerOutput * output) <= kLoad;
-    }
+    bool staysAtRest(double output) const;
 
 private:
     double position_ = 0.0;

@@ -55,14 +55,8 @@ public:
     // Moves every position by the same amount (the position counter was set).
     void shift(double offset);
 
-    // Coordinated mode: the commanded position of the coming cycle (inline: every coordinated
-    // axis takes one each cycle).
-    void follow(double position) {
-        if (mode_ == ProfileMode::Coordinated) {
-            followPosition_ = position;
-            followPending_ = true;
-        }
-    }
+    // Coordinated mode: the commanded position of the coming cycle.
+    void follow(double position);
     // One servo cycle; masterDelta is how far the gear's master moved in it.
     void step(double masterDelta);
 

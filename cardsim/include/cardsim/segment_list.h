@@ -18,25 +18,12 @@ public:
     bool empty() const { return size_ == 0; }
     bool full() const { return size_ == kCapacity; }
     std::size_t size() const { return size_; }
-    // False, with nothing stored, when the list is full. Inline, as push and pop come with
-    // every segment.
-    bool push(const PathSegment& segment) {
-        if (full()) {
-            return false;
-        }
-        segments_[(head_ + size_) % kCapacity] = segment;
-        ++size_;
-        return true;
-    }
+    // False, with nothing stored, when the list is full.
+    bool push(const PathSegment& segment);
     // The oldest segment, taken out; the list must not be empty. The segment stays where it
     // is in the ring until a later push overwrites it, so the caller reads it in place
     // instead of copying it.
-    const PathSegment& pop() {
-        const PathSegment& segment = segments_[head_];
-        head_ = (head_ + 1) % kCapacity;
-        --size_;
-        return segment;
-    }
+    const PathSegment& pop();
     void clear() { head_ = size_ = 0; }
 
 private:

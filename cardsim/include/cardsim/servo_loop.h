@@ -3,9 +3,6 @@
 // output is the motor command in DAC units (±32767 for ±10 V).
 #pragma once
 
-#include "whole_numbers.h"
-
-#include <algorithm>
 #include <cstdint>
 
 namespace cardsim {
@@ -37,7 +34,7 @@ public:
     // Integrator and error history cleared; the next cycle starts from this error.
     void restart(double error);
     // One cycle: the motor command for this error and the commanded velocity and
-    // acceleration (pulses per cycle, per cycle²). Inline: it runs four times in every cycle.
+    // acceleration (pulses per cycle, per cycle²).
     double update(const ServoGains& gains, double error, double commandedVelocity,
                   double commandedAcceleration);
 
@@ -57,30 +54,5 @@ private:
     double lastOutput_ = 0.0;
     bool integratorHeld_ = true;
 };
-
-inline double ServoLoop::update(const ServoGains& gains, double error, double commandedVelocity,
-                                double commandedAcceleration) {
-    const double change = error - lastError_;
-    // The integrator stops where its term reaches the integral limit.
-    integratorHeld_ = true;
-    if (gains.ki == 0) {
-        integrator_ = 0.0;
-    } else {
-        const double bound = gains.integralLimit / (gains.ki * kIntegralScale);
-        const double next = std::clamp(integrator_ + error, -bound, bound);
-        integratorHeld_ = next == integrator_;
-        integrator_ = next;
-    }
-    const double output =
-        gains.kp * error + gains.kd * kDerivativeScale * change + integralTerm(gains) +
-        gains.kvff * kVelocityFeedForwardScale * commandedVelocity +
-        gains.kaff * kAccelerationFeedForwardScale * commandedAcceleration + gains.bias;
-    const double limit = std::min<double>(gains.outputLimit, kLargestOutput);
-    // NaN cannot arise: every term is a finite product of words and finite positions.
-    lastOutput_ = static_cast<double>(nearestWhole(std::clamp(output, -limit, limit)));
-    lastChange_ = change;
-    lastError_ = error;
-    return lastOutput_;
-}
 
 } // namespace cardsim

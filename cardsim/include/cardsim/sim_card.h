@@ -25,9 +25,12 @@ public:
     Firmware& firmware() { return firmware_; }
     FaultInjection& faults() { return faults_; }
 
-    // Runs the servo cycles that fit between the last catch-up and now.
+    // Runs the servo cycles that fit between the last catch-up and now. Most requests come
+    // within the same servo cycle as the one before, with nothing to run: that question is
+    // answered here in the header, on every request's way (measured: as a call into the
+    // card's file, where the optimiser takes the cycles' loop along, a simulated run costs 4 %
+    // more instructions).
     void catchUp(std::int64_t nowMicroseconds) {
-        // Most requests come within the same servo cycle as the one before: nothing to run.
         if (lastCycleTime_ >= 0 && nowMicroseconds >= lastCycleTime_ &&
             nowMicroseconds - lastCycleTime_ < firmware_.sampleTimeMicroseconds()) {
             return;
@@ -35,6 +38,9 @@ public:
         runCyclesUntil(nowMicroseconds);
     }
 
+    // A command packet's request: the packet read from in, the card caught up with the clock,
+    // the packet with its reply written to out. The buffers hold a packet each.
+    bool exchangeCommand(const void* in, void* out);
     // The request handlers; false when the request fails. A command packet gets its reply.
     bool handleCommand(CommandPacket& packet);
     bool handleRegister(RegisterPacket& packet);
@@ -50,11 +56,8 @@ public:
     std::optional<std::uint32_t> syncEvent() const { return syncEvent_; }
 
 private:
-    // The echo that confirms a command: the argument's two halves and the code summed,
-    // 0 replaced by 1.
-    static std::uint16_t expectedEcho(std::uint16_t code, std::int32_t argument);
-    void runCyclesUntil(std::int64_t nowMicroseconds);
     static void putReply(CommandPacket& packet, std::int32_t reply);
+    void runCyclesUntil(std::int64_t nowMicroseconds);
     std::int32_t answerConfirmedCommand(std::uint16_t code, std::int32_t argument);
     // Queries, the reset handshake and resynchronisation.
     std::int32_t answerUnconfirmed(const CommandPacket& packet);

@@ -31,26 +31,24 @@ public:
 
     bool servesDevice(const std::string& name) const override;
     int openDevice(const std::string& name) override;
+    // Every request to a card takes one way (serve()); while the log is on or a request
+    // failure is due, observeRequest() wraps that way in the failure and the record.
     bool control(int deviceId, std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
                  std::uint32_t outSize, std::uint32_t* bytesReturned) override;
-    bool controlInPlace(int deviceId, std::uint32_t code, void* buffer,
-                        std::uint32_t size) override;
     void closeDevice(int deviceId) override;
 
 private:
-    // A request while the log is on or a request failure is due.
-    bool controlRecorded(int deviceId, SimCard& card, std::uint32_t code, const void* in,
-                         std::uint32_t inSize, void* out, std::uint32_t outSize,
-                         std::uint32_t* bytesReturned);
-    static bool fitsCommandPacket(const void* in, std::uint32_t inSize, const void* out,
-                                  std::uint32_t outSize);
-    // Hands a command packet to the card and writes it back with the card's reply; packet
-    // holds it as it went back.
-    static bool exchangeCommandPacket(SimCard& card, const void* in, void* out,
-                                      std::uint32_t* bytesReturned, CommandPacket& packet);
-    bool dispatch(SimCard& card, std::uint32_t code, const void* in, std::uint32_t inSize,
-                  void* out, std::uint32_t outSize, std::uint32_t* bytesReturned,
-                  LoggedRequest& entry);
+    // The card catches up with the clock and answers the request.
+    static bool serve(SimCard& card, std::uint32_t code, const void* in, std::uint32_t inSize,
+                      void* out, std::uint32_t outSize, std::uint32_t* bytesReturned);
+    // The driver requests other than command packets (and a command packet that does not fit
+    // its buffers, which fails).
+    static bool serveDriverRequest(SimCard& card, std::uint32_t code, const void* in,
+                                   std::uint32_t inSize, void* out, std::uint32_t outSize,
+                                   std::uint32_t* bytesReturned);
+    bool observeRequest(int deviceId, SimCard& card, std::uint32_t code, const void* in,
+                        std::uint32_t inSize, void* out, std::uint32_t outSize,
+                        std::uint32_t* bytesReturned);
 
     SimSettings settings_;
     std::array<std::unique_ptr<SimCard>, kCardSlots> cards_;

@@ -1,8 +1,11 @@
-// The wire protocol between the card library and the card: the driver's device names and
-// request codes, the card's registers, the word that answers the reset handshake and the
-// command codes of the firmware. Both sides of the link (the card library and the simulated
-// card) and the tests take them from here, so that the two sides cannot drift apart.
+// The wire protocol between the card library and the card: the driver's device names, request
+// codes and packets (card_packets.h), the card's registers, the checksum echo that confirms a
+// command, the word that answers the reset handshake and the command codes of the firmware.
+// Both sides of the link (the card library and the simulated card) and the tests take them
+// from here, so that the two sides cannot drift apart.
 #pragma once
+
+#include "platform/card_packets.h"
 
 #include <cstdint>
 
@@ -24,6 +27,14 @@ inline constexpr std::uint32_t kIoctlGetIntr = 0x220220;
 // The firmware's answer to the reset command, by which the library knows the card.
 inline constexpr std::uint32_t kCardIdentityWord = 0x51583832;
 
+// The echo by which the card confirms a command it carried out: the argument's two 16-bit
+// halves and the code summed modulo 65536, a sum of 0 answered as 1 (0 refuses a command).
+constexpr std::uint16_t confirmationEcho(std::uint16_t code, std::int32_t argument) {
+    const auto bits = static_cast<std::uint32_t>(argument);
+    const auto echo = static_cast<std::uint16_t>((bits & 0xFFFFu) + (bits >> 16) + code);
+    return echo == 0 ? 1 : echo;
+}
+
 // Card registers: the direction word of a register request, and the registers with a
 // meaning of their own.
 inline constexpr std::uint16_t kRegisterRead = 0;
@@ -39,11 +50,11 @@ inline constexpr std::uint16_t kRegisterInterruptControl = 12;
 inline constexpr std::uint16_t kLoaderWaiting = 0x0001;
 inline constexpr std::uint16_t kFirmwareRunning = 0x0000;
 
-// Background command sets: a 4-byte header (group count, reserved), then per group a 4-byte
-// header (reserved, entry count) and that many 16-byte command packets.
-inline constexpr std::uint32_t kBgSetHeaderSize = 4;
-inline constexpr std::uint32_t kBgGroupHeaderSize = 4;
-inline constexpr std::uint32_t kBgEntrySize = 16;
+// Background command sets: a set header (group count, reserved), then per group a group
+// header (reserved, entry count) and that many command packets.
+inline constexpr std::uint32_t kBgSetHeaderSize = sizeof(TBgCommandSet);
+inline constexpr std::uint32_t kBgGroupHeaderSize = sizeof(TBgCommandGroup);
+inline constexpr std::uint32_t kBgEntrySize = sizeof(TCardCommandPacket);
 
 // Command codes of the card link and the axis command set. Axis commands act on the axis
 // that the last axis-selection command chose.

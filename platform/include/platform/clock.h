@@ -4,7 +4,6 @@
 
 #include "platform/export.h"
 
-#include <atomic>
 #include <cstdint>
 
 namespace qxplatform {
@@ -18,25 +17,16 @@ public:
     virtual void sleepMicroseconds(std::int64_t duration) = 0;
 };
 
-namespace detail {
-// The installed clock. Read on every card request, so clock() is inline; atomic because
-// worker threads sleep on it (the about window's scroller).
-QXPLATFORM_API extern std::atomic<Clock*> installedClock;
-} // namespace detail
-
 // The clock of the process: the real one unless another is installed.
-inline Clock& clock() {
-    return *detail::installedClock.load(std::memory_order_acquire);
-}
+QXPLATFORM_API Clock& clock();
 // Installs a clock (nullptr restores the real one); the caller keeps ownership.
 QXPLATFORM_API void installClock(Clock* replacement);
 
 // The Windows Sleep and GetTickCount, on the installed clock.
 QXPLATFORM_API void sleepMilliseconds(std::uint32_t milliseconds);
 QXPLATFORM_API std::uint32_t tickCountMilliseconds();
-inline std::int64_t nowMicroseconds() {
-    return clock().nowMicroseconds();
-}
+// The installed clock's reading.
+QXPLATFORM_API std::int64_t nowMicroseconds();
 
 // A clock that moves only when told to or when somebody sleeps on it.
 class QXPLATFORM_API VirtualClock final : public Clock {

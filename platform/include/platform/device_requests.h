@@ -26,16 +26,10 @@ public:
     virtual bool servesDevice(const std::string& name) const = 0;
     // Opens a device; returns a driver-side id (>= 0), or -1 when it cannot be opened.
     virtual int openDevice(const std::string& name) = 0;
-    // Carries out one I/O-control request; false when it fails.
+    // Carries out one I/O-control request, also one whose input and output are the same
+    // buffer; false when it fails. bytesReturned is never null.
     virtual bool control(int deviceId, std::uint32_t code, const void* in, std::uint32_t inSize,
                          void* out, std::uint32_t outSize, std::uint32_t* bytesReturned) = 0;
-    // A request whose input and output are the same buffer, answered as control() answers
-    // it (nearly every request of the card library). A driver may take it on a shorter way.
-    virtual bool controlInPlace(int deviceId, std::uint32_t code, void* buffer,
-                                std::uint32_t size) {
-        std::uint32_t bytesReturned = 0;
-        return control(deviceId, code, buffer, size, buffer, size, &bytesReturned);
-    }
     // Releases a device opened by openDevice.
     virtual void closeDevice(int deviceId) = 0;
 };
@@ -53,9 +47,12 @@ QXPLATFORM_API bool deviceIoControl(DeviceHandle handle, std::uint32_t code, con
                                     std::uint32_t inSize, void* out, std::uint32_t outSize,
                                     std::uint32_t* bytesReturned);
 
-// The same, with one buffer for the input and the output and no count of bytes returned.
-QXPLATFORM_API bool deviceIoControlInPlace(DeviceHandle handle, std::uint32_t code, void* buffer,
-                                           std::uint32_t size);
+// The same request with one buffer for the input and the output (as the card library sends
+// its packets) and no count of bytes returned.
+inline bool deviceIoControlInPlace(DeviceHandle handle, std::uint32_t code, void* buffer,
+                                   std::uint32_t size) {
+    return deviceIoControl(handle, code, buffer, size, buffer, size, nullptr);
+}
 
 // Closes a handle; false when it is not an open device.
 QXPLATFORM_API bool closeDevice(DeviceHandle handle);
