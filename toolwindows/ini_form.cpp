@@ -258,25 +258,7 @@ void TIniForm::copyIntoCardZero() {
     Session& records = session();
     const TXYTableConfig& config = records.XYTableConfig;
     TCardConfig& card = records.CardConfig[0];
-    card.LimitSense = config.LimitSense;
-    card.EncoderSense = config.EncoderSense;
-    card.SampleTime = config.ServoCycle;
-    card.CardType = config.CardType;
-    card.Address = config.Address;
-    card.Irq = config.Irq;
-    for (int cardAxis = 1; cardAxis <= kXYTableAxisCount; ++cardAxis) {
-        const TXYTableAxisRec& from = config.axis(cardAxis);
-        TAxisParamRec& to = records.axisParams(0, cardAxis);
-        to.Kp = from.Kp;
-        to.Ki = from.Ki;
-        to.Kd = from.Kd;
-        to.Kaff = from.Kaff;
-        to.Kvff = from.Kvff;
-        to.ILmt = from.ILmt;
-        to.MtrLmt = from.MtrLmt;
-        to.MtrBias = from.MtrBias;
-        to.PosErr = from.PosErr;
-    }
+    copyIniEditorRecordIntoCard(config, card, records.AxisParams[0]);
     // The other windows show what card 0's records now hold.
     if (auto* axisWindow = dynamic_cast<AxisWindowCalls*>(host().toolWindow(ToolWindow::Axis))) {
         axisWindow->ShowAxisParams(card.CurrentAxis);

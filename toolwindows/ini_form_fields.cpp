@@ -53,71 +53,87 @@ template <auto Member> QString shownCardReal(const TXYTableConfig& config, int) 
 template <auto Member> void storeCardReal(TXYTableConfig& config, int, const FieldValue& value) {
     config.*Member = value.real;
 }
+template <auto Member, auto CardMember>
+void copyAxisIntoCard(const TXYTableConfig& config, int cardAxis, TCardConfig&,
+                      std::span<TAxisParamRec, kXYTableAxisCount> axes) {
+    axes[static_cast<std::size_t>(cardAxis - 1)].*CardMember = config.axis(cardAxis).*Member;
+}
+template <auto Member, auto CardMember>
+void copyCardIntoCard(const TXYTableConfig& config, int, TCardConfig& card,
+                      std::span<TAxisParamRec, kXYTableAxisCount>) {
+    card.*CardMember = config.*Member;
+}
 // The servo cycle is entered as a whole number and kept as the record's real.
 void storeServoCycle(TXYTableConfig& config, int, const FieldValue& value) {
     config.ServoCycle = value.integer;
 }
 
 // One row of the gain and limit table: its four edits, one per card axis.
-template <auto Member>
+// Each of them is copied into the member CardMember of its card axis.
+template <auto Member, auto CardMember>
 void addIntegerColumns(std::vector<IniEditorField>& fields, const Names& names, std::int32_t lo,
                        std::int32_t hi) {
     for (int axis = 1; axis <= kXYTableAxisCount; ++axis) {
         fields.push_back({checkedIntegerField(names[axis - 1], lo, hi), axis,
-                          &shownAxisInteger<Member>, &storeAxisInteger<Member>});
+                          &shownAxisInteger<Member>, &storeAxisInteger<Member>,
+                          &copyAxisIntoCard<Member, CardMember>});
     }
 }
 template <auto Member>
 void addRealColumns(std::vector<IniEditorField>& fields, const Names& names, double lo, double hi) {
     for (int axis = 1; axis <= kXYTableAxisCount; ++axis) {
         fields.push_back({checkedRealField(names[axis - 1], lo, hi), axis, &shownAxisReal<Member>,
-                          &storeAxisReal<Member>});
+                          &storeAxisReal<Member>, nullptr});
     }
 }
 
 std::vector<IniEditorField> buildFields() {
     std::vector<IniEditorField> fields;
-    addIntegerColumns<&TXYTableAxisRec::Kp>(fields, {"Ed_Kp1", "Ed_Kp2", "Ed_Kp3", "Ed_Kp4"}, 0,
-                                            kWordMax);
-    addIntegerColumns<&TXYTableAxisRec::Ki>(fields, {"Ed_Ki1", "Ed_Ki2", "Ed_Ki3", "Ed_Ki4"}, 0,
-                                            kWordMax);
-    addIntegerColumns<&TXYTableAxisRec::Kd>(fields, {"Ed_Kd1", "Ed_Kd2", "Ed_Kd3", "Ed_Kd4"}, 0,
-                                            kWordMax);
-    addIntegerColumns<&TXYTableAxisRec::Kvff>(
+    addIntegerColumns<&TXYTableAxisRec::Kp, &TAxisParamRec::Kp>(
+        fields, {"Ed_Kp1", "Ed_Kp2", "Ed_Kp3", "Ed_Kp4"}, 0, kWordMax);
+    addIntegerColumns<&TXYTableAxisRec::Ki, &TAxisParamRec::Ki>(
+        fields, {"Ed_Ki1", "Ed_Ki2", "Ed_Ki3", "Ed_Ki4"}, 0, kWordMax);
+    addIntegerColumns<&TXYTableAxisRec::Kd, &TAxisParamRec::Kd>(
+        fields, {"Ed_Kd1", "Ed_Kd2", "Ed_Kd3", "Ed_Kd4"}, 0, kWordMax);
+    addIntegerColumns<&TXYTableAxisRec::Kvff, &TAxisParamRec::Kvff>(
         fields, {"Ed_Kvff1", "Ed_Kvff2", "Ed_Kvff3", "Ed_Kvff4"}, 0, kWordMax);
-    addIntegerColumns<&TXYTableAxisRec::Kaff>(
+    addIntegerColumns<&TXYTableAxisRec::Kaff, &TAxisParamRec::Kaff>(
         fields, {"Ed_Kaff1", "Ed_Kaff2", "Ed_Kaff3", "Ed_Kaff4"}, 0, kWordMax);
-    addIntegerColumns<&TXYTableAxisRec::ILmt>(
+    addIntegerColumns<&TXYTableAxisRec::ILmt, &TAxisParamRec::ILmt>(
         fields, {"Ed_Ilmt1", "Ed_Ilmt2", "Ed_Ilmt3", "Ed_Ilmt4"}, 0, kWordMax);
-    addIntegerColumns<&TXYTableAxisRec::MtrLmt>(
+    addIntegerColumns<&TXYTableAxisRec::MtrLmt, &TAxisParamRec::MtrLmt>(
         fields, {"Ed_MtrLmt1", "Ed_MtrLmt2", "Ed_MtrLmt3", "Ed_MtrLmt4"}, 0, kWordMax);
-    addIntegerColumns<&TXYTableAxisRec::MtrBias>(
+    addIntegerColumns<&TXYTableAxisRec::MtrBias, &TAxisParamRec::MtrBias>(
         fields, {"Ed_MtrBias1", "Ed_MtrBias2", "Ed_MtrBias3", "Ed_MtrBias4"}, -kWordMax, kWordMax);
-    addIntegerColumns<&TXYTableAxisRec::PosErr>(
+    addIntegerColumns<&TXYTableAxisRec::PosErr, &TAxisParamRec::PosErr>(
         fields, {"Ed_PosErrLmt1", "Ed_PosErrLmt2", "Ed_PosErrLmt3", "Ed_PosErrLmt4"}, 0, kWordMax);
     addRealColumns<&TXYTableAxisRec::AccLmt>(
         fields, {"Ed_AccLmt1", "Ed_AccLmt2", "Ed_AccLmt3", "Ed_AccLmt4"}, 0, kAccLmtMax);
 
     fields.push_back({checkedIntegerField("Ed_LmtSns", 0, kSenseMax), 0,
                       &shownCardInteger<&TXYTableConfig::LimitSense>,
-                      &storeCardInteger<&TXYTableConfig::LimitSense>});
-    fields.push_back({checkedIntegerField("Ed_EncSns", 0, kSenseMax), 0,
-                      &shownCardInteger<&TXYTableConfig::EncoderSense>,
-                      &storeCardInteger<&TXYTableConfig::EncoderSense>});
+                      &storeCardInteger<&TXYTableConfig::LimitSense>,
+                      &copyCardIntoCard<&TXYTableConfig::LimitSense, &TCardConfig::LimitSense>});
+    fields.push_back(
+        {checkedIntegerField("Ed_EncSns", 0, kSenseMax), 0,
+         &shownCardInteger<&TXYTableConfig::EncoderSense>,
+         &storeCardInteger<&TXYTableConfig::EncoderSense>,
+         &copyCardIntoCard<&TXYTableConfig::EncoderSense, &TCardConfig::EncoderSense>});
     fields.push_back({checkedRealField("Ed_Kx", kPulsesPerMmMin, kPulsesPerMmMax), 0,
-                      &shownCardReal<&TXYTableConfig::MapA>,
-                      &storeCardReal<&TXYTableConfig::MapA>});
+                      &shownCardReal<&TXYTableConfig::MapA>, &storeCardReal<&TXYTableConfig::MapA>,
+                      nullptr});
     fields.push_back({checkedRealField("Ed_Ky", kPulsesPerMmMin, kPulsesPerMmMax), 0,
-                      &shownCardReal<&TXYTableConfig::MapB>,
-                      &storeCardReal<&TXYTableConfig::MapB>});
+                      &shownCardReal<&TXYTableConfig::MapB>, &storeCardReal<&TXYTableConfig::MapB>,
+                      nullptr});
     fields.push_back({checkedRealField("Ed_Kz", kPulsesPerMmMin, kPulsesPerMmMax), 0,
-                      &shownCardReal<&TXYTableConfig::MapC>,
-                      &storeCardReal<&TXYTableConfig::MapC>});
+                      &shownCardReal<&TXYTableConfig::MapC>, &storeCardReal<&TXYTableConfig::MapC>,
+                      nullptr});
     fields.push_back({checkedRealField("Ed_Ka", kPulsesPerMmMin, kPulsesPerMmMax), 0,
-                      &shownCardReal<&TXYTableConfig::MapD>,
-                      &storeCardReal<&TXYTableConfig::MapD>});
+                      &shownCardReal<&TXYTableConfig::MapD>, &storeCardReal<&TXYTableConfig::MapD>,
+                      nullptr});
     fields.push_back({checkedIntegerField("Ed_SmplTm", kServoCycleMin, kServoCycleMax), 0,
-                      &shownCardReal<&TXYTableConfig::ServoCycle>, &storeServoCycle});
+                      &shownCardReal<&TXYTableConfig::ServoCycle>, &storeServoCycle,
+                      &copyCardIntoCard<&TXYTableConfig::ServoCycle, &TCardConfig::SampleTime>});
     return fields;
 }
 
@@ -134,9 +150,11 @@ constexpr FieldRow uncheckedIntegerField(const char* field) {
 
 const IniEditorField kShownOnlyFields[] = {
     {uncheckedIntegerField("Ed_Address"), 0, &shownCardInteger<&TXYTableConfig::Address>,
-     &storeCardInteger<&TXYTableConfig::Address>},
+     &storeCardInteger<&TXYTableConfig::Address>,
+     &copyCardIntoCard<&TXYTableConfig::Address, &TCardConfig::Address>},
     {uncheckedIntegerField("Ed_Irq"), 0, &shownCardInteger<&TXYTableConfig::Irq>,
-     &storeCardInteger<&TXYTableConfig::Irq>},
+     &storeCardInteger<&TXYTableConfig::Irq>,
+     &copyCardIntoCard<&TXYTableConfig::Irq, &TCardConfig::Irq>},
 };
 
 QLineEdit* editOf(QWidget* window, const IniEditorField& field) {
@@ -164,6 +182,18 @@ std::span<const FieldRow> iniEditorFieldRows() {
 
 std::span<const IniEditorField> iniEditorShownOnlyFields() {
     return kShownOnlyFields;
+}
+
+void copyIniEditorRecordIntoCard(const TXYTableConfig& config, TCardConfig& card,
+                                 std::span<TAxisParamRec, kXYTableAxisCount> axes) {
+    card.CardType = config.CardType;
+    for (const auto& fields : {iniEditorFields(), iniEditorShownOnlyFields()}) {
+        for (const IniEditorField& field : fields) {
+            if (field.intoCard != nullptr) {
+                field.intoCard(config, field.cardAxis, card, axes);
+            }
+        }
+    }
 }
 
 void showIniEditorFields(QWidget* window, const TXYTableConfig& config) {

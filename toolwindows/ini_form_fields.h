@@ -3,6 +3,7 @@
 // checks the field when the operator leaves it), and where its value lives in TXYTableConfig.
 #pragma once
 
+#include "card_records.h"
 #include "field_binding.h"
 #include "xytable_config.h"
 
@@ -22,6 +23,10 @@ struct IniEditorField {
     QString (*shown)(const TXYTableConfig& config, int cardAxis);
     // Stores a converted value into the record.
     void (*store)(TXYTableConfig& config, int cardAxis, const FieldValue& value);
+    // Copies the record's value into a card's records (its card-wide settings and its four
+    // axes); nullptr for a value the card's records do not keep.
+    void (*intoCard)(const TXYTableConfig& config, int cardAxis, TCardConfig& card,
+                     std::span<TAxisParamRec, kXYTableAxisCount> axes);
 };
 
 // The fields that are checked on leaving, in the order the editor converts them.
@@ -30,6 +35,11 @@ std::span<const IniEditorField> iniEditorFields();
 std::span<const FieldRow> iniEditorFieldRows();
 // The address and the interrupt line: shown, converted for the write, never range-tested.
 std::span<const IniEditorField> iniEditorShownOnlyFields();
+
+// Copies the record's values that a card keeps into that card's records: the card type, the
+// card-wide settings of the field tables and each axis's gains and limits.
+void copyIniEditorRecordIntoCard(const TXYTableConfig& config, TCardConfig& card,
+                                 std::span<TAxisParamRec, kXYTableAxisCount> axes);
 
 // Fills every field of the window from the record.
 void showIniEditorFields(QWidget* window, const TXYTableConfig& config);

@@ -8,11 +8,13 @@
 #pragma once
 
 #include "pid_sample_store.h"
+#include "qx820.h"
 #include "tool_form.h"
 
 #include <QColor>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -180,6 +182,11 @@ private:
     void startSCurve(const AxisLimits& limits);
     void startSine(const AxisLimits& limits);
     void sendSCurveSetUp();
+    // The single tests by their row: 0 step, 1 velocity, 2 acceleration, 3 position.
+    void startSingleTest(std::size_t test);
+    // The step and position tests' move: TestAcc and TestVel into card units, the profile,
+    // then the acceleration, the velocity and the travel sent.
+    void sendPositionMove(const AxisLimits& limits, TCardResult (*profile)());
     void limitStep();
     void stopCurrentTest();
     // Whether the axis under test reports a servo alarm or is off.

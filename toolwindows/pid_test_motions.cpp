@@ -504,125 +504,184 @@ void TPIDForm::Bt_TestMtnStopClick() {
 // ---- single tests ----
 
 void TPIDForm::Bt_SingleTest1Click() {
-    if (!commonStart(true)) {
-        return;
-    }
-    const AxisLimits limits = limitsOf(testAxis());
-    if (!readInRange(Ed_Vel1, 0.0, limits.VL, TestVel) ||
-        !readInRange(Ed_Acc1, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime1, limits)) {
-        return;
-    }
-    if (TestVel == 0.0 || TestAcc == 0.0 || (TestPeriod == 0.0 && !Cb_CrdMtn->isChecked())) {
-        ShowZeroParamMessage();
-        return;
-    }
-    const double travel = TestVel / TestAcc <= TestPeriod ? 0.5 * TestVel * TestPeriod
-                                                          : 0.5 * TestAcc * TestPeriod * TestPeriod;
-    if (!travelWithinLimit(travel, kTravelShare, limits)) {
-        return;
-    }
-    TestTravel = 2.0 * travel;
-    setPlotScales(0.0, TestVel, -TestAcc, TestAcc, 0.0);
-    TestAcc = cardAcceleration(TestAcc, limits);
-    TestVel = cardVelocity(TestVel, limits);
-    convertScales(limits);
-    selectAndZeroAxis();
-    QX_PrflV();
-    QX_SetAcc(TestAcc);
-    QX_SetVel(TestVel);
-    QX_SetPos(TravelPulses);
-    startSingleTimers(millisecondsOf(TestPeriod * 500.0 + 300.0));
+    startSingleTest(0);
 }
 
 void TPIDForm::Bt_SingleTest2Click() {
-    if (!commonStart(true)) {
-        return;
-    }
-    const AxisLimits limits = limitsOf(testAxis());
-    if (!readInRange(Ed_Acc2, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime2, limits)) {
-        return;
-    }
-    if (TestAcc == 0.0 || TestPeriod == 0.0) {
-        ShowZeroParamMessage();
-        return;
-    }
-    if (TestPeriod * TestAcc > limits.VL) {
-        showPidWarning(kTriangleVelocityMessage, qxplatform::kMbYes);
-        return;
-    }
-    TestTravel = TestAcc * TestPeriod * TestPeriod;
-    setPlotScales(0.0, 2.0 * TestPeriod * TestAcc, 0.0, TestAcc, 0.0);
-    if (!travelWithinLimit(TestTravel, kSingleVelocityTravelShare, limits)) {
-        return;
-    }
-    TestAcc = cardAcceleration(TestAcc, limits);
-    convertScales(limits);
-    selectAndZeroAxis();
-    QX_PrflV();
-    QX_SetAcc(TestAcc);
-    QX_SetVel(kUnreachedVelocity);
-    startSingleTimers(millisecondsOf(TestPeriod * 1000.0 + 200.0));
+    startSingleTest(1);
 }
 
 void TPIDForm::Bt_SingleTest3Click() {
-    if (!commonStart(true)) {
-        return;
-    }
-    const AxisLimits limits = limitsOf(testAxis());
-    if (!readInRange(Ed_Vel3, 0.0, limits.VL, TestVel) || !readHalfPeriod(Ed_CycleTime3, limits)) {
-        return;
-    }
-    if (!readField(Ed_MAcc, TestMaxAcc) || !readField(Ed_Jerk, TestJerk)) {
-        return;
-    }
-    if (TestVel == 0.0 || TestMaxAcc == 0.0 || TestJerk == 0.0 || TestPeriod == 0.0) {
-        ShowZeroParamMessage();
-        return;
-    }
-    const double travel = TestVel / TestMaxAcc <= TestPeriod ? TestVel * TestPeriod
-                                                             : TestMaxAcc * TestPeriod * TestPeriod;
-    if (!travelWithinLimit(travel, kTravelShare, limits)) {
-        return;
-    }
-    TestTravel = 2.0 * travel;
-    setPlotScales(0.0, TestVel, -TestMaxAcc, TestMaxAcc, 0.0);
-    convertScales(limits);
-    if (!convertSCurve(TestVel, TestMaxAcc, TestJerk, limits.K, limits.Ts)) {
-        return;
-    }
-    sendSCurveSetUp();
-    QX_SetVel(TestVel);
-    QX_SetPos(kUnreachedPosition);
-    startSingleTimers(millisecondsOf(TestPeriod * 500.0 + 300.0));
+    startSingleTest(2);
 }
 
 void TPIDForm::Bt_Singletest4Click() {
-    if (!commonStart(true)) {
-        return;
-    }
-    const AxisLimits limits = limitsOf(testAxis());
-    if (!readField(Ed_Vel5, TestVel) || !readField(Ed_Acc5, TestAcc) ||
-        !readInRange(Ed_Pos5, 0.0, limits.TL, TestDistance)) {
-        return;
-    }
-    if (TestVel == 0.0 || TestAcc == 0.0 || TestDistance == 0.0) {
-        ShowZeroParamMessage();
-        return;
-    }
-    TestTravel = TestDistance;
-    if (!travelWithinLimit(TestTravel, kTravelShare, limits)) {
-        return;
-    }
-    setPlotScales(0.0, TestVel, -TestAcc, TestAcc, 0.0);
+    startSingleTest(3);
+}
+
+void TPIDForm::sendPositionMove(const AxisLimits& limits, TCardResult (*profile)()) {
     TestAcc = cardAcceleration(TestAcc, limits);
     TestVel = cardVelocity(TestVel, limits);
     convertScales(limits);
     selectAndZeroAxis();
-    QX_PrflT();
+    profile();
     QX_SetAcc(TestAcc);
     QX_SetVel(TestVel);
     QX_SetPos(TravelPulses);
-    startSingleTimers(500);
+}
+
+void TPIDForm::startSingleTest(std::size_t test) {
+    // What one single test reads, checks and sends; the course around it is the same for all.
+    struct SingleTestRow {
+        // Reads the test's fields; false ends the start (the message has been shown).
+        bool (*read)(TPIDForm&, const AxisLimits&);
+        // A value the test needs is zero.
+        bool (*anyZero)(const TPIDForm&);
+        // A further check before the travel; false ends the start (the message has been shown).
+        bool (*check)(const TPIDForm&, const AxisLimits&);
+        // The travel checked against the share of the axis's limit; the test's travel is
+        // travelFactor times it.
+        double (*travel)(const TPIDForm&);
+        double travelShare;
+        double travelFactor;
+        // The plot's scales, set before the travel check or after it.
+        void (*plot)(TPIDForm&);
+        bool plotBeforeCheck;
+        // Converts the values into card units and sends the motion; false ends the start.
+        bool (*send)(TPIDForm&, const AxisLimits&);
+        // The test ends after TestPeriod times stopPerPeriodMs plus stopExtraMs milliseconds.
+        double stopPerPeriodMs;
+        double stopExtraMs;
+    };
+    static constexpr SingleTestRow kSingleTests[] = {
+        // The step: a trapezoid in velocity mode to half the cycle's travel and back.
+        {[](TPIDForm& f, const AxisLimits& limits) {
+             return f.readInRange(f.Ed_Vel1, 0.0, limits.VL, f.TestVel) &&
+                    f.readInRange(f.Ed_Acc1, 0.0, limits.AL, f.TestAcc) &&
+                    f.readHalfPeriod(f.Ed_CycleTime1, limits);
+         },
+         [](const TPIDForm& f) {
+             return f.TestVel == 0.0 || f.TestAcc == 0.0 ||
+                    (f.TestPeriod == 0.0 && !f.Cb_CrdMtn->isChecked());
+         },
+         nullptr,
+         [](const TPIDForm& f) {
+             return f.TestVel / f.TestAcc <= f.TestPeriod
+                        ? 0.5 * f.TestVel * f.TestPeriod
+                        : 0.5 * f.TestAcc * f.TestPeriod * f.TestPeriod;
+         },
+         kTravelShare, 2.0,
+         [](TPIDForm& f) { f.setPlotScales(0.0, f.TestVel, -f.TestAcc, f.TestAcc, 0.0); }, false,
+         [](TPIDForm& f, const AxisLimits& limits) {
+             f.sendPositionMove(limits, &QX_PrflV);
+             return true;
+         },
+         500.0, 300.0},
+        // The velocity: a ramp towards a velocity the axis does not reach.
+        {[](TPIDForm& f, const AxisLimits& limits) {
+             return f.readInRange(f.Ed_Acc2, 0.0, limits.AL, f.TestAcc) &&
+                    f.readHalfPeriod(f.Ed_CycleTime2, limits);
+         },
+         [](const TPIDForm& f) { return f.TestAcc == 0.0 || f.TestPeriod == 0.0; },
+         [](const TPIDForm& f, const AxisLimits& limits) {
+             if (f.TestPeriod * f.TestAcc > limits.VL) {
+                 showPidWarning(kTriangleVelocityMessage, qxplatform::kMbYes);
+                 return false;
+             }
+             return true;
+         },
+         [](const TPIDForm& f) { return f.TestAcc * f.TestPeriod * f.TestPeriod; },
+         kSingleVelocityTravelShare, 1.0,
+         [](TPIDForm& f) {
+             f.setPlotScales(0.0, 2.0 * f.TestPeriod * f.TestAcc, 0.0, f.TestAcc, 0.0);
+         },
+         true,
+         [](TPIDForm& f, const AxisLimits& limits) {
+             f.TestAcc = cardAcceleration(f.TestAcc, limits);
+             f.convertScales(limits);
+             f.selectAndZeroAxis();
+             QX_PrflV();
+             QX_SetAcc(f.TestAcc);
+             QX_SetVel(kUnreachedVelocity);
+             return true;
+         },
+         1000.0, 200.0},
+        // The acceleration: an S curve towards a position the axis does not reach.
+        {[](TPIDForm& f, const AxisLimits& limits) {
+             return f.readInRange(f.Ed_Vel3, 0.0, limits.VL, f.TestVel) &&
+                    f.readHalfPeriod(f.Ed_CycleTime3, limits) &&
+                    f.readField(f.Ed_MAcc, f.TestMaxAcc) && f.readField(f.Ed_Jerk, f.TestJerk);
+         },
+         [](const TPIDForm& f) {
+             return f.TestVel == 0.0 || f.TestMaxAcc == 0.0 || f.TestJerk == 0.0 ||
+                    f.TestPeriod == 0.0;
+         },
+         nullptr,
+         [](const TPIDForm& f) {
+             return f.TestVel / f.TestMaxAcc <= f.TestPeriod
+                        ? f.TestVel * f.TestPeriod
+                        : f.TestMaxAcc * f.TestPeriod * f.TestPeriod;
+         },
+         kTravelShare, 2.0,
+         [](TPIDForm& f) { f.setPlotScales(0.0, f.TestVel, -f.TestMaxAcc, f.TestMaxAcc, 0.0); },
+         false,
+         [](TPIDForm& f, const AxisLimits& limits) {
+             f.convertScales(limits);
+             if (!convertSCurve(f.TestVel, f.TestMaxAcc, f.TestJerk, limits.K, limits.Ts)) {
+                 return false;
+             }
+             f.sendSCurveSetUp();
+             QX_SetVel(f.TestVel);
+             QX_SetPos(kUnreachedPosition);
+             return true;
+         },
+         500.0, 300.0},
+        // The position: a trapezoidal move over the typed distance.
+        {[](TPIDForm& f, const AxisLimits& limits) {
+             return f.readField(f.Ed_Vel5, f.TestVel) && f.readField(f.Ed_Acc5, f.TestAcc) &&
+                    f.readInRange(f.Ed_Pos5, 0.0, limits.TL, f.TestDistance);
+         },
+         [](const TPIDForm& f) {
+             return f.TestVel == 0.0 || f.TestAcc == 0.0 || f.TestDistance == 0.0;
+         },
+         nullptr, [](const TPIDForm& f) { return f.TestDistance; }, kTravelShare, 1.0,
+         [](TPIDForm& f) { f.setPlotScales(0.0, f.TestVel, -f.TestAcc, f.TestAcc, 0.0); }, false,
+         [](TPIDForm& f, const AxisLimits& limits) {
+             f.sendPositionMove(limits, &QX_PrflT);
+             return true;
+         },
+         0.0, 500.0},
+    };
+    const SingleTestRow& row = kSingleTests[test];
+    if (!commonStart(true)) {
+        return;
+    }
+    const AxisLimits limits = limitsOf(testAxis());
+    if (!row.read(*this, limits)) {
+        return;
+    }
+    if (row.anyZero(*this)) {
+        ShowZeroParamMessage();
+        return;
+    }
+    if (row.check != nullptr && !row.check(*this, limits)) {
+        return;
+    }
+    const double travel = row.travel(*this);
+    TestTravel = row.travelFactor * travel;
+    if (row.plotBeforeCheck) {
+        row.plot(*this);
+    }
+    if (!travelWithinLimit(travel, row.travelShare, limits)) {
+        return;
+    }
+    if (!row.plotBeforeCheck) {
+        row.plot(*this);
+    }
+    if (!row.send(*this, limits)) {
+        return;
+    }
+    startSingleTimers(millisecondsOf(TestPeriod * row.stopPerPeriodMs + row.stopExtraMs));
 }
 
 void TPIDForm::StopTimerTimer() {
