@@ -1,8 +1,7 @@
 // How fast the simulated card runs against real time with its four axes moving.
 // Goal: at least 1000 times real time at the default sample time (200 µs).
-#include "cardsim/axis_command_codes.h"
 #include "cardsim/firmware.h"
-#include "cardsim/firmware_codes.h"
+#include "platform/card_protocol.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,13 +13,13 @@ constexpr std::int64_t kCyclesPerBatch = 5000; // one second of card time
 // Every axis switched on and running a velocity profile that never ends.
 void startFourAxes(cardsim::Firmware& firmware) {
     for (int axis = 0; axis < cardsim::Firmware::axisCount(); ++axis) {
-        firmware.execute(static_cast<std::uint16_t>(cardsim::codes::kAxis1 + axis), 0);
-        firmware.execute(cardsim::axis_codes::kLmtsOff, 0);
-        firmware.execute(cardsim::axis_codes::kAxisOn, 0);
-        firmware.execute(cardsim::codes::kPrflV, 0);
-        firmware.execute(cardsim::axis_codes::kSetVel, (axis + 1) * kOne16_16);
-        firmware.execute(cardsim::axis_codes::kSetAcc, kOne16_16 / 100);
-        firmware.execute(cardsim::axis_codes::kUpdate, 0);
+        firmware.execute(static_cast<std::uint16_t>(qxprotocol::codes::kAxis1 + axis), 0);
+        firmware.execute(qxprotocol::codes::kLmtsOff, 0);
+        firmware.execute(qxprotocol::codes::kAxisOn, 0);
+        firmware.execute(qxprotocol::codes::kPrflV, 0);
+        firmware.execute(qxprotocol::codes::kSetVel, (axis + 1) * kOne16_16);
+        firmware.execute(qxprotocol::codes::kSetAcc, kOne16_16 / 100);
+        firmware.execute(qxprotocol::codes::kUpdate, 0);
     }
 }
 

@@ -1,9 +1,8 @@
 // The simulated firmware's axes seen from inside the card: skipping idle cycles, and the
 // interface a coordinated-motion module drives the axes through.
-#include "cardsim/axis_command_codes.h"
 #include "cardsim/axis_status_bits.h"
 #include "cardsim/firmware.h"
-#include "cardsim/firmware_codes.h"
+#include "platform/card_protocol.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +16,12 @@ constexpr std::int32_t kOne16_16 = 65536;
 
 // Selects the axis, switches it on and sets up a trapezoid move to the target.
 void startMove(Firmware& firmware, int axis, std::int32_t target) {
-    ASSERT_TRUE(firmware.execute(static_cast<std::uint16_t>(codes::kAxis1 + axis), 0));
-    ASSERT_TRUE(firmware.execute(axis_codes::kAxisOn, 0));
-    ASSERT_TRUE(firmware.execute(axis_codes::kSetPos, target));
-    ASSERT_TRUE(firmware.execute(axis_codes::kSetVel, 3 * kOne16_16));
-    ASSERT_TRUE(firmware.execute(axis_codes::kSetAcc, kOne16_16 / 10));
-    ASSERT_TRUE(firmware.execute(axis_codes::kUpdate, 0));
+    ASSERT_TRUE(firmware.execute(static_cast<std::uint16_t>(qxprotocol::codes::kAxis1 + axis), 0));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kAxisOn, 0));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kSetPos, target));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kSetVel, 3 * kOne16_16));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kSetAcc, kOne16_16 / 10));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kUpdate, 0));
 }
 
 TEST(AxisFirmwareTest, SkippingIdleCyclesLeavesTheCardAsRunningThemWould) {
@@ -31,9 +30,9 @@ TEST(AxisFirmwareTest, SkippingIdleCyclesLeavesTheCardAsRunningThemWould) {
     for (Firmware* firmware : {&stepped, &skipped}) {
         startMove(*firmware, 1, 700);
         // An integrator and a bias that do not move the motor at rest.
-        ASSERT_TRUE(firmware->execute(axis_codes::kSetKi, 5));
-        ASSERT_TRUE(firmware->execute(axis_codes::kSetMtrBias, 4));
-        ASSERT_TRUE(firmware->execute(axis_codes::kUpdate, 0));
+        ASSERT_TRUE(firmware->execute(qxprotocol::codes::kSetKi, 5));
+        ASSERT_TRUE(firmware->execute(qxprotocol::codes::kSetMtrBias, 4));
+        ASSERT_TRUE(firmware->execute(qxprotocol::codes::kUpdate, 0));
     }
     const std::int64_t cycles = 20000;
     for (std::int64_t cycle = 0; cycle < cycles; ++cycle) {
@@ -41,24 +40,24 @@ TEST(AxisFirmwareTest, SkippingIdleCyclesLeavesTheCardAsRunningThemWould) {
     }
     skipped.runCycles(cycles);
     EXPECT_EQ(skipped.cycleCount(), stepped.cycleCount());
-    const std::uint16_t queries[] = {axis_codes::kGetAtlPos, axis_codes::kGetAtlErr,
-                                     axis_codes::kGetIntgr,  axis_codes::kGetMtrCmd,
-                                     axis_codes::kGetAtlVel, codes::kGetSts};
+    const std::uint16_t queries[] = {qxprotocol::codes::kGetAtlPos, qxprotocol::codes::kGetAtlErr,
+                                     qxprotocol::codes::kGetIntgr,  qxprotocol::codes::kGetMtrCmd,
+                                     qxprotocol::codes::kGetAtlVel, qxprotocol::codes::kGetSts};
     for (const std::uint16_t code : queries) {
         EXPECT_EQ(skipped.query(code, 0), stepped.query(code, 0)) << code;
     }
-    EXPECT_EQ(skipped.query(axis_codes::kGetAtlPos, 0), 700);
+    EXPECT_EQ(skipped.query(qxprotocol::codes::kGetAtlPos, 0), 700);
 }
 
 TEST(AxisFirmwareTest, AnIdleHourPassesAndTheTimerStillTicks) {
     Firmware firmware(1);
     startMove(firmware, 0, 100);
-    ASSERT_TRUE(firmware.execute(codes::kSetIntrTm, 1000));
-    ASSERT_TRUE(firmware.execute(axis_codes::kTmrIntr, 0));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kSetIntrTm, 1000));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kTmrIntr, 0));
     const std::int64_t hour = 3600LL * 1000 * 1000 / firmware.sampleTimeMicroseconds();
     firmware.runCycles(hour);
     EXPECT_EQ(firmware.cycleCount(), hour);
-    EXPECT_EQ(firmware.query(axis_codes::kGetAtlPos, 0), 100);
+    EXPECT_EQ(firmware.query(qxprotocol::codes::kGetAtlPos, 0), 100);
     EXPECT_EQ(firmware.takeInterrupts(), kTimerInterruptBit);
 }
 
@@ -85,10 +84,10 @@ TEST(AxisFirmwareTest, ACoordinatedModuleDrivesAnAxisBeforeItRuns) {
     auto module = std::make_unique<RampModule>(firmware);
     const RampModule& ramp = *module;
     firmware.addModule(std::move(module));
-    ASSERT_TRUE(firmware.execute(axis_codes::kAxisOn, 0));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kAxisOn, 0));
     Axis& axis = firmware.axis(0);
     axis.enterCoordinatedMode();
-    EXPECT_EQ(firmware.query(codes::kGetMode, 0), 5 << 11);
+    EXPECT_EQ(firmware.query(qxprotocol::codes::kGetMode, 0), 5 << 11);
 
     for (int cycle = 0; cycle < 100; ++cycle) {
         firmware.servoCycle();
@@ -98,7 +97,7 @@ TEST(AxisFirmwareTest, ACoordinatedModuleDrivesAnAxisBeforeItRuns) {
     EXPECT_TRUE(axis.isMoving());
 
     // A profile command takes the axis out of coordinated mode; the module lets it go.
-    ASSERT_TRUE(firmware.execute(codes::kPrflT, 0));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kPrflT, 0));
     firmware.servoCycle();
     EXPECT_FALSE(axis.isCoordinated());
     EXPECT_EQ(axis.actualPosition(), 250);
@@ -109,13 +108,13 @@ TEST(AxisFirmwareTest, ACoordinatedModuleDrivesAnAxisBeforeItRuns) {
 TEST(AxisFirmwareTest, AStopOfTheAxisHoldsItAgainstThePathUntilItIsTakenBack) {
     Firmware firmware(2);
     firmware.addModule(std::make_unique<RampModule>(firmware));
-    ASSERT_TRUE(firmware.execute(axis_codes::kAxisOn, 0));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kAxisOn, 0));
     Axis& axis = firmware.axis(0);
     axis.enterCoordinatedMode();
     for (int cycle = 0; cycle < 10; ++cycle) {
         firmware.servoCycle();
     }
-    ASSERT_TRUE(firmware.execute(axis_codes::kSmthStp, 0));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kSmthStp, 0));
     EXPECT_TRUE(axis.isHeld());
     for (int cycle = 0; cycle < 10; ++cycle) {
         firmware.servoCycle();
@@ -135,7 +134,7 @@ TEST(AxisFirmwareTest, ALimitSwitchHoldsACoordinatedAxis) {
     switches.positiveLimit = 100;
     firmware.setSwitchSettings(0, switches);
     firmware.addModule(std::make_unique<RampModule>(firmware));
-    ASSERT_TRUE(firmware.execute(axis_codes::kAxisOn, 0));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kAxisOn, 0));
     firmware.axis(0).enterCoordinatedMode();
     for (int cycle = 0; cycle < 100; ++cycle) {
         firmware.servoCycle();
@@ -156,17 +155,18 @@ TEST(AxisFirmwareTest, AnAxisAtRestSwitchedOffStillReportsSwitchesAndBreakPoints
         settings.cardType = cardType;
         settings.axes[0].positiveLimit = -5; // the axis stands on its positive limit switch
         Firmware firmware(settings);
-        ASSERT_TRUE(firmware.execute(codes::kAxis1, 0));
-        ASSERT_TRUE(firmware.execute(axis_codes::kSetIntrMsk, status_bits::kPosLmtTriggered));
+        ASSERT_TRUE(firmware.execute(qxprotocol::codes::kAxis1, 0));
+        ASSERT_TRUE(
+            firmware.execute(qxprotocol::codes::kSetIntrMsk, status_bits::kPosLmtTriggered));
         for (int round = 0; round < 2; ++round) {
-            ASSERT_TRUE(firmware.execute(axis_codes::kClrSts, 0));
+            ASSERT_TRUE(firmware.execute(qxprotocol::codes::kClrSts, 0));
             firmware.servoCycle();
             EXPECT_NE(firmware.axis(0).statusWord() & status_bits::kPosLmtTriggered, 0)
                 << "card type " << cardType << ", round " << round;
             EXPECT_EQ(firmware.takeInterrupts(), 1u) << "card type " << cardType;
         }
-        ASSERT_TRUE(firmware.execute(axis_codes::kSetBrkCn, 10));
-        ASSERT_TRUE(firmware.execute(axis_codes::kNegBrk, 0));
+        ASSERT_TRUE(firmware.execute(qxprotocol::codes::kSetBrkCn, 10));
+        ASSERT_TRUE(firmware.execute(qxprotocol::codes::kNegBrk, 0));
         firmware.servoCycle();
         EXPECT_NE(firmware.axis(0).statusWord() & status_bits::kBrkReached, 0)
             << "card type " << cardType;
@@ -185,7 +185,7 @@ TEST(AxisFirmwareTest, AnAxisSwitchedOffWhileMovingFollowsItsMotorToAStandstill)
         firmware.servoCycle();
     }
     ASSERT_GT(firmware.axis(0).actualVelocity(), 0.5);
-    ASSERT_TRUE(firmware.execute(axis_codes::kAxisOff, 0));
+    ASSERT_TRUE(firmware.execute(qxprotocol::codes::kAxisOff, 0));
     int cycles = 0;
     std::int64_t lastPosition = firmware.axis(0).actualPosition();
     bool moved = false;
@@ -208,8 +208,8 @@ TEST(AxisFirmwareTest, AnAxisSwitchedOffWhileMovingFollowsItsMotorToAStandstill)
 TEST(AxisFirmwareTest, TheAxisPositionQueryReadsAnyAxis) {
     Firmware firmware(2);
     firmware.axis(3).setActualPosition(-1234);
-    EXPECT_EQ(firmware.query(axis_codes::kGetAxisPosition, 3), -1234);
-    EXPECT_EQ(firmware.query(axis_codes::kGetAxisPosition, 0), 0);
+    EXPECT_EQ(firmware.query(qxprotocol::codes::kGetAxisPosition, 3), -1234);
+    EXPECT_EQ(firmware.query(qxprotocol::codes::kGetAxisPosition, 0), 0);
 }
 
 } // namespace

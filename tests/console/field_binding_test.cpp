@@ -4,10 +4,9 @@
 #include "field_binding.h"
 #include "session.h"
 
-#include "cardsim/axis_command_codes.h"
-#include "cardsim/firmware_codes.h"
 #include "dialog_recorder.h"
 #include "fake_main_window.h"
+#include "platform/card_protocol.h"
 #include "qt_application.h"
 #include "support/sim_card_fixture.h"
 #include "window_driver.h"
@@ -22,10 +21,10 @@
 namespace kelmor::test {
 namespace {
 
-using cardsim::axis_codes::kAxisOn;
-using cardsim::axis_codes::kSetKp;
-using cardsim::axis_codes::kSetVel;
-using cardsim::codes::kLmtSns;
+using qxprotocol::codes::kAxisOn;
+using qxprotocol::codes::kLmtSns;
+using qxprotocol::codes::kSetKp;
+using qxprotocol::codes::kSetVel;
 
 constexpr std::uint32_t kSensePauseMs = 20;
 

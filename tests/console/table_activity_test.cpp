@@ -5,8 +5,7 @@
 
 #include "support/sim_card_fixture.h"
 
-#include "cardsim/axis_command_codes.h"
-#include "cardsim/coordinated_codes.h"
+#include "platform/card_protocol.h"
 
 #include "qx820.h"
 
@@ -155,10 +154,10 @@ protected:
         EXPECT_EQ(QX_Open(), crOk);
         log().clear();
     }
-    static constexpr std::uint16_t kSmthStp = cardsim::axis_codes::kSmthStp;
-    static constexpr std::uint16_t kUpdate = cardsim::axis_codes::kUpdate;
+    static constexpr std::uint16_t kSmthStp = qxprotocol::codes::kSmthStp;
+    static constexpr std::uint16_t kUpdate = qxprotocol::codes::kUpdate;
     static constexpr std::uint16_t kAxis2 = 49; // QX_Axis(n) is command 47 + n
-    static constexpr std::uint16_t kStpMtn = cardsim::coord::kStopMotion;
+    static constexpr std::uint16_t kStpMtn = qxprotocol::coord::kStopMotion;
 };
 
 TEST_F(TableStopTest, EachActivityIsStoppedByItsOwnCalls) {

@@ -2,10 +2,10 @@
 // card, a move set up and started from it runs on the simulated card to its target as the
 // status frame shows, and its recorded lines run again as a command file.
 #include "axis_form.h"
-#include "cardsim/axis_command_codes.h"
 #include "exec_cmd_line.h"
 #include "main_form_fixture.h"
 #include "mdi_child.h"
+#include "platform/card_protocol.h"
 #include "qx820.h"
 #include "window_driver.h"
 
@@ -122,9 +122,9 @@ TEST_F(AxisFormInMainWindowTest, ThePulseWidthOfTheFourthCardTypeIsRecordedAndRu
     dialogs.boxes.clear();
     action("Tb_Run")->trigger();
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"Program running finished"});
-    ASSERT_EQ(log().countCommands(cardsim::axis_codes::kSetTime), 1u);
+    ASSERT_EQ(log().countCommands(qxprotocol::codes::kSetTime), 1u);
     for (const auto& request : log().commands()) {
-        if (request.code == cardsim::axis_codes::kSetTime) {
+        if (request.code == qxprotocol::codes::kSetTime) {
             EXPECT_EQ(request.argument, 100);
         }
     }
@@ -158,7 +158,7 @@ TEST_F(AxisFormInMainWindowTest, TheServoOutputDialogRefusesOutOfRangeAndSendsAn
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(form->session().InputDlgKind, 3);
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"Please input value between -32767 and 32767"});
-    EXPECT_EQ(log().countCommands(cardsim::axis_codes::kSetMtrCmd), 1u);
+    EXPECT_EQ(log().countCommands(qxprotocol::codes::kSetMtrCmd), 1u);
     EXPECT_EQ(static_cast<std::int16_t>(log().commands().back().argument), -100);
     EXPECT_EQ(form->activeDocument()->lines(), QStringList{"QX_SetMtrCmd(-100)"});
 }

@@ -6,10 +6,9 @@
 #include "session.h"
 #include "tool_window_host_stand_in.h"
 
-#include "cardsim/axis_command_codes.h"
-#include "cardsim/firmware_codes.h"
 #include "dialog_recorder.h"
 #include "fake_main_window.h"
+#include "platform/card_protocol.h"
 #include "qt_application.h"
 #include "support/sim_card_fixture.h"
 #include "window_driver.h"
@@ -28,9 +27,6 @@
 
 namespace kelmor::test {
 namespace {
-
-namespace axis_codes = cardsim::axis_codes;
-namespace codes = cardsim::codes;
 
 constexpr int kClickInset = 6;
 
@@ -140,7 +136,7 @@ TEST_F(AxisFormTest, AcceptedFieldsAreSentRecordedAndStoredInTheirOwnMember) {
 TEST_F(AxisFormTest, KpOf32768TravelsAsTheWord8000Hex) {
     show();
     typeAndLeave(field("Ed_Kp"), "32768");
-    ASSERT_EQ(sent(axis_codes::kSetKp), 1u);
+    ASSERT_EQ(sent(qxprotocol::codes::kSetKp), 1u);
     EXPECT_EQ(static_cast<std::uint16_t>(log().commands().back().argument), 0x8000);
     EXPECT_EQ(window.document, QStringList{"QX_SetKp(32768)"});
 }
@@ -190,7 +186,7 @@ TEST_F(AxisFormTest, ValuesTheCardRefusesAreShownNotRecordedAndNotStored) {
     typeAndLeave(field("Ed_SetAccLmt"), "0");
     // A command the card itself refuses.
     typeAndLeave(field("Ed_VelT"), "5");
-    card().faults().refusedCodes = {axis_codes::kSetVel};
+    card().faults().refusedCodes = {qxprotocol::codes::kSetVel};
     typeAndLeave(field("Ed_VelT"), "6");
     EXPECT_EQ(dialogs.boxTexts(), QStringList({"Command executing error 7=QX_SetTime(65536)",
                                                "Command executing error 4=QX_SetAccLmt(0)",
@@ -272,13 +268,13 @@ TEST_F(AxisFormTest, ChoosingAnAxisSelectsItOnTheCardAndShowsItsRecord) {
     EXPECT_EQ(field("Ed_Kd")->text(), "60");
     // The axis already current: nothing.
     choose("Cb_AxisSelect", 2);
-    EXPECT_EQ(sent(codes::kAxis1 + 2), 1u);
+    EXPECT_EQ(sent(qxprotocol::codes::kAxis1 + 2), 1u);
     EXPECT_EQ(window.panelTexts.size(), 1);
 }
 
 TEST_F(AxisFormTest, ARefusedAxisSelectionPutsTheCurrentAxisBack) {
     show();
-    card().faults().refusedCodes = {codes::kAxis1 + 1};
+    card().faults().refusedCodes = {qxprotocol::codes::kAxis1 + 1};
     choose("Cb_AxisSelect", 1);
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"Command executing error 1=QX_Axis(2)"});
     EXPECT_EQ(combo("Cb_AxisSelect")->currentIndex(), 0);
@@ -307,14 +303,14 @@ TEST_F(AxisFormTest, APageSelectsItsProfileUnlessTheAxisHoldsIt) {
 
 TEST_F(AxisFormTest, ARefusedProfileKeepsThePageAndTheStoredMode) {
     show();
-    card().faults().refusedCodes = {codes::kPrflS};
+    card().faults().refusedCodes = {qxprotocol::codes::kPrflS};
     clickTab(kProfileS - 1);
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"Command executing error 1=QX_PrflS()"});
     EXPECT_EQ(pages()->currentIndex(), kProfileS - 1);
     EXPECT_EQ(axis().PrflMode, kProfileT);
     // The T page again: the axis still holds T, so nothing is sent.
     clickTab(kProfileT - 1);
-    EXPECT_EQ(sent(codes::kPrflT), 0u);
+    EXPECT_EQ(sent(qxprotocol::codes::kPrflT), 0u);
     EXPECT_TRUE(window.document.isEmpty());
 }
 
@@ -327,7 +323,7 @@ TEST_F(AxisFormTest, TheGearMasterAxisIsReadAndRangeTestedFirst) {
     EXPECT_EQ(dialogs.boxTexts(),
               QStringList({"Please input value between 1 and 4",
                            "Please input value between 1 and 4", "Please input correct number"}));
-    EXPECT_EQ(sent(codes::kPrflG), 0u);
+    EXPECT_EQ(sent(qxprotocol::codes::kPrflG), 0u);
     EXPECT_EQ(axis().PrflMode, kProfileT);
 }
 
@@ -351,7 +347,7 @@ TEST_F(AxisFormTest, BreakModesAreRecordedByTheirFunctionsNames) {
 
 TEST_F(AxisFormTest, ARefusedBreakModeKeepsTheStoredMode) {
     show();
-    card().faults().refusedCodes = {axis_codes::kPosBrk};
+    card().faults().refusedCodes = {qxprotocol::codes::kPosBrk};
     click("Gb_BrkMode1");
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"Command executing error 1=QX_PosBrk()"});
     EXPECT_TRUE(button("Gb_BrkMode1")->isChecked());
@@ -359,7 +355,7 @@ TEST_F(AxisFormTest, ARefusedBreakModeKeepsTheStoredMode) {
     EXPECT_TRUE(window.document.isEmpty());
     // Back to the stored mode's button: the card already has it.
     click("Gb_BrkMode0");
-    EXPECT_EQ(sent(axis_codes::kBrkOff), 0u);
+    EXPECT_EQ(sent(qxprotocol::codes::kBrkOff), 0u);
 }
 
 // ---- on/off flags ----
@@ -392,7 +388,7 @@ TEST_F(AxisFormTest, EachBoxSwitchesItsFlagFromTheStoredState) {
 
 TEST_F(AxisFormTest, ARefusedAxisOnLeavesTheFlagAndTheNextClickOnlyClearsTheBox) {
     show();
-    card().faults().refusedCodes = {axis_codes::kAxisOn};
+    card().faults().refusedCodes = {qxprotocol::codes::kAxisOn};
     QTest::mouseClick(box("Cb_AxisOn"), Qt::LeftButton);
     EXPECT_TRUE(box("Cb_AxisOn")->isChecked());
     EXPECT_EQ(axis().AxisOnFlag, 0);
@@ -400,8 +396,8 @@ TEST_F(AxisFormTest, ARefusedAxisOnLeavesTheFlagAndTheNextClickOnlyClearsTheBox)
     card().faults().refusedCodes.clear();
     QTest::mouseClick(box("Cb_AxisOn"), Qt::LeftButton);
     EXPECT_FALSE(box("Cb_AxisOn")->isChecked());
-    EXPECT_EQ(sent(axis_codes::kAxisOn), 1u);
-    EXPECT_EQ(sent(axis_codes::kAxisOff), 0u);
+    EXPECT_EQ(sent(qxprotocol::codes::kAxisOn), 1u);
+    EXPECT_EQ(sent(qxprotocol::codes::kAxisOff), 0u);
     EXPECT_TRUE(window.document.isEmpty());
 }
 
@@ -416,7 +412,7 @@ TEST_F(AxisFormTest, TheServoCardChoosesTheMotorTheAxisDrives) {
     EXPECT_EQ(window.document, QStringList{"QX_CtrlMode(1)"});
     EXPECT_EQ(axis().CtrlMode, 1);
 
-    card().faults().refusedCodes = {axis_codes::kCtrlMode};
+    card().faults().refusedCodes = {qxprotocol::codes::kCtrlMode};
     choose("Cb_CtrlMode", 0);
     EXPECT_EQ(axis().CtrlMode, 1);
     EXPECT_EQ(combo("Cb_CtrlMode")->currentIndex(), 0);
@@ -435,7 +431,7 @@ TEST_F(AxisFormTest, APulseCardSwitchesBetweenPulseAndDirectionOutput) {
     EXPECT_EQ(window.document, QStringList({"QX_StepDir()", "QX_StepPulse()"}));
     EXPECT_EQ(axis().PulseMode, 1);
 
-    card().faults().refusedCodes = {axis_codes::kStepMode};
+    card().faults().refusedCodes = {qxprotocol::codes::kStepMode};
     click("Sb_DirMode");
     EXPECT_EQ(axis().PulseMode, 1);
     EXPECT_TRUE(button("Sb_DirMode")->isChecked());
@@ -483,8 +479,8 @@ TEST_F(AxisFormTest, CommandButtonsCallTheirFunctionAndRecordItsExactName) {
     }
     EXPECT_EQ(window.document, recorded);
     EXPECT_TRUE(recorded.contains("QX_SynchPos()"));
-    EXPECT_EQ(sent(axis_codes::kSynchPos), 1u);
-    EXPECT_EQ(sent(axis_codes::kDrvRst), 1u);
+    EXPECT_EQ(sent(qxprotocol::codes::kSynchPos), 1u);
+    EXPECT_EQ(sent(qxprotocol::codes::kDrvRst), 1u);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
@@ -520,7 +516,7 @@ TEST_F(AxisFormTest, CaptureButtonsReadTheLastCaptureThenArmTheNextOne) {
     click("Sb_HomeCapt");
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"Command executing error -1=QX_GetCapt()"});
     EXPECT_EQ(window.document, QStringList{"QX_CaptHome()"});
-    EXPECT_EQ(sent(axis_codes::kCaptHome), 2u);
+    EXPECT_EQ(sent(qxprotocol::codes::kCaptHome), 2u);
 }
 
 TEST_F(AxisFormTest, TheServoOutputButtonRunsTheInputDialogModallyForTheServoOutput) {

@@ -12,8 +12,7 @@
 #include "tool_form.h"
 #include "window_driver.h"
 
-#include "cardsim/axis_command_codes.h"
-#include "cardsim/firmware_codes.h"
+#include "platform/card_protocol.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -29,9 +28,6 @@
 
 namespace kelmor::test {
 namespace {
-
-namespace codes = cardsim::codes;
-namespace axis_codes = cardsim::axis_codes;
 
 // Cards 0 (servo), 1 (type 2) and 2 (type 3) are present; card 3 is not.
 cardsim::SimSettings threeCards() {
@@ -161,10 +157,10 @@ TEST_F(BaseFormTest, AnAcceptedFieldIsSentReportedRecordedAndStored) {
         const char* line;
     };
     const Case cases[] = {
-        {"Ed_LmtSns", "255", codes::kLmtSns, "QX_LmtSns(255)"},
-        {"Ed_EncSns", "0x11", codes::kEncSns, "QX_EncSns(17)"},
-        {"Ed_IntrTm", "32767", codes::kSetIntrTm, "QX_SetIntrTm(32767)"},
-        {"Ed_SmplTm", "1966.08", codes::kSetSmplTm, "QX_SetSmplTm(1966.08)"},
+        {"Ed_LmtSns", "255", qxprotocol::codes::kLmtSns, "QX_LmtSns(255)"},
+        {"Ed_EncSns", "0x11", qxprotocol::codes::kEncSns, "QX_EncSns(17)"},
+        {"Ed_IntrTm", "32767", qxprotocol::codes::kSetIntrTm, "QX_SetIntrTm(32767)"},
+        {"Ed_SmplTm", "1966.08", qxprotocol::codes::kSetSmplTm, "QX_SetSmplTm(1966.08)"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.field);
@@ -217,7 +213,7 @@ TEST_F(BaseFormTest, RefusedInputSendsNothingAndKeepsTheRecord) {
 }
 
 TEST_F(BaseFormTest, ACallTheCardRefusesIsShownButNeitherRecordedNorStored) {
-    card().faults().refusedCodes = {codes::kLmtSns, codes::kSetSmplTm};
+    card().faults().refusedCodes = {qxprotocol::codes::kLmtSns, qxprotocol::codes::kSetSmplTm};
     typeAndLeave(control("Ed_LmtSns"), "9");
     typeAndLeave(control("Ed_SmplTm"), "200");
     EXPECT_EQ(dialogs.boxTexts(), QStringList({"Command executing error 1=QX_LmtSns(9)",
@@ -241,15 +237,15 @@ TEST_F(BaseFormTest, TheInterruptBoxSwitchesBetweenTimerAndEventInterrupts) {
 
     // Refused: the box shows the press, the record stays on events, and the next press only
     // brings the box back.
-    card().faults().refusedCodes = {axis_codes::kTmrIntr};
+    card().faults().refusedCodes = {qxprotocol::codes::kTmrIntr};
     QTest::mouseClick(box, Qt::LeftButton);
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(records().CardConfig[0].TimerIntr, 0);
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"Command executing error 1=QX_TmrIntr()"});
     QTest::mouseClick(box, Qt::LeftButton);
     EXPECT_FALSE(box->isChecked());
-    EXPECT_EQ(sent(axis_codes::kTmrIntr), 2u);
-    EXPECT_EQ(sent(axis_codes::kEvntIntr), 1u);
+    EXPECT_EQ(sent(qxprotocol::codes::kTmrIntr), 2u);
+    EXPECT_EQ(sent(qxprotocol::codes::kEvntIntr), 1u);
     EXPECT_EQ(document().size(), 2);
 }
 
@@ -263,10 +259,10 @@ TEST_F(BaseFormTest, ASwitchToAPresentCardSetsItUpAndArrangesTheWindowsForItsTyp
 
     // Card 1's own settings, no encoder sense on a type-2 card, and the masks of its axes.
     const std::vector<std::uint16_t> setUp = codesSentTo(1);
-    EXPECT_EQ(std::count(setUp.begin(), setUp.end(), codes::kSetIntrTm), 1);
-    EXPECT_EQ(std::count(setUp.begin(), setUp.end(), codes::kLmtSns), 1);
-    EXPECT_EQ(std::count(setUp.begin(), setUp.end(), codes::kEncSns), 0);
-    EXPECT_EQ(std::count(setUp.begin(), setUp.end(), axis_codes::kSetIntrMsk), 4);
+    EXPECT_EQ(std::count(setUp.begin(), setUp.end(), qxprotocol::codes::kSetIntrTm), 1);
+    EXPECT_EQ(std::count(setUp.begin(), setUp.end(), qxprotocol::codes::kLmtSns), 1);
+    EXPECT_EQ(std::count(setUp.begin(), setUp.end(), qxprotocol::codes::kEncSns), 0);
+    EXPECT_EQ(std::count(setUp.begin(), setUp.end(), qxprotocol::codes::kSetIntrMsk), 4);
     EXPECT_TRUE(codesSentTo(0).empty());
     EXPECT_EQ(document().size(), 1) << "the set-up calls are not recorded";
 
@@ -307,7 +303,7 @@ TEST_F(BaseFormTest, ARecordedSwitchReplaysAndMovesTheProgramsCurrentCard) {
 TEST_F(BaseFormTest, ASwitchToACardOfType3SendsTheEncoderSense) {
     choose("Cb_CardNoSelect", 2);
     const std::vector<std::uint16_t> setUp = codesSentTo(2);
-    EXPECT_EQ(std::count(setUp.begin(), setUp.end(), codes::kEncSns), 1);
+    EXPECT_EQ(std::count(setUp.begin(), setUp.end(), qxprotocol::codes::kEncSns), 1);
     EXPECT_TRUE(control("Ed_EncSns")->isEnabled());
     EXPECT_TRUE(axis->enabled("Sb_IndexCapt"));
 }
@@ -324,7 +320,7 @@ TEST_F(BaseFormTest, ASwitchToAnAbsentCardGoesBackToTheOldOne) {
 
     // The program goes on with card 0.
     typeAndLeave(control("Ed_IntrTm"), "1000");
-    EXPECT_EQ(codesSentTo(0), std::vector<std::uint16_t>{codes::kSetIntrTm});
+    EXPECT_EQ(codesSentTo(0), std::vector<std::uint16_t>{qxprotocol::codes::kSetIntrTm});
 }
 
 TEST_F(BaseFormTest, TheCardTypeChangesTheRecordAndTheLayoutsButTellsTheCardNothing) {
@@ -400,10 +396,10 @@ TEST_F(BaseFormTest, AResetReloadsTheSettingsAndMakesTheControlWindowsAnew) {
 
     const std::vector<std::uint16_t> sentCodes = codesSentTo(0);
     ASSERT_FALSE(sentCodes.empty());
-    EXPECT_EQ(sentCodes.front(), codes::kReset);
-    EXPECT_EQ(std::count(sentCodes.begin(), sentCodes.end(), codes::kLmtSns), 1);
-    EXPECT_EQ(std::count(sentCodes.begin(), sentCodes.end(), axis_codes::kClrSts), 4);
-    EXPECT_EQ(sentCodes.back(), axis_codes::kMltiUpdt);
+    EXPECT_EQ(sentCodes.front(), qxprotocol::codes::kReset);
+    EXPECT_EQ(std::count(sentCodes.begin(), sentCodes.end(), qxprotocol::codes::kLmtSns), 1);
+    EXPECT_EQ(std::count(sentCodes.begin(), sentCodes.end(), qxprotocol::codes::kClrSts), 4);
+    EXPECT_EQ(sentCodes.back(), qxprotocol::codes::kMltiUpdt);
     EXPECT_EQ(document(), QStringList({"QX_LmtSns(200)", "QX_TmrIntr()"}))
         << "the reset and its set-up are not recorded";
 }
@@ -416,10 +412,10 @@ TEST_F(BaseFormTest, AResetOnAnotherCardMakesCard0CurrentBeforeItsSettingsAreSen
     EXPECT_EQ(QX_GetCurrentCardNo(), 0);
     EXPECT_EQ(control<QComboBox>("Cb_CardNoSelect")->currentIndex(), 0);
     // The reset itself goes to the card that was current; card 0's settings go to card 0.
-    EXPECT_EQ(codesSentTo(2), std::vector<std::uint16_t>{codes::kReset});
+    EXPECT_EQ(codesSentTo(2), std::vector<std::uint16_t>{qxprotocol::codes::kReset});
     const std::vector<std::uint16_t> card0 = codesSentTo(0);
-    EXPECT_EQ(std::count(card0.begin(), card0.end(), codes::kLmtSns), 1);
-    EXPECT_EQ(std::count(card0.begin(), card0.end(), axis_codes::kSetIntrMsk), 4);
+    EXPECT_EQ(std::count(card0.begin(), card0.end(), qxprotocol::codes::kLmtSns), 1);
+    EXPECT_EQ(std::count(card0.begin(), card0.end(), qxprotocol::codes::kSetIntrMsk), 4);
     EXPECT_EQ(control<QComboBox>("CB_CardType")->currentText(), "QX820-RA");
     EXPECT_EQ(control("Ed_EncSns")->text(), "3");
     EXPECT_EQ(control("Ed_IntrTm")->text(), "900");
@@ -442,7 +438,7 @@ TEST_F(BaseFormTest, AFailedResetDoesNothingAtAll) {
     EXPECT_EQ(form->toolWindow(ToolWindow::Axis), axis.data());
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(statusText().isEmpty());
-    EXPECT_EQ(sent(codes::kLmtSns), 0u);
+    EXPECT_EQ(sent(qxprotocol::codes::kLmtSns), 0u);
 }
 
 TEST_F(BaseFormTest, EveryFieldAndTheBoxRecordALineTheInterpreterRuns) {

@@ -4,9 +4,9 @@
 #include "cord_form.h"
 #include "session.h"
 
-#include "cardsim/coordinated_codes.h"
 #include "dialog_recorder.h"
 #include "fake_main_window.h"
+#include "platform/card_protocol.h"
 #include "qt_application.h"
 #include "support/coordinated_fixture.h"
 #include "tool_window_host_stub.h"
@@ -24,8 +24,6 @@
 
 namespace kelmor::test {
 namespace {
-
-namespace coord = cardsim::coord;
 
 // Long enough for every motion of these tests to end on the card.
 constexpr std::int64_t kMotionOver = 1'000'000;
@@ -206,7 +204,7 @@ TEST_F(CordFormTest, AListBuiltEndedAndStartedRunsToItsEnd) {
 
 TEST_F(CordFormTest, RefusedListCallsLeaveTheWindowInItsState) {
     mapEveryAxisOnItsCoordinate();
-    card().faults().refusedCodes = {coord::kOpenList, coord::kReopenList};
+    card().faults().refusedCodes = {qxprotocol::coord::kOpenList, qxprotocol::coord::kReopenList};
     click("Bt_StrtList");
     click("Bt_AddList");
     EXPECT_EQ(form->listState(), CrdListState::Immediate);
@@ -289,7 +287,7 @@ TEST_F(CordFormTest, ThePathFieldsSendNothingWhileTheStartPointIsPending) {
     click("Bt_MvXYZA");
     log().clear();
     typeAndLeave(edit("Ed_MixedVel"), "2");
-    EXPECT_GT(log().countCommands(coord::kPathVelocity), 0u);
+    EXPECT_GT(log().countCommands(qxprotocol::coord::kPathVelocity), 0u);
     EXPECT_EQ(window.document.last(), "QX_SetSynVel(2)");
 }
 

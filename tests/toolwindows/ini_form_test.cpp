@@ -3,9 +3,7 @@
 // copies into card 0's records.
 #include "ini_form_fixture.h"
 
-#include "cardsim/axis_command_codes.h"
-#include "cardsim/coordinated_codes.h"
-#include "cardsim/firmware_codes.h"
+#include "platform/card_protocol.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,9 +13,7 @@
 namespace kelmor::test {
 namespace {
 
-namespace codes = cardsim::codes;
-namespace axis_codes = cardsim::axis_codes;
-namespace crd_codes = cardsim::coord;
+namespace crd_codes = qxprotocol::coord;
 
 constexpr const char* kServoTable = "[Initial]\nLimit Sense=3\nEncoder Sense=5\nCard Type=1\n"
                                     "Address=800\nIrq=7\n"
@@ -269,7 +265,7 @@ std::vector<std::uint16_t> codesAfterReset(const std::vector<cardsim::LoggedRequ
     std::vector<std::uint16_t> codes;
     bool afterReset = false;
     for (const auto& request : commands) {
-        if (request.code == codes::kReset) {
+        if (request.code == qxprotocol::codes::kReset) {
             afterReset = true;
             codes.clear();
             continue;
@@ -282,33 +278,33 @@ std::vector<std::uint16_t> codesAfterReset(const std::vector<cardsim::LoggedRequ
 }
 
 std::vector<std::uint16_t> servoAxisCodes(int axis) {
-    return {static_cast<std::uint16_t>(codes::kAxis1 + axis - 1),
-            axis_codes::kSetIntrMsk,
-            axis_codes::kSetKp,
-            axis_codes::kSetKi,
-            axis_codes::kSetKd,
-            axis_codes::kSetKvff,
-            axis_codes::kSetKaff,
-            axis_codes::kSetILmt,
-            axis_codes::kSetMtrLmt,
-            axis_codes::kSetMtrBias,
-            axis_codes::kSetPosErr,
-            axis_codes::kSetAccLmt,
-            axis_codes::kUpdate,
-            axis_codes::kAxisOn,
-            axis_codes::kZeroPos,
-            axis_codes::kUpdate,
-            axis_codes::kClrSts};
+    return {static_cast<std::uint16_t>(qxprotocol::codes::kAxis1 + axis - 1),
+            qxprotocol::codes::kSetIntrMsk,
+            qxprotocol::codes::kSetKp,
+            qxprotocol::codes::kSetKi,
+            qxprotocol::codes::kSetKd,
+            qxprotocol::codes::kSetKvff,
+            qxprotocol::codes::kSetKaff,
+            qxprotocol::codes::kSetILmt,
+            qxprotocol::codes::kSetMtrLmt,
+            qxprotocol::codes::kSetMtrBias,
+            qxprotocol::codes::kSetPosErr,
+            qxprotocol::codes::kSetAccLmt,
+            qxprotocol::codes::kUpdate,
+            qxprotocol::codes::kAxisOn,
+            qxprotocol::codes::kZeroPos,
+            qxprotocol::codes::kUpdate,
+            qxprotocol::codes::kClrSts};
 }
 
 std::vector<std::uint16_t> pulseAxisCodes(int axis) {
-    return {static_cast<std::uint16_t>(codes::kAxis1 + axis - 1),
-            axis_codes::kSetIntrMsk,
-            axis_codes::kSetAccLmt,
-            axis_codes::kAxisOn,
-            axis_codes::kZeroPos,
-            axis_codes::kUpdate,
-            axis_codes::kClrSts};
+    return {static_cast<std::uint16_t>(qxprotocol::codes::kAxis1 + axis - 1),
+            qxprotocol::codes::kSetIntrMsk,
+            qxprotocol::codes::kSetAccLmt,
+            qxprotocol::codes::kAxisOn,
+            qxprotocol::codes::kZeroPos,
+            qxprotocol::codes::kUpdate,
+            qxprotocol::codes::kClrSts};
 }
 
 // The first count codes sent, and how many map commands (each with the position reads and
@@ -329,7 +325,8 @@ TEST_F(IniFormTest, TheServoCardReceivesSampleTimeSensesGainsAndMaps) {
     EXPECT_FALSE(editor()->isVisible());
 
     const auto commands = log().commands();
-    std::vector<std::uint16_t> expected = {codes::kSetSmplTm, codes::kLmtSns, codes::kEncSns};
+    std::vector<std::uint16_t> expected = {qxprotocol::codes::kSetSmplTm,
+                                           qxprotocol::codes::kLmtSns, qxprotocol::codes::kEncSns};
     for (int axis = 1; axis <= 4; ++axis) {
         const auto axisCodes = servoAxisCodes(axis);
         expected.insert(expected.end(), axisCodes.begin(), axisCodes.end());
@@ -343,10 +340,10 @@ TEST_F(IniFormTest, TheServoCardReceivesSampleTimeSensesGainsAndMaps) {
                                         [code](const auto& r) { return r.code == code; });
         return found == commands.end() ? -1 : found->argument;
     };
-    EXPECT_EQ(argumentOf(codes::kLmtSns), 3);
-    EXPECT_EQ(argumentOf(codes::kEncSns), 5);
-    EXPECT_EQ(argumentOf(axis_codes::kSetKp), 30);
-    EXPECT_EQ(static_cast<std::int16_t>(argumentOf(axis_codes::kSetMtrBias)), -5);
+    EXPECT_EQ(argumentOf(qxprotocol::codes::kLmtSns), 3);
+    EXPECT_EQ(argumentOf(qxprotocol::codes::kEncSns), 5);
+    EXPECT_EQ(argumentOf(qxprotocol::codes::kSetKp), 30);
+    EXPECT_EQ(static_cast<std::int16_t>(argumentOf(qxprotocol::codes::kSetMtrBias)), -5);
     EXPECT_EQ(card().firmware().sampleTimeMicroseconds(), 200);
     // The equivalents travel as the map offsets of card axes 1 and 2.
     std::vector<std::int32_t> offsets;
@@ -363,7 +360,8 @@ TEST_F(IniFormTest, APulseCardPickedOnAServoRecordGetsThePulseSequenceWithoutEnc
     showEditor();
     chooseCardType(1);
     click("Bt_SetPara");
-    std::vector<std::uint16_t> expected = {codes::kSetSmplTm, codes::kLmtSns};
+    std::vector<std::uint16_t> expected = {qxprotocol::codes::kSetSmplTm,
+                                           qxprotocol::codes::kLmtSns};
     for (int axis = 1; axis <= 4; ++axis) {
         const auto axisCodes = pulseAxisCodes(axis);
         expected.insert(expected.end(), axisCodes.begin(), axisCodes.end());
@@ -376,11 +374,11 @@ TEST_F(IniFormTest, APulseCardPickedOnAServoRecordGetsThePulseSequenceWithoutEnc
 TEST_F(IniFormTest, ARefusedCallStopsTheSendAndKeepsTheEditorOpen) {
     startWith(kServoTable);
     showEditor();
-    card().faults().refusedCodes = {axis_codes::kSetKd};
+    card().faults().refusedCodes = {qxprotocol::codes::kSetKd};
     click("Bt_SetPara");
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"QX command executing error!"});
     EXPECT_TRUE(editor()->isVisible());
-    EXPECT_EQ(log().countCommands(axis_codes::kSetKvff), 0U);
+    EXPECT_EQ(log().countCommands(qxprotocol::codes::kSetKvff), 0U);
     EXPECT_EQ(log().countCommands(crd_codes::kMapAxis), 0U);
 }
 

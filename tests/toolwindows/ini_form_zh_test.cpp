@@ -2,7 +2,7 @@
 // English edition, messages in Chinese.
 #include "ini_form_fixture.h"
 
-#include "cardsim/firmware_codes.h"
+#include "platform/card_protocol.h"
 
 namespace kelmor::test {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(IniFormTest, TheWindowTextsStayAsInTheEnglishEditionAndTheMessagesAreChin
     click("Bt_WriteIni");
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"参数已经写入XYTable.ini"});
     dialogs.boxes.clear();
-    card().faults().refusedCodes = {cardsim::codes::kLmtSns};
+    card().faults().refusedCodes = {qxprotocol::codes::kLmtSns};
     click("Bt_SetPara");
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"QX指令执行错误！"});
 }

@@ -8,10 +8,10 @@
 #include "session.h"
 #include "tool_window_registry.h"
 
-#include "cardsim/firmware_codes.h"
 #include "dialog_recorder.h"
 #include "fake_main_window.h"
 #include "main_form_fixture.h"
+#include "platform/card_protocol.h"
 #include "qt_application.h"
 #include "support/sim_card_fixture.h"
 #include "tool_window_host_stub.h"
@@ -24,7 +24,7 @@
 namespace kelmor::test {
 namespace {
 
-using cardsim::codes::kExOpt;
+using qxprotocol::codes::kExOpt;
 
 const QColor kRed(255, 0, 0);
 const QColor kGrey(128, 128, 128);

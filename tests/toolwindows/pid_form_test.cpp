@@ -6,8 +6,7 @@
 #include "pid_plot_box.h"
 #include "qx820.h"
 
-#include "cardsim/axis_command_codes.h"
-#include "cardsim/firmware_codes.h"
+#include "platform/card_protocol.h"
 #include "platform/message_hooks.h"
 
 #include <QCheckBox>
@@ -27,8 +26,8 @@
 namespace kelmor::test {
 namespace {
 
-namespace ac = cardsim::axis_codes;
-namespace fc = cardsim::codes;
+namespace ac = qxprotocol::codes;
+namespace fc = qxprotocol::codes;
 
 constexpr double kFixedPointOne = 65536.0;
 

@@ -6,7 +6,7 @@
 #include "session.h"
 #include "window_driver.h"
 
-#include "cardsim/axis_command_codes.h"
+#include "platform/card_protocol.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -22,7 +22,7 @@
 namespace kelmor::test {
 namespace {
 
-using cardsim::axis_codes::kSetMtrCmd;
+using qxprotocol::codes::kSetMtrCmd;
 
 class SmallWindowsTest : public MainFormTest {
 protected:

@@ -15,8 +15,7 @@
 #include "window_driver.h"
 #include "window_fit.h"
 
-#include "cardsim/axis_command_codes.h"
-#include "cardsim/coordinated_codes.h"
+#include "platform/card_protocol.h"
 
 #include "palvane.h"
 #include "qx820.h"
@@ -39,9 +38,9 @@
 namespace kelmor::test {
 namespace {
 
-using namespace cardsim::axis_codes;
-constexpr std::uint16_t kStpMtn = cardsim::coord::kStopMotion;
-constexpr std::uint16_t kAutoStop = cardsim::coord::kAutoStop;
+using namespace qxprotocol::codes;
+constexpr std::uint16_t kStpMtn = qxprotocol::coord::kStopMotion;
+constexpr std::uint16_t kAutoStop = qxprotocol::coord::kAutoStop;
 // The card's reset command (QX_Reset) as it reaches the card.
 constexpr std::uint16_t kCardReset = 19;
 constexpr std::int64_t kServoCycleMicroseconds = 200;
@@ -378,7 +377,7 @@ TEST_F(TableFormTest, AZJogNeverRunsTowardsItsOwnTriggeredSwitch) {
     // Even with the other Z switch triggered as well (both flags set).
     form->session().LimitFlags[kZMinus] = true;
     table->Bt_ZIncMouseDown();
-    EXPECT_EQ(count(cardsim::coord::kLineHeader2 + 1), 0u) << "no line of three coordinates";
+    EXPECT_EQ(count(qxprotocol::coord::kLineHeader2 + 1), 0u) << "no line of three coordinates";
     runFor(200000);
     EXPECT_NEAR(profilePoint()[2], 0.0, 1e-9);
     table->Bt_XIncMouseUp();
@@ -795,7 +794,7 @@ TEST_F(TableFormTest, TheLibrarysSecondStartAfterAHomingKeepsTheReadings) {
 
 // ---- single blocks ----
 
-constexpr std::uint16_t kLineXYZ = cardsim::coord::kLineHeader2 + 1;
+constexpr std::uint16_t kLineXYZ = qxprotocol::coord::kLineHeader2 + 1;
 
 class TableSingleBlockTest : public TableGCodeRunTest {
 protected:
