@@ -4,7 +4,7 @@
 #include "axis_form.h"
 #include "axis_form_tables.h"
 #include "session.h"
-#include "tool_window_host_stand_in.h"
+#include "tool_window_host_stub.h"
 
 #include "dialog_recorder.h"
 #include "fake_main_window.h"
@@ -79,7 +79,7 @@ protected:
     ScopedSession records;
     FakeMainWindow window;
     DialogRecorder dialogs;
-    ToolWindowHostStandIn host;
+    ToolWindowHostStub host;
     TAxisForm form{ToolWindowContext{ToolWindow::Axis, records.get(), host, nullptr}};
 };
 

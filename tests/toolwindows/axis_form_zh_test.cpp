@@ -2,7 +2,7 @@
 // that shows one, including the captions the card-type layouts set.
 #include "axis_form.h"
 #include "session.h"
-#include "tool_window_host_stand_in.h"
+#include "tool_window_host_stub.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +56,7 @@ protected:
     }
 
     ScopedSession records;
-    ToolWindowHostStandIn host;
+    ToolWindowHostStub host;
     TAxisForm form{ToolWindowContext{ToolWindow::Axis, records.get(), host, nullptr}};
 };
 

@@ -337,7 +337,7 @@ TEST_F(CordFormTest, ShowingAndClosingFollowTheControlWindowFlag) {
     EXPECT_EQ(records->ActiveControlWindow, kCrdControlWindow);
     form->close();
     EXPECT_EQ(records->ActiveControlWindow, kNoControlWindow);
-    EXPECT_EQ(host.closed, 1);
+    EXPECT_EQ(host.closed.size(), 1u);
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(IoFormTest, ShowingAndHidingFollowTheInputPollFlag) {
     form->close();
     EXPECT_FALSE(records->IoFormVisible);
     EXPECT_EQ(records->ActiveControlWindow, kNoControlWindow);
-    EXPECT_EQ(host.closed, 1);
+    EXPECT_EQ(host.closed.size(), 1u);
     form->show();
     form.reset();
     EXPECT_FALSE(records->IoFormVisible);
