@@ -3,6 +3,7 @@
 #include "jpeg_picture.h"
 #include "text_set.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFont>
@@ -23,7 +24,9 @@ constexpr int kEventWaitMs = 10;
 } // namespace
 
 TStartForm::TStartForm(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Image1(new QLabel(this)),
+    // A plain window without a frame rather than a splash screen: window managers refuse to
+    // close a splash screen, and the operator who closes this one ends the program.
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Image1(new QLabel(this)),
       Label1(new QLabel(this)) {
     setObjectName("StartForm");
     setFixedSize(kClientWidth, kClientHeight);
@@ -51,11 +54,21 @@ void TStartForm::showPainted() {
     show();
     QElapsedTimer waited;
     waited.start();
-    while ((windowHandle() == nullptr || !windowHandle()->isExposed()) &&
+    while ((windowHandle() == nullptr || !windowHandle()->isExposed()) && !closeRequested_ &&
            waited.elapsed() < kLongestWaitForScreenMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, kEventWaitMs);
     }
     repaint();
     // The painting reaches the window system before the program goes on creating windows.
     QGuiApplication::sync();
+}
+
+bool TStartForm::closeRequested() {
+    QCoreApplication::processEvents();
+    return closeRequested_;
+}
+
+void TStartForm::closeEvent(QCloseEvent* event) {
+    closeRequested_ = true;
+    event->accept();
 }

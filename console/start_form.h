@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QLabel;
 
 class TStartForm : public QWidget {
@@ -16,7 +17,17 @@ public:
     // stands there. Waits at most a second for a window system that never shows it.
     void showPainted();
 
+    // Whether the operator closed the window (a window manager's close, Alt+F4) while the
+    // program was loading. Close requests the window system has already delivered are taken
+    // first: the window would otherwise go with the request unread, and the program would
+    // come up although the operator closed it.
+    bool closeRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    bool closeRequested_ = false;
     QLabel* Image1;
     QLabel* Label1;
 };

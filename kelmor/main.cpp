@@ -29,8 +29,14 @@ int main(int argc, char* argv[]) {
     // The main window creates the tool windows of the table, in its order.
     TMainForm MainForm(kelmor::toolWindowRows());
 
+    // Closing the splash ends the program before the card is opened or a setting written.
+    const bool closedWhileLoading = splash->closeRequested();
     splash->hide();
     splash.reset();
+    if (closedWhileLoading) {
+        kelmor::removeQtPlatformHooks();
+        return 0;
+    }
 
     // The whole screen also where no window manager maximises windows (a bare X session).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

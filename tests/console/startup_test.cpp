@@ -6,13 +6,17 @@
 #include "main_status_bar.h"
 #include "mdi_child.h"
 #include "session.h"
+#include "start_form.h"
 
 #include "cardsim/sim_settings.h"
 #include "qx820.h"
 
 #include <QPlainTextEdit>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QProgressBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include "platform/card_protocol.h"
 
@@ -210,6 +214,20 @@ TEST_F(StartupTest, ARunStopsAtTheFailingLineThroughF9) {
     EXPECT_EQ(form->statusBar1()->progress(), 0);
     EXPECT_TRUE(sim().isOpen(0)); // the third line did not run
     EXPECT_TRUE(form->isEnabled());
+}
+
+// The window manager's close of the splash (Alt+F4 on it, or a close sent to it) reaches the
+// window as a close event on its window; the program asks once its windows are created.
+TEST(SplashTest, AClosedSplashReportsTheCloseOnceItsWindowHasBeenAskedAndNotBefore) {
+    TStartForm splash;
+    splash.showPainted();
+    ASSERT_TRUE(splash.isVisible());
+    EXPECT_FALSE(splash.closeRequested());
+
+    // Delivered by the window system but not yet handled when the program asks.
+    QCoreApplication::postEvent(splash.windowHandle(), new QCloseEvent);
+    EXPECT_TRUE(splash.closeRequested());
+    EXPECT_FALSE(splash.isVisible());
 }
 
 } // namespace
