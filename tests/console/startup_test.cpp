@@ -11,9 +11,9 @@
 #include "cardsim/sim_settings.h"
 #include "qx820.h"
 
-#include <QPlainTextEdit>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QWindow>
