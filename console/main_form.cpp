@@ -421,6 +421,11 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
+    // A close that came before this first showing ran has ended the program: the card stays
+    // closed and no start-up timer runs.
+    if (closed_) {
+        return;
+    }
     if (!openAndResetCard()) {
         showErrorMessage(T("QX Device open failed(PCI)"));
         session_.SaveOptionsOnClose = false;

@@ -71,4 +71,5 @@ bool TStartForm::closeRequested() {
 void TStartForm::closeEvent(QCloseEvent* event) {
     closeRequested_ = true;
     event->accept();
+    emit closedByOperator();
 }

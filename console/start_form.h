@@ -23,6 +23,11 @@ public:
     // come up although the operator closed it.
     bool closeRequested();
 
+signals:
+    // The operator closed the window; also after it was hidden, for a close the window manager
+    // sent just before.
+    void closedByOperator();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QScreen>
 
-#include <memory>
-
 int main(int argc, char* argv[]) {
     // Qt needs its application object before any window, so it comes before the splash.
     QApplication application(argc, argv);
@@ -21,8 +19,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(kelmor::programIcon());
     kelmor::installQtTranslations(application);
 
-    auto splash = std::make_unique<TStartForm>();
-    splash->showPainted();
+    TStartForm splash;
+    splash.showPainted();
 
     kelmor::installQtPlatformHooks();
 
@@ -30,13 +28,15 @@ int main(int argc, char* argv[]) {
     TMainForm MainForm(kelmor::toolWindowRows());
 
     // Closing the splash ends the program before the card is opened or a setting written.
-    const bool closedWhileLoading = splash->closeRequested();
-    splash->hide();
-    splash.reset();
-    if (closedWhileLoading) {
+    splash.hide();
+    if (splash.closeRequested()) {
         kelmor::removeQtPlatformHooks();
         return 0;
     }
+    // The hidden splash stays until the program ends: a close the window manager sent it just
+    // before it went arrives afterwards and closes the main window.
+    QObject::connect(&splash, &TStartForm::closedByOperator, &MainForm, &QWidget::close,
+                     Qt::QueuedConnection);
 
     // The whole screen also where no window manager maximises windows (a bare X session).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QWindow>
 
@@ -90,6 +91,23 @@ TEST_F(StartupTest, WithoutASettingsFileTheDefaultsApplyAndClosingWritesTheStart
     EXPECT_NE(saved.find("DlgStart=0"), std::string::npos);
     EXPECT_NE(saved.find("NewDocument=0"), std::string::npos);
     EXPECT_NE(saved.find("Compiler select=1"), std::string::npos);
+}
+
+// The window manager's close can reach the main window in the moment between its showing and
+// the first-show handler (a close of the loading window just before it went lands there too).
+TEST_F(StartupTest, AWindowClosedBeforeItsFirstShowingRanLeavesTheCardClosedAndStartsNothing) {
+    home.write("QXCmd.ini", "[START OPTION]\nDlgStart=2\nNewDocument=1\n");
+    form = std::make_unique<TMainForm>(toolWindowRows());
+    form->show();
+    form->close();
+    QTest::qWait(500); // past the first showing and the start-up timer's 200 ms
+
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(sim().isOpen(0));
+    EXPECT_FALSE(form->startupTimer()->isActive());
+    EXPECT_FALSE(form->statusFrame()->timer()->isActive());
+    EXPECT_TRUE(form->documents().isEmpty());
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(StartupTest, AnInvalidCardTypeWarnsBeforeTheWindowShowsAndTheServoCardIsUsed) {
@@ -217,9 +235,11 @@ TEST_F(StartupTest, ARunStopsAtTheFailingLineThroughF9) {
 }
 
 // The window manager's close of the splash (Alt+F4 on it, or a close sent to it) reaches the
-// window as a close event on its window; the program asks once its windows are created.
-TEST(SplashTest, AClosedSplashReportsTheCloseOnceItsWindowHasBeenAskedAndNotBefore) {
+// window as a close event on its window; the program asks once its windows are created, and a
+// close sent a moment before the splash was hidden still arrives after.
+TEST(SplashTest, AClosedSplashReportsTheCloseWhenAskedAndAfterItWasHidden) {
     TStartForm splash;
+    QSignalSpy closes(&splash, &TStartForm::closedByOperator);
     splash.showPainted();
     ASSERT_TRUE(splash.isVisible());
     EXPECT_FALSE(splash.closeRequested());
@@ -228,6 +248,15 @@ TEST(SplashTest, AClosedSplashReportsTheCloseOnceItsWindowHasBeenAskedAndNotBefo
     QCoreApplication::postEvent(splash.windowHandle(), new QCloseEvent);
     EXPECT_TRUE(splash.closeRequested());
     EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(closes.count(), 1);
+
+    TStartForm hidden;
+    QSignalSpy lateCloses(&hidden, &TStartForm::closedByOperator);
+    hidden.showPainted();
+    hidden.hide();
+    EXPECT_FALSE(hidden.closeRequested());
+    QCoreApplication::postEvent(hidden.windowHandle(), new QCloseEvent);
+    EXPECT_TRUE(lateCloses.wait(1000));
 }
 
 } // namespace
