@@ -8,7 +8,7 @@ packages=(
   libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth openbox wmctrl
   desktop-file-utils
   fonts-wqy-microhei fonts-liberation2
   qt6-translations-l10n

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Kelmor on an X server with a window manager (openbox): the operator's close of the loading
+# window or of the main window ends the program by itself with exit status 0 (also in a sanitizer
+# build told to abort on errors), in both editions, with a tool window and a document opened at
+# start-up or without. Closing while loading writes no setting; closing the main window saves the
+# start options.
+# Usage: close_requests_test.sh BINARY_DIR
+set -uo pipefail
+bindir=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# The windows come to a screen of their own: Xvfb picks a free display and names it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
+pids+=($!)
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM
+openbox > /dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+  wmctrl -m > /dev/null 2>&1 && break
+  sleep 0.05
+done
+wmctrl -m > /dev/null 2>&1 || fail "openbox did not start"
+
+# The id of the program's window with the given title (exactly), waiting up to 20 s; empty if
+# the program ended or showed another window instead.
+window_of() {
+  local pid=$1 title=$2 id
+  for _ in $(seq 1 2000); do
+    kill -0 "$pid" 2> /dev/null || return
+    id=$(wmctrl -lp | awk -v pid="$pid" -v title="$title" \
+      '$3 == pid { name = $5; for (i = 6; i <= NF; i++) name = name " " $i; if (name == title) print $1 }')
+    if [ -n "$id" ]; then
+      echo "$id"
+      return
+    fi
+    sleep 0.01
+  done
+}
+
+# Waits up to 20 s for the program to end and sets status to its exit status, or "running".
+wait_for_end() {
+  local pid=$1
+  status=running
+  for _ in $(seq 1 200); do
+    if ! kill -0 "$pid" 2> /dev/null; then
+      wait "$pid"
+      status=$?
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# program, start window, new document, the window closed
+run_case() {
+  local program=$1 start_window=$2 new_document=$3 target=$4
+  local home="$work/$program-$start_window-$target"
+  mkdir -p "$home"
+  local settings
+  settings=$(printf '[START OPTION]\nDlgStart=%s\nNewDocument=%s\n' "$start_window" "$new_document")
+  printf '%s\n' "$settings" > "$home/QXCmd.ini"
+  KELMOR_HOME="$home" "$bindir/$program" > "$home/output.txt" 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  local title="Kelmor PCI 3.1"
+  [ "$target" = loading ] && title="Kelmor"
+  local id
+  id=$(window_of "$pid" "$title")
+  [ -n "$id" ] || fail "$program: no window \"$title\" came up"
+  if [ "$target" = main ]; then
+    sleep 1 # the start-up timer opens the start window and the document
+  fi
+  wmctrl -i -c "$id"
+  wait_for_end "$pid"
+  echo "$program, start window $start_window, document $new_document, $target window closed: $status"
+  if [ "$status" != 0 ]; then
+    cat "$home/output.txt"
+    wmctrl -lp
+    fail "$program did not end with status 0 after the close of its $target window ($status)"
+  fi
+  if [ "$target" = loading ]; then
+    [ "$(cat "$home/QXCmd.ini")" = "$settings" ] || fail "$program wrote settings while loading"
+  else
+    grep -q "^DlgStart=$start_window" "$home/QXCmd.ini" || fail "$program did not save its start options"
+  fi
+}
+
+run_case kelmor 0 0 loading
+run_case kelmor-zh 4 1 loading
+run_case kelmor 4 1 main
+run_case kelmor-zh 2 0 main
+run_case kelmor 0 1 main
+echo "every close ended the program"
