@@ -65,7 +65,8 @@ protected:
         QAbstractItemView* list = combo->view();
         const QRect place = list->visualRect(list->model()->index(item, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-        QTRY_VERIFY(!list->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }))
+            << "the list stayed open";
     }
     std::string tableFile() const { return home.read("XYTable.ini"); }
 };

@@ -499,7 +499,7 @@ TEST_F(TableFormTest, ClosingTheProgramDuringAMoveStopsItFirst) {
     click("Bt_XInc");
     EXPECT_EQ(resetsInsideMove, 0u);
     EXPECT_TRUE(activity().CloseRequested());
-    QTRY_VERIFY(!form->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); })) << "the window stayed open";
     EXPECT_EQ(count(kCardReset), 1u) << "reset once the move's handler returned";
     EXPECT_LT(profilePoint()[0], 20.0);
 }
@@ -699,7 +699,7 @@ TEST_F(TableGCodeRunTest, ClosingTheProgramDuringARunStopsItFirst) {
     runProgram(kLongRun);
     EXPECT_EQ(resetsInsideRun, 0u);
     EXPECT_TRUE(activity().CloseRequested());
-    QTRY_VERIFY(!form->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); })) << "the window stayed open";
     EXPECT_EQ(PChain(), nullptr);
     EXPECT_LT(profilePoint()[0], kLongRunEndX);
 }
