@@ -29,7 +29,8 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 unset QT_QPA_PLATFORM
-openbox > /dev/null 2>&1 &
+# Its debug log tells which close requests it passed on to a window it still managed.
+openbox --debug > "$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do
   wmctrl -m > /dev/null 2>&1 && break
@@ -71,24 +72,40 @@ wait_for_end() {
 run_case() {
   local program=$1 start_window=$2 new_document=$3 target=$4
   local home="$work/$program-$start_window-$target"
-  mkdir -p "$home"
   local settings
   settings=$(printf '[START OPTION]\nDlgStart=%s\nNewDocument=%s\n' "$start_window" "$new_document")
-  printf '%s\n' "$settings" > "$home/QXCmd.ini"
-  KELMOR_HOME="$home" "$bindir/$program" > "$home/output.txt" 2>&1 &
-  local pid=$!
-  pids+=("$pid")
   local title="Kelmor PCI 3.1"
   [ "$target" = loading ] && title="Kelmor"
-  local id
-  id=$(window_of "$pid" "$title")
-  [ -n "$id" ] || fail "$program: no window \"$title\" came up"
-  if [ "$target" = main ]; then
-    sleep 1 # the start-up timer opens the start window and the document
-  fi
-  wmctrl -i -c "$id"
-  wait_for_end "$pid"
-  echo "$program, start window $start_window, document $new_document, $target window closed: $status"
+  # The loading window stands for about half a second. A close that the window manager takes up
+  # only after the window went (a busy machine) never reaches the program; that start is
+  # repeated, up to three times.
+  local attempt
+  for attempt in 1 2 3; do
+    rm -rf "$home"
+    mkdir -p "$home"
+    printf '%s\n' "$settings" > "$home/QXCmd.ini"
+    local log_start
+    log_start=$(wc -l < "$work/openbox.log")
+    KELMOR_HOME="$home" "$bindir/$program" > "$home/output.txt" 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    local id
+    id=$(window_of "$pid" "$title")
+    [ -n "$id" ] || fail "$program: no window \"$title\" came up"
+    if [ "$target" = main ]; then
+      sleep 1 # the start-up timer opens the start window and the document
+    fi
+    wmctrl -i -c "$id"
+    wait_for_end "$pid"
+    echo "$program, start window $start_window, document $new_document, $target window closed: $status"
+    if [ "$status" = running ] &&
+      ! tail -n "+$((log_start + 1))" "$work/openbox.log" | grep -q "net_close_window for $(printf '0x%x' "$id")"; then
+      echo "the window manager took the close up only after the window had gone; again"
+      kill -9 "$pid" 2> /dev/null
+      continue
+    fi
+    break
+  done
   if [ "$status" != 0 ]; then
     cat "$home/output.txt"
     wmctrl -lp
