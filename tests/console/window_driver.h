@@ -4,7 +4,9 @@
 #include "command_table.h"
 #include "field_binding.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -30,6 +32,15 @@ inline void leaveField(QLineEdit* edit) {
 inline void typeAndLeave(QLineEdit* edit, const QString& text) {
     typeInto(edit, text);
     leaveField(edit);
+}
+
+// Opens the box's list and clicks the item, as the operator chooses one.
+inline void chooseItem(QComboBox* combo, int item) {
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    const QRect place = list->visualRect(list->model()->index(item, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); })) << "the list stayed open";
 }
 
 // Every recorded name runs again in the interpreter as the same card function; a name that is

@@ -14,7 +14,6 @@
 
 #include "platform/card_protocol.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -109,16 +108,7 @@ protected:
         return sentCodes;
     }
 
-    // Opens the box's list and clicks the item, as the operator chooses one.
-    void choose(const char* box, int item) {
-        auto* combo = control<QComboBox>(box);
-        combo->showPopup();
-        QAbstractItemView* list = combo->view();
-        const QRect place = list->visualRect(list->model()->index(item, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }))
-            << "the list stayed open";
-    }
+    void choose(const char* box, int item) { chooseItem(control<QComboBox>(box), item); }
     void click(const char* button) {
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
     }

@@ -7,7 +7,6 @@
 #include "window_driver.h"
 #include "xytable_config.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -58,16 +57,8 @@ protected:
     void click(const char* button) {
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
     }
-    // Opens the card-type box and clicks the item, as the operator picks one.
-    void chooseCardType(int item) {
-        auto* combo = control<QComboBox>("CB_CardType");
-        combo->showPopup();
-        QAbstractItemView* list = combo->view();
-        const QRect place = list->visualRect(list->model()->index(item, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }))
-            << "the list stayed open";
-    }
+    // Picks a card type from the box's list, as the operator does.
+    void chooseCardType(int item) { chooseItem(control<QComboBox>("CB_CardType"), item); }
     std::string tableFile() const { return home.read("XYTable.ini"); }
 };
 
