@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 # A folder of its own: the README's install builds Release in build-release, and sharing a
 # folder between two build types rebuilds everything at each switch.
-build=build-relwithdebinfo
+build="build-relwithdebinfo"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF > /dev/null
 cmake --build "$build"
