@@ -56,6 +56,7 @@ TMainForm::TMainForm(std::span<const kelmor::ToolWindowRow> toolWindows, QWidget
     session_.AppDir = QString::fromStdString(qxplatform::programDirectory()) + '/';
     ResetParamTables();
     LoadCmdIni();
+    WarnWhenSettingsDirectoryUnwritable();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         session_.ScreenWidth = screen->geometry().width();
     }

@@ -141,6 +141,18 @@ void LoadCmdIni() {
     loadMachineParameters(settings);
 }
 
+void WarnWhenSettingsDirectoryUnwritable() {
+    if (qxplatform::programDirectoryWritable()) {
+        return;
+    }
+    operatorDialogs().messageBox(
+        fillPlaceholders(T("The settings folder %s cannot be written: Kelmor saves no settings "
+                           "there. Set KELMOR_HOME to a folder it can write, for example "
+                           "~/.config/kelmor, and start Kelmor again."),
+                         {QString::fromStdString(qxplatform::programDirectory())}),
+        QApplication::applicationDisplayName(), qxplatform::kMbOk | qxplatform::kMbIconWarning);
+}
+
 bool SaveStartOptions(std::int32_t startOption, bool createNewFile) {
     session().NewDocument = createNewFile ? 1 : 0;
     session().IniPath = session().IniDir + kSettingsFileName;

@@ -15,6 +15,11 @@ void ResetParamTables();
 // type warns once for its card and becomes type 1. Writes nothing.
 void LoadCmdIni();
 
+// At start-up: when the settings directory cannot be written (an installed program's own
+// directory, most often), one warning names it and says that KELMOR_HOME names another. The
+// settings are still read; what the program would write there fails as it comes.
+void WarnWhenSettingsDirectoryUnwritable();
+
 // Writes "DlgStart", "NewDocument" and "Compiler select" into section "START OPTION" of
 // "QXCmd.ini", keeping everything else and creating the file when missing. startOption is the
 // options window's choice (0..4), createNewFile its "Create A New File" box. On a failed write

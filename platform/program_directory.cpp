@@ -1,5 +1,8 @@
 #include "program_directory.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -24,6 +27,13 @@ std::string programDirectory() {
 
 std::string programFilePath(const std::string& fileName) {
     return programDirectory() + "/" + fileName;
+}
+
+bool programDirectoryWritable() {
+    const std::string directory = programDirectory();
+    struct stat status {};
+    return ::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           ::access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
 } // namespace qxplatform

@@ -6,13 +6,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# A folder of its own: the README's install builds Release in build-release, and sharing a
+# folder between two build types rebuilds everything at each switch.
+build="build-relwithdebinfo"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF > /dev/null
-cmake --build build-release
+cmake --build "$build"
 
-program=build-release/bin/kelmor
+program=$build/bin/kelmor
 if [ "${KELMOR_EDITION:-en}" = "zh" ]; then
-  program=build-release/bin/kelmor-zh
+  program=$build/bin/kelmor-zh
 fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

@@ -21,6 +21,10 @@ constexpr TranslatedText kCoreTexts[] = {
      "QX820-RA",
      "QXCmd.ini中卡型设置值非法，当前卡型已经设置为默认值QX820-RA卡"},
     {"Cannot write the start-up options to %s", "无法将启动选项写入%s"},
+    {"The settings folder %s cannot be written: Kelmor saves no settings there. Set KELMOR_HOME "
+     "to a folder it can write, for example ~/.config/kelmor, and start Kelmor again.",
+     "设置文件夹%s不可写：Kelmor无法在其中保存设置。请将KELMOR_HOME设为可写的文件夹（例如"
+     "~/.config/kelmor），然后重新启动Kelmor。"},
 };
 } // namespace
 

@@ -54,7 +54,8 @@ struct TSampleBlock {
 
 class PidSampleStore {
 public:
-    // One hour at the card's default servo cycle of 200 µs.
+    // One hour at the card's own servo cycle of 200 µs; about 49 minutes at the 162 µs that
+    // Kelmor sets by default.
     static constexpr std::int64_t kLimitSamples = 18'000'000;
 
     // Empties the store and opens the first block for samples of these signals.

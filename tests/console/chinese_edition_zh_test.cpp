@@ -125,5 +125,18 @@ TEST_F(ChineseEditionTest, AShortBoxIsWideEnoughForItsTitle) {
     EXPECT_GE(boxWidth, titleWidth + 3 * 24 + 16);
 }
 
+using ChineseStartTest = MainFormTest;
+
+TEST_F(ChineseStartTest, AnUnwritableSettingsFolderIsNamedInChinese) {
+    home.write("a-file", "");
+    setenv("KELMOR_HOME", home.file("a-file").c_str(), 1);
+    start();
+    ASSERT_FALSE(dialogs.boxes.empty());
+    EXPECT_EQ(dialogs.boxes.front().text,
+              QString::fromUtf8("设置文件夹%1不可写：Kelmor无法在其中保存设置。请将KELMOR_HOME设为"
+                                "可写的文件夹（例如~/.config/kelmor），然后重新启动Kelmor。")
+                  .arg(QString::fromStdString(home.file("a-file"))));
+}
+
 } // namespace
 } // namespace kelmor::test

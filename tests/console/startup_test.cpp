@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace kelmor::test {
@@ -171,6 +173,55 @@ TEST_F(StartupTest, ATriggeredLimitSwitchWarnsOnlyForAnAxisInUse) {
     home.write("QXCmd.ini", "[User Machine Parameters]\nAxisInUse3=0\n");
     start();
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// A settings folder the program cannot write is named once, as the program starts, with
+// KELMOR_HOME as the way out, and exactly when the program's own writes there fail: a folder
+// read-only by its mode is written all the same by root, and then no warning comes.
+TEST_F(StartupTest, AnUnwritableSettingsFolderIsNamedOnceAtStartExactlyWhenItsWritesFail) {
+    home.write("a-file", "");
+    const std::string readOnly = home.file("read-only");
+    const std::string writable = home.file("writable");
+    ASSERT_EQ(::mkdir(readOnly.c_str(), 0555), 0);
+    ASSERT_EQ(::mkdir(writable.c_str(), 0755), 0);
+    const struct {
+        const char* what;
+        std::string folder;
+        bool unwritableForAll;
+    } cases[] = {
+        {"a file", home.file("a-file"), true},
+        {"a missing folder", home.file("missing"), true},
+        {"a folder read-only by its mode", readOnly, false},
+        {"a writable folder", writable, false},
+    };
+    const QString warningStart = "The settings folder ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("KELMOR_HOME", c.folder.c_str(), 1);
+        dialogs.boxes.clear();
+        start();
+        // The start-up after the PID assistant closes does not warn again.
+        form->runFirstShowAgain();
+        form->startupTimer()->stop();
+        const QStringList atStart = dialogs.boxTexts();
+        form->close();
+        const bool closingFailed =
+            dialogs.boxTexts().contains("Cannot write the start-up options to " +
+                                        QString::fromStdString(c.folder) + "/QXCmd.ini");
+        const auto warnings = std::count_if(atStart.begin(), atStart.end(), [&](const QString& t) {
+            return t.startsWith(warningStart);
+        });
+        EXPECT_EQ(warnings, closingFailed ? 1 : 0);
+        if (c.unwritableForAll) {
+            EXPECT_TRUE(closingFailed);
+            ASSERT_FALSE(atStart.isEmpty());
+            EXPECT_EQ(atStart.front(), "The settings folder " + QString::fromStdString(c.folder) +
+                                           " cannot be written: Kelmor saves no settings there. "
+                                           "Set KELMOR_HOME to a folder it can write, for example "
+                                           "~/.config/kelmor, and start Kelmor again.");
+            EXPECT_EQ(dialogs.boxes.front().flags, kMbOk | kMbIconWarning);
+        }
+    }
 }
 
 TEST_F(StartupTest, TheStartOptionsOpenADocumentAndKeepAnUnknownStartWindow) {

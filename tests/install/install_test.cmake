@@ -1,9 +1,12 @@
 # Installs the build into a fresh prefix, checks that everything a user looks for is in its
-# place and that the desktop entries start the installed programs, then builds the C host of
-# host/ against the installed libraries twice, with the flags pkg-config gives (and the
-# README's run path) and as a CMake project through find_package, and runs both on the
-# simulated card with KELMOR_HOME in a fresh directory: first without settings, then with the
-# smallest "XYTable.ini" the README shows.
+# place and that the desktop entries start the installed programs, then builds C hosts against
+# the installed libraries and runs them on the simulated card:
+# - the C host of host/, with the flags pkg-config gives, with KELMOR_HOME in a fresh directory:
+#   first without settings, then with the smallest "XYTable.ini" the README shows;
+# - the README's own host, its CMakeLists.txt, its smallest "XYTable.ini" and the G-code
+#   program of its walkthrough, built and run by the README's commands as they stand (only the
+#   prefix is this test's), which run the program to its all-done end; the host that CMake
+#   built runs it once more.
 # Set by the test: SOURCE_DIR, BUILD_DIR, WORK_DIR, HOST_DIR, LIBDIR, C_COMPILER, C_FLAGS (a
 # list), GENERATOR.
 cmake_minimum_required(VERSION 3.25)
@@ -23,16 +26,66 @@ set(home ${WORK_DIR}/home)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${home})
 
-# The README's smallest "XYTable.ini": the indented block that begins with its first section.
 file(READ ${SOURCE_DIR}/README.md readme)
-string(FIND "${readme}" "\n    [Default Parameters]\n" table_start)
-if(table_start LESS 0)
-  message(FATAL_ERROR "the README shows no XYTable.ini")
-endif()
-string(SUBSTRING "${readme}" ${table_start} -1 readme_tail)
-string(REGEX MATCH "(\n    [^\n]+)+" readme_table "${readme_tail}")
-string(REPLACE "\n    " "\n" readme_table "${readme_table}")
-string(STRIP "${readme_table}" readme_table)
+
+# The fenced blocks of one language ("```c" and so on) in one section of the README ("## " and
+# its title, up to the next such heading), joined in their order, each with its fence's
+# indentation taken off its lines. Sets <out> and <out>_COUNT, the number of blocks.
+function(readme_blocks section language out)
+  set(heading "\n## ${section}\n")
+  string(FIND "${readme}" "${heading}" start)
+  if(start LESS 0)
+    message(FATAL_ERROR "the README has no section \"${section}\"")
+  endif()
+  string(LENGTH "${heading}" heading_length)
+  math(EXPR start "${start} + ${heading_length}")
+  string(SUBSTRING "${readme}" ${start} -1 text)
+  string(FIND "${text}" "\n## " end)
+  if(end GREATER_EQUAL 0)
+    string(SUBSTRING "${text}" 0 ${end} text)
+  endif()
+  set(joined "")
+  set(count 0)
+  while(text MATCHES "\n( *)```${language}\n")
+    set(fence "${CMAKE_MATCH_0}")
+    set(indent "${CMAKE_MATCH_1}")
+    string(FIND "${text}" "${fence}" at)
+    string(LENGTH "${fence}" fence_length)
+    math(EXPR at "${at} + ${fence_length} - 1")
+    string(SUBSTRING "${text}" ${at} -1 text)
+    string(FIND "${text}" "\n${indent}```" close)
+    if(close LESS 0)
+      message(FATAL_ERROR "a ```${language} block of the README's \"${section}\" is not closed")
+    endif()
+    string(SUBSTRING "${text}" 0 ${close} body)
+    math(EXPR close "${close} + 1")
+    string(SUBSTRING "${text}" ${close} -1 text)
+    if(NOT indent STREQUAL "")
+      string(REPLACE "\n${indent}" "\n" body "${body}")
+    endif()
+    string(SUBSTRING "${body}" 1 -1 body)
+    string(APPEND joined "${body}\n")
+    math(EXPR count "${count} + 1")
+  endwhile()
+  set(${out} "${joined}" PARENT_SCOPE)
+  set(${out}_COUNT ${count} PARENT_SCOPE)
+endfunction()
+
+# One block of a language in a section, or a failure that says what is missing.
+function(readme_block section language out)
+  readme_blocks("${section}" ${language} block)
+  if(NOT block_COUNT EQUAL 1)
+    message(FATAL_ERROR "the README's \"${section}\" shows ${block_COUNT} ```${language} "
+      "blocks, not one")
+  endif()
+  set(${out} "${block}" PARENT_SCOPE)
+endfunction()
+
+readme_block("Using Palvane" c readme_host)
+readme_block("Using Palvane" cmake readme_host_project)
+readme_block("Using Palvane" ini readme_table)
+readme_block("Using Kelmor" gcode readme_program)
+readme_blocks("Using Palvane" sh readme_commands)
 
 run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
@@ -94,7 +147,7 @@ endforeach()
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
 run_checked(pkg-config --cflags --libs palvane qx820)
 separate_arguments(package_flags UNIX_COMMAND "${run_output}")
-# The README's line for a prefix outside the loader's path: the library directory as run path.
+# A prefix outside the loader's path: the library directory as run path.
 run_checked(pkg-config --variable=libdir palvane)
 string(STRIP "${run_output}" package_libdir)
 run_checked(${C_COMPILER} -std=c11 -Wall -Wextra -Wpedantic -Werror ${C_FLAGS}
@@ -110,7 +163,7 @@ if(status EQUAL 0 OR NOT errors MATCHES "XYTable.ini" OR EXISTS ${home}/XYTable.
 endif()
 
 # With the README's table it runs its program to M30.
-file(WRITE ${home}/XYTable.ini "${readme_table}\n")
+file(WRITE ${home}/XYTable.ini "${readme_table}")
 run_checked(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH KELMOR_HOME=${home}
   ${WORK_DIR}/card_host_pkgconfig)
 message(STATUS "pkg-config host: ${run_output}")
@@ -122,3 +175,39 @@ run_checked(${CMAKE_COMMAND} -S ${HOST_DIR} -B ${WORK_DIR}/host-build -G ${GENER
 run_checked(${CMAKE_COMMAND} --build ${WORK_DIR}/host-build)
 run_checked(${CMAKE_COMMAND} -E env KELMOR_HOME=${home} ${WORK_DIR}/host-build/card_host)
 message(STATUS "find_package host: ${run_output}")
+
+# The README's host, as a user has it: its files in one directory, built and run there by the
+# README's commands. Their "cc" and "cmake" are this build's compiler (with its sanitizers and
+# the warnings as errors) and CMake; the prefix is this test's.
+set(readme_dir ${WORK_DIR}/readme-host)
+file(MAKE_DIRECTORY ${readme_dir})
+file(WRITE ${readme_dir}/host.c "${readme_host}")
+file(WRITE ${readme_dir}/CMakeLists.txt "${readme_host_project}")
+file(WRITE ${readme_dir}/XYTable.ini "${readme_table}")
+file(WRITE ${readme_dir}/part.nc "${readme_program}")
+string(REGEX REPLACE "^PREFIX=[^\n]*\n" "PREFIX=${prefix}\n" commands "${readme_commands}")
+if(commands STREQUAL readme_commands)
+  message(FATAL_ERROR "the README's host commands do not begin by setting PREFIX:\n"
+    "${readme_commands}")
+endif()
+file(WRITE ${readme_dir}/commands.sh "set -e
+cc() { \"${C_COMPILER}\" $CFLAGS -Wall -Wextra -Werror \"$@\"; }
+cmake() { \"${CMAKE_COMMAND}\" \"$@\"; }
+${commands}")
+set(expected_end "done at X 10.000 Y 3.000\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH --unset=KELMOR_HOME
+  --unset=PKG_CONFIG_PATH --unset=CMAKE_PREFIX_PATH CC=${C_COMPILER} "CFLAGS=${c_flags}"
+  sh ${readme_dir}/commands.sh
+  WORKING_DIRECTORY ${readme_dir} TIMEOUT 300
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT output MATCHES "\n${expected_end}$")
+  message(FATAL_ERROR "the README's host commands (${status}):\n${commands}\n${output}\n${errors}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH KELMOR_HOME=${readme_dir}
+  ${readme_dir}/build/host part.nc
+  WORKING_DIRECTORY ${readme_dir} TIMEOUT 60
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT output STREQUAL expected_end)
+  message(FATAL_ERROR "the README's host built by CMake (${status}):\n${output}\n${errors}")
+endif()
+message(STATUS "README host: ${output}")

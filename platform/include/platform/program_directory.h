@@ -12,5 +12,9 @@ namespace qxplatform {
 QXPLATFORM_API std::string programDirectory();
 // A file name joined to programDirectory().
 QXPLATFORM_API std::string programFilePath(const std::string& fileName);
+// Whether files can be created and replaced in programDirectory(): a directory the process may
+// write into, as the operating system judges it (root writes into a directory whatever its
+// mode, but not on a read-only file system).
+QXPLATFORM_API bool programDirectoryWritable();
 
 } // namespace qxplatform
