@@ -74,7 +74,8 @@ typedef struct TErrorInfo {
 /* Reads "XYTable.ini" and sets the current card up for the table. */
 PALVANE_API void QXInit(void);
 /* Loads and pre-compiles a program and prepares its run; Mode 1 load run, 2 simulation,
- * 3 dry run, 4 normal (any other value: simulation). -1 on success, 0 on failure. */
+ * 3 dry run, 4 normal (any other value: simulation). -1 on success, 0 on failure. A program
+ * line holding a zero byte before other characters is refused at that line. */
 PALVANE_API int16_t PreCompile(const char* FileName, uint8_t Mode);
 /* Executes the current block: 1 more blocks follow, 0 the run has ended, -1 an error. With
  * Stop not 0 it returns 0 at once. */
