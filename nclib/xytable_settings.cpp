@@ -1,5 +1,6 @@
 #include "xytable_settings.h"
 
+#include "error_texts.h"
 #include "speed_conversion.h"
 
 #include "platform/ini_file.h"
@@ -19,6 +20,40 @@ template <typename Narrow> Narrow saturate(int value) {
                                                std::numeric_limits<Narrow>::max()));
 }
 
+// Whether a value as written is what the table needs.
+bool satisfies(std::string_view text, SettingNeed need) {
+    switch (need) {
+    case SettingNeed::kPresent: return true;
+    case SettingNeed::kPositiveNumber: {
+        const auto value = qxplatform::parseReal(text);
+        return value && *value > 0.0;
+    }
+    case SettingNeed::kNonZeroNumber: {
+        const auto value = qxplatform::parseReal(text);
+        return value && *value != 0.0;
+    }
+    case SettingNeed::kCardAxis: {
+        const auto value = qxplatform::parseInteger(text);
+        return value && *value >= 1 && *value <= kCardAxisCount;
+    }
+    case SettingNeed::kServoCycle: {
+        const auto value = qxplatform::parseInteger(text);
+        return value && *value >= 1 && *value <= std::numeric_limits<std::uint16_t>::max();
+    }
+    }
+    return false;
+}
+
+// The text of error 23 for a key that is missing or does not satisfy its need, else null.
+const char* unusableValue(const SettingsReader& settings, std::string_view section,
+                          std::string_view key, SettingNeed need) {
+    const auto value = settings.text(section, key);
+    if (!value) {
+        return settingFaultText(section, key, SettingNeed::kPresent);
+    }
+    return satisfies(*value, need) ? nullptr : settingFaultText(section, key, need);
+}
+
 } // namespace
 
 SettingsReader::SettingsReader(const std::string& path)
@@ -34,6 +69,11 @@ double SettingsReader::readReal(std::string_view section, std::string_view key,
                                 double defaultValue) const {
     const auto value = document_.value(section, key);
     return value ? qxplatform::parseReal(*value).value_or(defaultValue) : defaultValue;
+}
+
+std::optional<std::string> SettingsReader::text(std::string_view section,
+                                                std::string_view key) const {
+    return document_.value(section, key);
 }
 
 void ReadMotionDefaults(NCRunState& state, const SettingsReader& settings) {
@@ -131,6 +171,38 @@ std::uint16_t readToolLengthNumber(const SettingsReader& settings) {
 std::int32_t readSpindlePulses(const SettingsReader& settings) {
     return settings.readInteger(ini::kDefaultParameters, ini::kSpindlePulses,
                                 kDefaultSpindlePulses);
+}
+
+const char* unusableSetting(const SettingsReader& settings, int tableAxes) {
+    const struct {
+        std::string_view section, key;
+        SettingNeed need;
+    } general[] = {
+        {ini::kDefaultParameters, ini::kRapidSpeed, SettingNeed::kPositiveNumber},
+        {ini::kDefaultParameters, ini::kServoCycle, SettingNeed::kServoCycle},
+        {ini::kInitial, ini::kMotionAcceleration, SettingNeed::kPositiveNumber},
+    };
+    for (const auto& value : general) {
+        if (const char* fault = unusableValue(settings, value.section, value.key, value.need)) {
+            return fault;
+        }
+    }
+    const std::size_t carried = tableAxes == 3 ? 3 : 2;
+    for (std::size_t k = 0; k < carried; ++k) {
+        if (const char* fault =
+                unusableValue(settings, ini::kMapAxes, ini::kAxisKeys[k], SettingNeed::kCardAxis)) {
+            return fault;
+        }
+        const std::string section =
+            axisSection(settings.readInteger(ini::kMapAxes, ini::kAxisKeys[k], 0));
+        for (const std::string_view key : {ini::kEquivalent, ini::kMapKeys[k]}) {
+            if (const char* fault =
+                    unusableValue(settings, section, key, SettingNeed::kNonZeroNumber)) {
+                return fault;
+            }
+        }
+    }
+    return nullptr;
 }
 
 bool writeReferencePoint(const std::string& path, double x, double y, double z) {

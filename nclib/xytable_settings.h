@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ public:
     explicit SettingsReader(const std::string& path);
     int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
     double readReal(std::string_view section, std::string_view key, double defaultValue) const;
+    // The value as written (trimmed), or none when the key is missing.
+    std::optional<std::string> text(std::string_view section, std::string_view key) const;
 
 private:
     qxplatform::IniDocument document_;
@@ -78,6 +81,13 @@ double readToolLengthOffset(const SettingsReader& settings, int offsetNumber, ch
 // "Current Number", with a value above 16 taken as 0.
 std::uint16_t readToolLengthNumber(const SettingsReader& settings);
 std::int32_t readSpindlePulses(const SettingsReader& settings);
+
+// The first value QXInit needs that the settings lack or hold in a form the table cannot work
+// with, as the text of error 23; null when every one is usable. Needed: "Rapid Speed",
+// "Servo Cycle" and "Motion Acceleration", and for X, Y (and Z with three table axes) the card
+// axis in "Map Axes", that axis's "Equivalent" and its pulses per unit of the table axis
+// ("Map_a" for X and so on). The other keys keep their defaults.
+const char* unusableSetting(const SettingsReader& settings, int tableAxes);
 
 // Writers, each in one replacement of the file; false when the values could not be stored.
 bool writeReferencePoint(const std::string& path, double x, double y, double z);

@@ -71,7 +71,15 @@ typedef struct TErrorInfo {
     int32_t Line;
 } TErrorInfo;
 
-/* Reads "XYTable.ini" and sets the current card up for the table. */
+/* The text GetErrorInfo gives when there is no error (code 0). */
+#define PALVANE_NO_ERROR_TEXT "无错"
+
+/* Reads "XYTable.ini" and sets the current card up for the table. A value the table needs
+ * that is missing, not a number or unusable (the speeds, the servo cycle, the path
+ * acceleration, and for each table axis its card axis, pulse equivalent and pulses per unit)
+ * sends nothing to the card and sets the error naming its section and key: GetErrorInfo
+ * gives it (PALVANE_NO_ERROR_TEXT after a QXInit that found them all), and PreCompile
+ * refuses with it until a QXInit finds the settings usable. */
 PALVANE_API void QXInit(void);
 /* Loads and pre-compiles a program and prepares its run; Mode 1 load run, 2 simulation,
  * 3 dry run, 4 normal (any other value: simulation). -1 on success, 0 on failure. A program
