@@ -15,7 +15,7 @@ namespace palvane {
 namespace {
 
 // Indexed by TNCErrorCode.
-constexpr std::array<const char*, 24> kErrorTexts = {
+constexpr std::array<const char*, 25> kErrorTexts = {
     PALVANE_NO_ERROR_TEXT,
     "缺少段号！",
     "缺少NC程序结束指令M02或M30！",
@@ -40,6 +40,7 @@ constexpr std::array<const char*, 24> kErrorTexts = {
     "NC程序库内部错误！",
     "NC程序库正由另一个线程使用：所有调用须来自同一个线程！",
     "XYTable.ini设置错误：缺少或不可用的值！",
+    "XYTable.ini无法保存！",
 };
 
 constexpr const char* kUnknownErrorText = "未知错误！";
@@ -86,6 +87,15 @@ constexpr std::array<const char*, 5> kSettingNeedTexts = {
     "", "必须是大于0的数！", "必须是不为0的数！", "必须是1至4的整数！", "必须是1至65535的整数！",
 };
 
+constexpr std::array<const char*, 6> kSaveFaultTexts = {
+    "XYTable.ini无法保存：磁盘空间不足！",
+    "XYTable.ini无法保存：文件超出大小限制！",
+    "XYTable.ini无法保存：没有写入权限！",
+    "XYTable.ini无法保存：文件系统只读！",
+    "XYTable.ini无法保存：XYTable.ini或其临时文件XYTable.ini.tmp的位置被目录占用！",
+    "XYTable.ini无法保存：写入出错！",
+};
+
 } // namespace
 
 const char* errorText(std::uint8_t code) {
@@ -129,6 +139,10 @@ const char* settingFaultText(std::string_view section, std::string_view key, Set
     // GetErrorInfo hands out; the sections and keys that are checked are few.
     static std::set<std::string> texts;
     return texts.insert(std::move(text)).first->c_str();
+}
+
+const char* saveFaultText(SaveFault fault) {
+    return kSaveFaultTexts[static_cast<std::size_t>(fault)];
 }
 
 } // namespace palvane

@@ -41,6 +41,9 @@ enum TNCErrorCode : std::uint8_t {
     // the text names the section and the key. PreCompile refuses with it until a QXInit finds
     // the settings usable.
     kSettingsUnusable = 23,
+    // A value of "XYTable.ini" could not be saved (the reference point, the tool-length number,
+    // the coordinates QXFinal saves); the text says why. The file stays as it was.
+    kSettingsNotSaved = 24,
 };
 
 // The text of an error code; never null (codes without a text of their own get a general one).
@@ -88,5 +91,17 @@ enum class SettingNeed : std::uint8_t {
 };
 // The text of error 23 for a key of a section and what its value lacks.
 const char* settingFaultText(std::string_view section, std::string_view key, SettingNeed need);
+
+// Why "XYTable.ini" could not be saved.
+enum class SaveFault : std::uint8_t {
+    kNoSpace,
+    kTooLarge,
+    kNoPermission,
+    kReadOnlyFileSystem,
+    kDirectoryInTheWay,
+    kWriteFailed,
+};
+// The text of error 24 for a reason.
+const char* saveFaultText(SaveFault fault);
 
 } // namespace palvane

@@ -154,7 +154,8 @@ bool initializeCard(NCRunState& state, const SettingsReader& settings) {
 
 #undef QX_INIT_CALL
 
-void saveCoordinates(NCRunState& state) {
+// False, with error 24, when the coordinates could not be saved.
+bool saveCoordinates(NCRunState& state) {
     double profilePoint[kTableAxisCount] = {};
     QX_GetPrfPnt(profilePoint);
     AxisPositions actual{};
@@ -179,7 +180,7 @@ void saveCoordinates(NCRunState& state) {
         saved.referenceCoord[index] = reference;
     }
     saved.machineCoord = actual;
-    writeSavedCoordinates(state.IniFileName, saved);
+    return savedOrReported(state, writeSavedCoordinates(state.IniFileName, saved), 0);
 }
 
 } // namespace
@@ -226,7 +227,10 @@ PALVANE_API void QXFinal(int16_t FreeList) {
         return;
     }
     NCRunState& state = runState();
+    setError(state, kNoError, 0);
     if (state.Initialized == 1) {
+        // A save that failed is the error GetErrorInfo gives afterwards; the list is freed and
+        // the card closed all the same.
         guardExport(
             0, [&state] { saveCoordinates(state); }, noCleanup);
         if (FreeList != 0) {

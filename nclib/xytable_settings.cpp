@@ -7,6 +7,7 @@
 #include "platform/number_format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -52,6 +53,44 @@ const char* unusableValue(const SettingsReader& settings, std::string_view secti
         return settingFaultText(section, key, SettingNeed::kPresent);
     }
     return satisfies(*value, need) ? nullptr : settingFaultText(section, key, need);
+}
+
+// Why a write failed, from the reason the system gave.
+SaveFault saveFaultOf(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return SaveFault::kNoSpace;
+    case EFBIG: return SaveFault::kTooLarge;
+    case EACCES:
+    case EPERM: return SaveFault::kNoPermission;
+    case EROFS: return SaveFault::kReadOnlyFileSystem;
+    case EISDIR: return SaveFault::kDirectoryInTheWay;
+    default: return SaveFault::kWriteFailed;
+    }
+}
+
+// Whether the file reads every value as the number it would be written as; a missing key
+// reads as 0, as the library reads each key it writes.
+bool alreadyHeld(const std::string& path, const std::vector<qxplatform::IniValue>& values) {
+    const SettingsReader settings(path);
+    return std::all_of(values.begin(), values.end(), [&settings](const qxplatform::IniValue& v) {
+        const auto stored = qxplatform::parseReal(settings.text(v.section, v.key).value_or("0"));
+        const auto wanted = qxplatform::parseReal(v.value);
+        return stored && wanted && *stored == *wanted;
+    });
+}
+
+SaveOutcome store(const std::string& path, const std::vector<qxplatform::IniValue>& values) {
+    if (qxplatform::IniFile(path).writeValues(values)) {
+        return std::nullopt;
+    }
+    const SaveFault fault = saveFaultOf(errno);
+    // Nothing is lost when the file already says what was to be written (a read-only file
+    // that holds the values, most often).
+    if (alreadyHeld(path, values)) {
+        return std::nullopt;
+    }
+    return fault;
 }
 
 } // namespace
@@ -205,19 +244,19 @@ const char* unusableSetting(const SettingsReader& settings, int tableAxes) {
     return nullptr;
 }
 
-bool writeReferencePoint(const std::string& path, double x, double y, double z) {
+SaveOutcome writeReferencePoint(const std::string& path, double x, double y, double z) {
     const double values[] = {x, y, z};
     std::vector<qxplatform::IniValue> point;
     for (std::size_t k = 0; k < 3; ++k) {
         point.push_back(
             qxplatform::IniValue::real(ini::kReferencePoint, ini::kAxisKeys[k], values[k]));
     }
-    return qxplatform::IniFile(path).writeValues(point);
+    return store(path, point);
 }
 
-bool writeToolLengthNumber(const std::string& path, std::uint16_t number) {
-    return qxplatform::IniFile(path).writeInteger(ini::kToolLengthCompensate, ini::kCurrentNumber,
-                                                  number);
+SaveOutcome writeToolLengthNumber(const std::string& path, std::uint16_t number) {
+    return store(path, {qxplatform::IniValue::integer(ini::kToolLengthCompensate,
+                                                      ini::kCurrentNumber, number)});
 }
 
 std::string formatReferenceCoord(double value) {
@@ -227,7 +266,7 @@ std::string formatReferenceCoord(double value) {
     return written == "-0.00000" ? "0.00000" : written;
 }
 
-bool writeSavedCoordinates(const std::string& path, const SavedCoordinates& coordinates) {
+SaveOutcome writeSavedCoordinates(const std::string& path, const SavedCoordinates& coordinates) {
     std::vector<qxplatform::IniValue> values;
     for (int axis = 1; axis <= kCardAxisCount; ++axis) {
         const auto index = static_cast<std::size_t>(axis - 1);
@@ -242,7 +281,15 @@ bool writeSavedCoordinates(const std::string& path, const SavedCoordinates& coor
                 formatReferenceCoord(coordinates.referenceCoord[index])));
         }
     }
-    return qxplatform::IniFile(path).writeValues(values);
+    return store(path, values);
+}
+
+bool savedOrReported(NCRunState& state, const SaveOutcome& outcome, std::int32_t line) {
+    if (!outcome) {
+        return true;
+    }
+    setError(state, kSettingsNotSaved, line, saveFaultText(*outcome));
+    return false;
 }
 
 } // namespace palvane

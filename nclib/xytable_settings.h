@@ -4,6 +4,7 @@
 // not be written, is never replaced). A missing file or key reads as the default below.
 #pragma once
 
+#include "error_texts.h"
 #include "run_state.h"
 #include "xytable_keys.h"
 
@@ -89,9 +90,12 @@ std::int32_t readSpindlePulses(const SettingsReader& settings);
 // ("Map_a" for X and so on). The other keys keep their defaults.
 const char* unusableSetting(const SettingsReader& settings, int tableAxes);
 
-// Writers, each in one replacement of the file; false when the values could not be stored.
-bool writeReferencePoint(const std::string& path, double x, double y, double z);
-bool writeToolLengthNumber(const std::string& path, std::uint16_t number);
+// Writers, each in one replacement of the file; none when the values are stored (or the file,
+// which could not be written, already reads as them: every key the library writes reads as 0
+// when it is missing), otherwise why not. The file then stays as it was.
+using SaveOutcome = std::optional<SaveFault>;
+SaveOutcome writeReferencePoint(const std::string& path, double x, double y, double z);
+SaveOutcome writeToolLengthNumber(const std::string& path, std::uint16_t number);
 // The coordinates QXFinal saves: "Machine Coord" of every card axis, and "Reference Coord"
 // of the card axes that carry a table axis (0 for none).
 struct SavedCoordinates {
@@ -99,7 +103,9 @@ struct SavedCoordinates {
     std::array<bool, kCardAxisCount> hasReferenceCoord{};
     std::array<double, kCardAxisCount> referenceCoord{};
 };
-bool writeSavedCoordinates(const std::string& path, const SavedCoordinates& coordinates);
+SaveOutcome writeSavedCoordinates(const std::string& path, const SavedCoordinates& coordinates);
+// True when the values were saved; otherwise error 24 at this line with the reason, and false.
+bool savedOrReported(NCRunState& state, const SaveOutcome& outcome, std::int32_t line);
 
 // "Reference Coord" is written with exactly five decimals.
 std::string formatReferenceCoord(double value);
