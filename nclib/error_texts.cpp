@@ -6,6 +6,7 @@
 #include "run_state.h"
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ namespace palvane {
 namespace {
 
 // Indexed by TNCErrorCode.
-constexpr std::array<const char*, 23> kErrorTexts = {
-    "无错",
+constexpr std::array<const char*, 25> kErrorTexts = {
+    PALVANE_NO_ERROR_TEXT,
     "缺少段号！",
     "缺少NC程序结束指令M02或M30！",
     "N代码（段号）不在程序段的最前列！",
@@ -38,6 +39,8 @@ constexpr std::array<const char*, 23> kErrorTexts = {
     "内存不足！",
     "NC程序库内部错误！",
     "NC程序库正由另一个线程使用：所有调用须来自同一个线程！",
+    "XYTable.ini设置错误：缺少或不可用的值！",
+    "XYTable.ini无法保存！",
 };
 
 constexpr const char* kUnknownErrorText = "未知错误！";
@@ -79,6 +82,20 @@ constexpr std::array<const char*, 5> kFileFaultTexts = {
     "NC程序文件无法读取：读取出错！",
 };
 
+// What a value needs, after "的" and the key; indexed by SettingNeed (kPresent has its own form).
+constexpr std::array<const char*, 5> kSettingNeedTexts = {
+    "", "必须是大于0的数！", "必须是不为0的数！", "必须是1至4的整数！", "必须是1至65535的整数！",
+};
+
+constexpr std::array<const char*, 6> kSaveFaultTexts = {
+    "XYTable.ini无法保存：磁盘空间不足！",
+    "XYTable.ini无法保存：文件超出大小限制！",
+    "XYTable.ini无法保存：没有写入权限！",
+    "XYTable.ini无法保存：文件系统只读！",
+    "XYTable.ini无法保存：XYTable.ini或其临时文件XYTable.ini.tmp的位置被目录占用！",
+    "XYTable.ini无法保存：写入出错！",
+};
+
 } // namespace
 
 const char* errorText(std::uint8_t code) {
@@ -109,6 +126,23 @@ const char* stopReasonText(CardStopReason reason) {
 
 const char* fileFaultText(FileFault fault) {
     return kFileFaultTexts[static_cast<std::size_t>(fault)];
+}
+
+const char* settingFaultText(std::string_view section, std::string_view key, SettingNeed need) {
+    std::string text = "XYTable.ini设置错误：[" + std::string(section) + "]中";
+    if (need == SettingNeed::kPresent) {
+        text += "缺少" + std::string(key) + "！";
+    } else {
+        text += "的" + std::string(key) + kSettingNeedTexts[static_cast<std::size_t>(need)];
+    }
+    // Each text is kept once, for as long as the library is loaded, as every text
+    // GetErrorInfo hands out; the sections and keys that are checked are few.
+    static std::set<std::string> texts;
+    return texts.insert(std::move(text)).first->c_str();
+}
+
+const char* saveFaultText(SaveFault fault) {
+    return kSaveFaultTexts[static_cast<std::size_t>(fault)];
 }
 
 } // namespace palvane

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace palvane {
 
@@ -36,6 +37,13 @@ enum TNCErrorCode : std::uint8_t {
     // An export was called while another thread was inside the library or kept its block list;
     // the call did nothing. Reported to the calling thread alone (GetErrorInfo on it).
     kOtherThreadInside = 22,
+    // QXInit: "XYTable.ini" lacks a value the table needs, or holds one it cannot work with;
+    // the text names the section and the key. PreCompile refuses with it until a QXInit finds
+    // the settings usable.
+    kSettingsUnusable = 23,
+    // A value of "XYTable.ini" could not be saved (the reference point, the tool-length number,
+    // the coordinates QXFinal saves); the text says why. The file stays as it was.
+    kSettingsNotSaved = 24,
 };
 
 // The text of an error code; never null (codes without a text of their own get a general one).
@@ -72,5 +80,28 @@ enum class FileFault : std::uint8_t {
 };
 // The text of error 19 for a reason.
 const char* fileFaultText(FileFault fault);
+
+// What a value of "XYTable.ini" must be for the table to work with it.
+enum class SettingNeed : std::uint8_t {
+    kPresent,        // the key is missing
+    kPositiveNumber, // a speed or an acceleration: a number greater than 0
+    kNonZeroNumber,  // a factor that scales or divides: a number other than 0
+    kCardAxis,       // a card axis: a whole number 1 to 4
+    kServoCycle,     // microseconds: a whole number 1 to 65535
+};
+// The text of error 23 for a key of a section and what its value lacks.
+const char* settingFaultText(std::string_view section, std::string_view key, SettingNeed need);
+
+// Why "XYTable.ini" could not be saved.
+enum class SaveFault : std::uint8_t {
+    kNoSpace,
+    kTooLarge,
+    kNoPermission,
+    kReadOnlyFileSystem,
+    kDirectoryInTheWay,
+    kWriteFailed,
+};
+// The text of error 24 for a reason.
+const char* saveFaultText(SaveFault fault);
 
 } // namespace palvane

@@ -1,6 +1,7 @@
 // The library's start and end: QXInit sets the card up for the table from
 // "XYTable.ini", QXFinal saves the coordinates and closes the card.
 #include "axis_mapping.h"
+#include "error_texts.h"
 #include "export_door.h"
 #include "export_guard.h"
 #include "node_list.h"
@@ -30,7 +31,6 @@ constexpr int kServoCardType = 1;
 constexpr int kCardTypeWithoutEncoderSense = 2;
 constexpr int kLargestLibraryCardType = 3;
 constexpr std::uint32_t kAxisSettleMilliseconds = 5;
-constexpr std::array<const char*, kTableAxisCount> kTableAxisNames = {"X", "Y", "Z", "A"};
 
 // The card's gain and limit words are 16 bits wide; a stored value is rounded
 // and held within the range the word can carry rather than cut to its low bits.
@@ -48,34 +48,6 @@ std::uint16_t limitWord(int value) {
 std::int16_t signedWord(int value) {
     return static_cast<std::int16_t>(std::clamp<int>(
         value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-}
-
-// A table axis that must be carried (X, Y and, with three table axes, Z) needs
-// a card axis 1 to 4 with a pulse equivalent other than 0; otherwise the
-// library cannot map or convert it. The message names the first such fault.
-bool checkTableAxes(const NCRunState& state) {
-    const int carried = state.TableAxes == 3 ? 3 : 2;
-    for (int k = 0; k < carried; ++k) {
-        const int cardAxis = state.TableAxisMap[static_cast<std::size_t>(k)];
-        std::string message;
-        if (cardAxis < 1 || cardAxis > kCardAxisCount) {
-            message = std::string("XYTable.ini中[Map Axes]的") +
-                      ini::kAxisKeys[static_cast<std::size_t>(k)].data() + "=" +
-                      std::to_string(cardAxis) + "非法：" +
-                      kTableAxisNames[static_cast<std::size_t>(k)] +
-                      "轴必须映射到1至4号轴，初始化中止";
-        } else if (equivalentOf(state, cardAxis) == 0.0) {
-            message = "XYTable.ini中[" + axisSection(cardAxis) + "]的Equivalent为0：" +
-                      kTableAxisNames[static_cast<std::size_t>(k)] +
-                      "轴的脉冲当量不能为0，初始化中止";
-        } else {
-            continue;
-        }
-        qxplatform::showMessageBox(message, kLibraryCaption,
-                                   qxplatform::kMbOk | qxplatform::kMbIconError);
-        return false;
-    }
-    return true;
 }
 
 // Steps that end QXInit silently when a card call fails.
@@ -182,7 +154,8 @@ bool initializeCard(NCRunState& state, const SettingsReader& settings) {
 
 #undef QX_INIT_CALL
 
-void saveCoordinates(NCRunState& state) {
+// False, with error 24, when the coordinates could not be saved.
+bool saveCoordinates(NCRunState& state) {
     double profilePoint[kTableAxisCount] = {};
     QX_GetPrfPnt(profilePoint);
     AxisPositions actual{};
@@ -207,7 +180,7 @@ void saveCoordinates(NCRunState& state) {
         saved.referenceCoord[index] = reference;
     }
     saved.machineCoord = actual;
-    writeSavedCoordinates(state.IniFileName, saved);
+    return savedOrReported(state, writeSavedCoordinates(state.IniFileName, saved), 0);
 }
 
 } // namespace
@@ -221,11 +194,16 @@ extern "C" {
 namespace {
 
 void initialize(NCRunState& state) {
+    setError(state, kNoError, 0);
     state.IniFileName = qxplatform::programFilePath(std::string(kIniFileName));
     state.BlocksFileName = qxplatform::programFilePath(kBlocksFileName);
     const SettingsReader settings(state.IniFileName);
     ReadMotionDefaults(state, settings);
-    if (!checkTableAxes(state)) {
+    // A table the settings cannot drive is named before anything is sent: with a value
+    // missing or 0 it would run programs that move nothing, or fail them at no line.
+    state.SettingsFault = unusableSetting(settings, state.TableAxes);
+    if (state.SettingsFault != nullptr) {
+        setError(state, kSettingsUnusable, 0, state.SettingsFault);
         return;
     }
     if (initializeCard(state, settings)) {
@@ -249,7 +227,10 @@ PALVANE_API void QXFinal(int16_t FreeList) {
         return;
     }
     NCRunState& state = runState();
+    setError(state, kNoError, 0);
     if (state.Initialized == 1) {
+        // A save that failed is the error GetErrorInfo gives afterwards; the list is freed and
+        // the card closed all the same.
         guardExport(
             0, [&state] { saveCoordinates(state); }, noCleanup);
         if (FreeList != 0) {

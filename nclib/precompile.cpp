@@ -51,6 +51,13 @@ bool cardAtRest(NCRunState& state) {
 std::int16_t preCompile(NCRunState& state, const char* fileName, std::uint8_t mode) {
     state.RunMode = runModeFor(mode);
     setError(state, kNoError, 0);
+    // Settings the last QXInit could not work with: nothing is asked of the card until a
+    // QXInit finds them usable.
+    if (state.SettingsFault != nullptr) {
+        freeBlockList(state);
+        setError(state, kSettingsUnusable, 0, state.SettingsFault);
+        return kPreCompileFailed;
+    }
     if (!cardAtRest(state)) {
         freeBlockList(state);
         return kPreCompileFailed;

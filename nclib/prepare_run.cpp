@@ -46,8 +46,9 @@ bool PrepareRun(NCRunState& state) {
     // A library whose initialisation found no settings file makes none here: the file would
     // hold nothing but this point, and a host (or the operator program) would take it for
     // the table's settings.
-    if (std::filesystem::exists(state.IniFileName)) {
-        writeReferencePoint(state.IniFileName, 0.0, 0.0, 0.0);
+    if (std::filesystem::exists(state.IniFileName) &&
+        !savedOrReported(state, writeReferencePoint(state.IniFileName, 0.0, 0.0, 0.0), 0)) {
+        return false;
     }
     if (!MapTableAxes(state, kMapForRun)) {
         return preparationFailed(state);

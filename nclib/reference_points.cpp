@@ -73,9 +73,11 @@ bool ExecuteG92(NCRunState& state, TSourceLine& node, std::uint8_t) {
     if (!MapTableAxes(state, kMapInProgram)) {
         return false;
     }
-    writeReferencePoint(state.IniFileName, state.ReferencePoint[kAxisX],
-                        state.ReferencePoint[kAxisY], state.ReferencePoint[kAxisZ]);
-    return true;
+    return savedOrReported(state,
+                           writeReferencePoint(state.IniFileName, state.ReferencePoint[kAxisX],
+                                               state.ReferencePoint[kAxisY],
+                                               state.ReferencePoint[kAxisZ]),
+                           state.LineNo);
 }
 
 bool ExecuteG32(NCRunState& state, TSourceLine& node, std::uint8_t) {

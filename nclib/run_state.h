@@ -126,6 +126,9 @@ struct NCRunState {
     double MotionAcc = 0.0;
     std::uint16_t ToolLengthNumber = 0;
     std::uint8_t Initialized = 0;
+    // The text of error 23 while the last QXInit found a value of "XYTable.ini" the table
+    // cannot work with (null otherwise): PreCompile refuses with it.
+    const char* SettingsFault = nullptr;
     // Set when a quit message was taken while the library pumped messages; ends every wait.
     bool QuitRequested = false;
     // The library has started the motion of the open coordinated list; it does not start it

@@ -44,16 +44,22 @@ bool ChangeToolLength(NCRunState& state, std::uint16_t offsetNumber) {
     // A stored number that is out of range is written back corrected; when the change goes
     // through, the one write of the new number does that too.
     const bool correctStored = stored != state.ToolLengthNumber;
-    if (offsetNumber == state.ToolLengthNumber ||
-        !moveToToolLength(state, settings, offsetNumber)) {
+    if (offsetNumber == state.ToolLengthNumber) {
+        return !correctStored ||
+               savedOrReported(state,
+                               writeToolLengthNumber(state.IniFileName, state.ToolLengthNumber),
+                               state.LineNo);
+    }
+    if (!moveToToolLength(state, settings, offsetNumber)) {
         if (correctStored) {
+            // The failed change keeps its own error; the correction is written all the same.
             writeToolLengthNumber(state.IniFileName, state.ToolLengthNumber);
         }
-        return offsetNumber == state.ToolLengthNumber;
+        return false;
     }
     state.ToolLengthNumber = offsetNumber;
-    writeToolLengthNumber(state.IniFileName, offsetNumber);
-    return true;
+    return savedOrReported(state, writeToolLengthNumber(state.IniFileName, offsetNumber),
+                           state.LineNo);
 }
 
 bool ApplyToolWord(NCRunState& state, const TSourceLine& node) {

@@ -306,6 +306,11 @@ std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const ch
     while (p < line.size()) {
         const char letter = line[p];
         if (letter < 'A' || letter > 'Z') {
+            // The node's text ends at a zero byte: what follows it would run unseen, in the
+            // block's text and in the log. Only zero bytes may follow, which show nothing.
+            if (letter == '\0' && line.find_first_not_of('\0', p) != std::string_view::npos) {
+                return kMalformedNumber;
+            }
             ++p;
             continue;
         }

@@ -20,7 +20,8 @@ std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const ch
 // ParseLine: parses the line (index counts from 0) into the node, which must hold its
 // defaults; the node's text is set to lineText, the line's text. The line must be followed in
 // memory by its zero terminator and at least 16 readable bytes (ProgramText keeps them): numbers
-// are read 8 bytes at a time. False with ErrorCode and ErrorLine set.
+// are read 8 bytes at a time. False with ErrorCode and ErrorLine set. A zero byte with other
+// characters after it is error 5: the node's text would end there and hide them.
 bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
                TSourceLine& node);
 

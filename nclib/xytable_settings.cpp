@@ -1,11 +1,13 @@
 #include "xytable_settings.h"
 
+#include "error_texts.h"
 #include "speed_conversion.h"
 
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -17,6 +19,78 @@ namespace {
 template <typename Narrow> Narrow saturate(int value) {
     return static_cast<Narrow>(std::clamp<int>(value, std::numeric_limits<Narrow>::min(),
                                                std::numeric_limits<Narrow>::max()));
+}
+
+// Whether a value as written is what the table needs.
+bool satisfies(std::string_view text, SettingNeed need) {
+    switch (need) {
+    case SettingNeed::kPresent: return true;
+    case SettingNeed::kPositiveNumber: {
+        const auto value = qxplatform::parseReal(text);
+        return value && *value > 0.0;
+    }
+    case SettingNeed::kNonZeroNumber: {
+        const auto value = qxplatform::parseReal(text);
+        return value && *value != 0.0;
+    }
+    case SettingNeed::kCardAxis: {
+        const auto value = qxplatform::parseInteger(text);
+        return value && *value >= 1 && *value <= kCardAxisCount;
+    }
+    case SettingNeed::kServoCycle: {
+        const auto value = qxplatform::parseInteger(text);
+        return value && *value >= 1 && *value <= std::numeric_limits<std::uint16_t>::max();
+    }
+    }
+    return false;
+}
+
+// The text of error 23 for a key that is missing or does not satisfy its need, else null.
+const char* unusableValue(const SettingsReader& settings, std::string_view section,
+                          std::string_view key, SettingNeed need) {
+    const auto value = settings.text(section, key);
+    if (!value) {
+        return settingFaultText(section, key, SettingNeed::kPresent);
+    }
+    return satisfies(*value, need) ? nullptr : settingFaultText(section, key, need);
+}
+
+// Why a write failed, from the reason the system gave.
+SaveFault saveFaultOf(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return SaveFault::kNoSpace;
+    case EFBIG: return SaveFault::kTooLarge;
+    case EACCES:
+    case EPERM: return SaveFault::kNoPermission;
+    case EROFS: return SaveFault::kReadOnlyFileSystem;
+    case EISDIR: return SaveFault::kDirectoryInTheWay;
+    default: return SaveFault::kWriteFailed;
+    }
+}
+
+// Whether the file reads every value as the number it would be written as; a missing key
+// reads as 0, as the library reads each key it writes.
+bool alreadyHeld(const std::string& path, const std::vector<qxplatform::IniValue>& values) {
+    const SettingsReader settings(path);
+    return std::all_of(values.begin(), values.end(), [&settings](const qxplatform::IniValue& v) {
+        const auto stored = qxplatform::parseReal(settings.text(v.section, v.key).value_or("0"));
+        const auto wanted = qxplatform::parseReal(v.value);
+        return stored && wanted && *stored == *wanted;
+    });
+}
+
+SaveOutcome store(const std::string& path, const std::vector<qxplatform::IniValue>& values) {
+    if (qxplatform::IniFile(path).writeValues(values)) {
+        return std::nullopt;
+    }
+    const SaveFault fault = saveFaultOf(errno);
+    // Nothing is lost when the file already says what was to be written (a read-only file
+    // that holds the values, most often).
+    if (alreadyHeld(path, values)) {
+        return std::nullopt;
+    }
+    return fault;
 }
 
 } // namespace
@@ -34,6 +108,11 @@ double SettingsReader::readReal(std::string_view section, std::string_view key,
                                 double defaultValue) const {
     const auto value = document_.value(section, key);
     return value ? qxplatform::parseReal(*value).value_or(defaultValue) : defaultValue;
+}
+
+std::optional<std::string> SettingsReader::text(std::string_view section,
+                                                std::string_view key) const {
+    return document_.value(section, key);
 }
 
 void ReadMotionDefaults(NCRunState& state, const SettingsReader& settings) {
@@ -133,19 +212,51 @@ std::int32_t readSpindlePulses(const SettingsReader& settings) {
                                 kDefaultSpindlePulses);
 }
 
-bool writeReferencePoint(const std::string& path, double x, double y, double z) {
+const char* unusableSetting(const SettingsReader& settings, int tableAxes) {
+    const struct {
+        std::string_view section, key;
+        SettingNeed need;
+    } general[] = {
+        {ini::kDefaultParameters, ini::kRapidSpeed, SettingNeed::kPositiveNumber},
+        {ini::kDefaultParameters, ini::kServoCycle, SettingNeed::kServoCycle},
+        {ini::kInitial, ini::kMotionAcceleration, SettingNeed::kPositiveNumber},
+    };
+    for (const auto& value : general) {
+        if (const char* fault = unusableValue(settings, value.section, value.key, value.need)) {
+            return fault;
+        }
+    }
+    const std::size_t carried = tableAxes == 3 ? 3 : 2;
+    for (std::size_t k = 0; k < carried; ++k) {
+        if (const char* fault =
+                unusableValue(settings, ini::kMapAxes, ini::kAxisKeys[k], SettingNeed::kCardAxis)) {
+            return fault;
+        }
+        const std::string section =
+            axisSection(settings.readInteger(ini::kMapAxes, ini::kAxisKeys[k], 0));
+        for (const std::string_view key : {ini::kEquivalent, ini::kMapKeys[k]}) {
+            if (const char* fault =
+                    unusableValue(settings, section, key, SettingNeed::kNonZeroNumber)) {
+                return fault;
+            }
+        }
+    }
+    return nullptr;
+}
+
+SaveOutcome writeReferencePoint(const std::string& path, double x, double y, double z) {
     const double values[] = {x, y, z};
     std::vector<qxplatform::IniValue> point;
     for (std::size_t k = 0; k < 3; ++k) {
         point.push_back(
             qxplatform::IniValue::real(ini::kReferencePoint, ini::kAxisKeys[k], values[k]));
     }
-    return qxplatform::IniFile(path).writeValues(point);
+    return store(path, point);
 }
 
-bool writeToolLengthNumber(const std::string& path, std::uint16_t number) {
-    return qxplatform::IniFile(path).writeInteger(ini::kToolLengthCompensate, ini::kCurrentNumber,
-                                                  number);
+SaveOutcome writeToolLengthNumber(const std::string& path, std::uint16_t number) {
+    return store(path, {qxplatform::IniValue::integer(ini::kToolLengthCompensate,
+                                                      ini::kCurrentNumber, number)});
 }
 
 std::string formatReferenceCoord(double value) {
@@ -155,7 +266,7 @@ std::string formatReferenceCoord(double value) {
     return written == "-0.00000" ? "0.00000" : written;
 }
 
-bool writeSavedCoordinates(const std::string& path, const SavedCoordinates& coordinates) {
+SaveOutcome writeSavedCoordinates(const std::string& path, const SavedCoordinates& coordinates) {
     std::vector<qxplatform::IniValue> values;
     for (int axis = 1; axis <= kCardAxisCount; ++axis) {
         const auto index = static_cast<std::size_t>(axis - 1);
@@ -170,7 +281,15 @@ bool writeSavedCoordinates(const std::string& path, const SavedCoordinates& coor
                 formatReferenceCoord(coordinates.referenceCoord[index])));
         }
     }
-    return qxplatform::IniFile(path).writeValues(values);
+    return store(path, values);
+}
+
+bool savedOrReported(NCRunState& state, const SaveOutcome& outcome, std::int32_t line) {
+    if (!outcome) {
+        return true;
+    }
+    setError(state, kSettingsNotSaved, line, saveFaultText(*outcome));
+    return false;
 }
 
 } // namespace palvane

@@ -4,6 +4,7 @@
 // not be written, is never replaced). A missing file or key reads as the default below.
 #pragma once
 
+#include "error_texts.h"
 #include "run_state.h"
 #include "xytable_keys.h"
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,8 @@ public:
     explicit SettingsReader(const std::string& path);
     int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
     double readReal(std::string_view section, std::string_view key, double defaultValue) const;
+    // The value as written (trimmed), or none when the key is missing.
+    std::optional<std::string> text(std::string_view section, std::string_view key) const;
 
 private:
     qxplatform::IniDocument document_;
@@ -79,9 +83,19 @@ double readToolLengthOffset(const SettingsReader& settings, int offsetNumber, ch
 std::uint16_t readToolLengthNumber(const SettingsReader& settings);
 std::int32_t readSpindlePulses(const SettingsReader& settings);
 
-// Writers, each in one replacement of the file; false when the values could not be stored.
-bool writeReferencePoint(const std::string& path, double x, double y, double z);
-bool writeToolLengthNumber(const std::string& path, std::uint16_t number);
+// The first value QXInit needs that the settings lack or hold in a form the table cannot work
+// with, as the text of error 23; null when every one is usable. Needed: "Rapid Speed",
+// "Servo Cycle" and "Motion Acceleration", and for X, Y (and Z with three table axes) the card
+// axis in "Map Axes", that axis's "Equivalent" and its pulses per unit of the table axis
+// ("Map_a" for X and so on). The other keys keep their defaults.
+const char* unusableSetting(const SettingsReader& settings, int tableAxes);
+
+// Writers, each in one replacement of the file; none when the values are stored (or the file,
+// which could not be written, already reads as them: every key the library writes reads as 0
+// when it is missing), otherwise why not. The file then stays as it was.
+using SaveOutcome = std::optional<SaveFault>;
+SaveOutcome writeReferencePoint(const std::string& path, double x, double y, double z);
+SaveOutcome writeToolLengthNumber(const std::string& path, std::uint16_t number);
 // The coordinates QXFinal saves: "Machine Coord" of every card axis, and "Reference Coord"
 // of the card axes that carry a table axis (0 for none).
 struct SavedCoordinates {
@@ -89,7 +103,9 @@ struct SavedCoordinates {
     std::array<bool, kCardAxisCount> hasReferenceCoord{};
     std::array<double, kCardAxisCount> referenceCoord{};
 };
-bool writeSavedCoordinates(const std::string& path, const SavedCoordinates& coordinates);
+SaveOutcome writeSavedCoordinates(const std::string& path, const SavedCoordinates& coordinates);
+// True when the values were saved; otherwise error 24 at this line with the reason, and false.
+bool savedOrReported(NCRunState& state, const SaveOutcome& outcome, std::int32_t line);
 
 // "Reference Coord" is written with exactly five decimals.
 std::string formatReferenceCoord(double value);

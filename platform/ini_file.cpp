@@ -57,12 +57,27 @@ bool writeAll(int descriptor, std::string_view contents) {
         if (count < 0 && errno == EINTR) {
             continue;
         }
-        if (count <= 0) {
+        if (count == 0) {
+            errno = ENOSPC; // nothing more fits
+            return false;
+        }
+        if (count < 0) {
             return false;
         }
         offset += static_cast<std::size_t>(count);
     }
     return true;
+}
+
+// False, with errno saying why a file that may not be replaced is refused: a directory,
+// something else that is no regular file, or a mode without write permission.
+bool refusedReplacement(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return false; // stat's own reason
+    }
+    errno = S_ISDIR(status.st_mode) ? EISDIR : S_ISREG(status.st_mode) ? EACCES : EINVAL;
+    return false;
 }
 
 } // namespace
@@ -109,7 +124,7 @@ std::string temporaryFileOf(const std::string& path) {
 
 bool writeFileAtomically(const std::string& path, std::string_view contents) {
     if (!mayReplaceFile(path)) {
-        return false;
+        return refusedReplacement(path);
     }
     struct stat existing {};
     const mode_t mode =
@@ -124,9 +139,14 @@ bool writeFileAtomically(const std::string& path, std::string_view contents) {
     // Renamed while still locked, so that no other writer takes the file over before.
     written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!written) {
+        // The step that failed says why, not the clean-up after it.
+        const int reason = errno;
         ::unlink(temporary.c_str());
+        file.close();
+        errno = reason;
+        return false;
     }
-    return file.close() && written;
+    return file.close();
 }
 
 IniValue IniValue::text(std::string_view section, std::string_view key, std::string_view value) {
@@ -155,7 +175,7 @@ bool IniFile::mayRewrite() const {
 
 bool IniFile::loadForWrite(IniDocument& document) const {
     if (!mayRewrite()) {
-        return false;
+        return refusedReplacement(path_);
     }
     document = load();
     return true;
@@ -210,7 +230,7 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
 
 bool IniFile::writeValues(const std::vector<IniValue>& values) {
     if (!mayRewrite()) {
-        return false;
+        return refusedReplacement(path_);
     }
     const std::string stored = readWholeFile(path_);
     IniDocument document = IniDocument::parse(stored);

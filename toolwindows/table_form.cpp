@@ -33,6 +33,7 @@
 #include <QTabWidget>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace kelmor {
@@ -402,6 +403,13 @@ bool TTableForm::openCardForTable() {
     QX_Axis(1);
     QX_MltiUpdt(kAllAxesMask);
     QXInit();
+    // The NC library names a value of "XYTable.ini" that the table cannot work with; every run
+    // is refused with the same text until the file is mended and the window opened again.
+    TErrorInfo settings{nullptr, 0};
+    GetErrorInfo(&settings);
+    if (settings.Msg != nullptr && std::strcmp(settings.Msg, PALVANE_NO_ERROR_TEXT) != 0) {
+        showErrorMessage(QString::fromUtf8(settings.Msg));
+    }
     return true;
 }
 

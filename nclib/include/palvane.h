@@ -71,13 +71,23 @@ typedef struct TErrorInfo {
     int32_t Line;
 } TErrorInfo;
 
-/* Reads "XYTable.ini" and sets the current card up for the table. */
+/* The text GetErrorInfo gives when there is no error (code 0). */
+#define PALVANE_NO_ERROR_TEXT "无错"
+
+/* Reads "XYTable.ini" and sets the current card up for the table. A value the table needs
+ * that is missing, not a number or unusable (the speeds, the servo cycle, the path
+ * acceleration, and for each table axis its card axis, pulse equivalent and pulses per unit)
+ * sends nothing to the card and sets the error naming its section and key: GetErrorInfo
+ * gives it (PALVANE_NO_ERROR_TEXT after a QXInit that found them all), and PreCompile
+ * refuses with it until a QXInit finds the settings usable. */
 PALVANE_API void QXInit(void);
 /* Loads and pre-compiles a program and prepares its run; Mode 1 load run, 2 simulation,
- * 3 dry run, 4 normal (any other value: simulation). -1 on success, 0 on failure. */
+ * 3 dry run, 4 normal (any other value: simulation). -1 on success, 0 on failure. A program
+ * line holding a zero byte before other characters is refused at that line. */
 PALVANE_API int16_t PreCompile(const char* FileName, uint8_t Mode);
-/* Executes the current block: 1 more blocks follow, 0 the run has ended, -1 an error. With
- * Stop not 0 it returns 0 at once. */
+/* Executes the current block: 1 more blocks follow, 0 the run has ended, -1 an error (also
+ * a block whose value for "XYTable.ini", a G92 reference point or a tool-length number, could
+ * not be saved). With Stop not 0 it returns 0 at once. */
 PALVANE_API int16_t ReadCurrent(int16_t Stop);
 /* Disposes the rest of the block list; every run ends with it. */
 PALVANE_API void FreeNodes(void);
@@ -86,7 +96,8 @@ PALVANE_API void GetErrorInfo(TErrorInfo* Info);
 /* Homes card axis |Axis| in the direction of its sign. */
 PALVANE_API void Retract(int16_t Axis);
 /* Saves the coordinates to "XYTable.ini", frees the list when FreeList is not 0 and closes
- * the card. */
+ * the card. GetErrorInfo afterwards gives PALVANE_NO_ERROR_TEXT, or, when the coordinates
+ * could not be saved, why (the card is closed all the same and the file stays as it was). */
 PALVANE_API void QXFinal(int16_t FreeList);
 /* The text (a length byte, then up to Capacity characters) and logged end point of the
  * block the card is executing. */

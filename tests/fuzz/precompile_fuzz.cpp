@@ -1,7 +1,9 @@
 // Feeds arbitrary text to the pre-compiler as a program: it must never crash, leak or read
-// outside the program's text, and a list it builds must be whole: every node's text a
-// terminated line of the program, the list no longer than the bound it was given plus the
+// outside the program's text, and a list it builds must be whole: every node's text the whole
+// normalised line it was parsed from (nothing but zero bytes after the text's end, so that the
+// block shown is the block run), the list no longer than the bound it was given plus the
 // program's line count (every line may make a node; the bound is on the expansion beyond).
+#include "node_line.h"
 #include "program_compiler.h"
 #include "program_text.h"
 #include "run_state.h"
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -26,11 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const palvane::CompileOutcome outcome =
         palvane::CompileProgram(state, std::move(contents), kFuzzListBound);
     if (outcome == palvane::CompileOutcome::kBuilt) {
-        const std::size_t lines =
-            palvane::ProgramText::normalize(palvane::ProgramBytes(data, data + size)).lineCount();
+        const palvane::ProgramText program =
+            palvane::ProgramText::normalize(palvane::ProgramBytes(data, data + size));
+        const std::size_t lines = program.lineCount();
         std::size_t nodes = 0;
         for (const TSourceLine* node = state.FirstNode; node != nullptr; node = node->Next) {
-            if (++nodes > kFuzzListBound + lines || std::strlen(node->Text) > size) {
+            const std::int32_t lineNumber = palvane::sourceLineNumber(*node);
+            if (++nodes > kFuzzListBound + lines || lineNumber < 1 ||
+                static_cast<std::size_t>(lineNumber) > lines) {
+                std::abort();
+            }
+            const std::string_view line = program.line(static_cast<std::size_t>(lineNumber - 1));
+            const std::size_t shown = std::strlen(node->Text);
+            if (shown > line.size() || line.substr(0, shown) != node->Text ||
+                line.find_first_not_of('\0', shown) != std::string_view::npos) {
                 std::abort();
             }
         }

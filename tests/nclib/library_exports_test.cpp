@@ -31,10 +31,11 @@ protected:
 };
 
 TEST_F(LibraryExportsTest, AHostRunsTheCallingOrder) {
-    dir.write("XYTable.ini", "[Default Parameters]\r\nServo Cycle=200\r\nRapid Speed=3000\r\n"
-                             "[Initial]\r\nMotion Acceleration=60000\r\n"
-                             "[Map Axes]\r\nx=1\r\ny=2\r\n[Axis 1]\r\nEquivalent=0.01\r\n"
-                             "[Axis 2]\r\nEquivalent=0.01\r\n");
+    dir.write("XYTable.ini",
+              "[Default Parameters]\r\nServo Cycle=200\r\nRapid Speed=3000\r\n"
+              "[Initial]\r\nMotion Acceleration=60000\r\n"
+              "[Map Axes]\r\nx=1\r\ny=2\r\n[Axis 1]\r\nEquivalent=0.01\r\nMap_a=100\r\n"
+              "[Axis 2]\r\nEquivalent=0.01\r\nMap_b=100\r\n");
     ASSERT_EQ(QX_Open(), crOk);
     QXInit();
     dir.write("part.nc", "N1 G91 G01 X1 F600\nM98 O9 L2\nM30\nN9 Y1\nM99\n");

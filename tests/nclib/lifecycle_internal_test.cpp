@@ -8,6 +8,7 @@
 #include "program_compiler.h"
 #include "run_state.h"
 
+#include "platform/ini_file.h"
 #include "qx820.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -160,27 +162,81 @@ TEST_F(LifecycleTest, AnInvalidCardTypeIsReportedAndTakenAsTheServoCard) {
     EXPECT_EQ(sim().log().countCommands(kSetKp), 4u);
 }
 
-TEST_F(LifecycleTest, AMisconfiguredTableAxisIsReportedBeforeAnythingIsSent) {
+TEST_F(LifecycleTest, AValueTheTableCannotWorkWithIsNamedAndNoRunStartsUntilItIsMended) {
+    // The smallest settings a host needs, with one value removed (no value) or changed at a
+    // time: QXInit sends nothing and names the section and the key, and every PreCompile
+    // refuses with the same text at line 0, asking nothing of the card, until a QXInit finds
+    // the settings usable.
     const struct {
-        Setting setting;
-        const char* fragment;
+        const char* section;
+        const char* key;
+        std::optional<std::string> value;
+        std::string named;
+        std::vector<Setting> besides = {};
     } cases[] = {
-        {{"Map Axes", "y", "5"}, "[Map Axes]的y=5"},
-        {{"Map Axes", "x", "0"}, "[Map Axes]的x=0"},
-        {{"Axis 2", "Equivalent", "0"}, "[Axis 2]的Equivalent为0"},
-        {{"XYZorXY", "TableAxes", "3"}, "[Map Axes]的z=0"},
+        {"Default Parameters", "Rapid Speed", {}, "[Default Parameters]中缺少Rapid Speed！"},
+        {"Default Parameters", "Rapid Speed", "0",
+         "[Default Parameters]中的Rapid Speed必须是大于0的数！"},
+        {"Default Parameters", "Servo Cycle", {}, "[Default Parameters]中缺少Servo Cycle！"},
+        {"Default Parameters", "Servo Cycle", "162.5",
+         "[Default Parameters]中的Servo Cycle必须是1至65535的整数！"},
+        {"Default Parameters", "Servo Cycle", "0",
+         "[Default Parameters]中的Servo Cycle必须是1至65535的整数！"},
+        {"Initial", "Motion Acceleration", {}, "[Initial]中缺少Motion Acceleration！"},
+        {"Initial", "Motion Acceleration", "fast",
+         "[Initial]中的Motion Acceleration必须是大于0的数！"},
+        {"Initial", "Motion Acceleration", "0",
+         "[Initial]中的Motion Acceleration必须是大于0的数！"},
+        {"Map Axes", "x", {}, "[Map Axes]中缺少x！"},
+        {"Map Axes", "x", "0", "[Map Axes]中的x必须是1至4的整数！"},
+        {"Map Axes", "y", "5", "[Map Axes]中的y必须是1至4的整数！"},
+        {"Axis 1", "Equivalent", {}, "[Axis 1]中缺少Equivalent！"},
+        {"Axis 2", "Equivalent", "0", "[Axis 2]中的Equivalent必须是不为0的数！"},
+        {"Axis 1", "Map_a", {}, "[Axis 1]中缺少Map_a！"},
+        {"Axis 2", "Map_b", "0", "[Axis 2]中的Map_b必须是不为0的数！"},
+        {"Axis 2", "Map_b", "abc", "[Axis 2]中的Map_b必须是不为0的数！"},
+        // Three table axes need Z's as well.
+        {"XYZorXY", "TableAxes", "3", "[Map Axes]中缺少z！"},
+        {"Axis 3",
+         "Map_c",
+         {},
+         "[Axis 3]中缺少Map_c！",
+         {{"XYZorXY", "TableAxes", "3"}, {"Map Axes", "z", "3"}, {"Axis 3", "Equivalent", "0.01"}}},
     };
+    const std::string program = writeProgram("part.nc", "G90 G01 X1 Y2 F1200\nM30\n");
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
         palvane::resetRunState();
         boxes.clear();
+        writeTableSettings(c.besides);
+        qxplatform::IniFile file(dir.file("XYTable.ini"));
+        ASSERT_TRUE(c.value ? file.writeString(c.section, c.key, *c.value)
+                            : file.deleteKey(c.section, c.key));
         log().clear();
-        writeTableSettings({c.setting});
         QXInit();
-        EXPECT_EQ(runState().Initialized, 0) << c.fragment;
-        ASSERT_EQ(boxes.size(), 1u) << c.fragment;
-        EXPECT_NE(boxes[0].text.find(c.fragment), std::string::npos) << boxes[0].text;
-        EXPECT_EQ(boxes[0].caption, "Palvane");
-        EXPECT_TRUE(loggedCodes().empty()) << c.fragment;
+        EXPECT_EQ(runState().Initialized, 0);
+        EXPECT_TRUE(log().entries().empty());
+        EXPECT_TRUE(boxes.empty());
+        const std::string expected = "XYTable.ini设置错误：" + c.named;
+        EXPECT_EQ(errorInfo().Msg, expected);
+        EXPECT_EQ(errorInfo().Line, 0);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_EQ(PreCompile(program.c_str(), 1), 0);
+            EXPECT_EQ(errorInfo().Msg, expected);
+            EXPECT_EQ(errorInfo().Line, 0);
+            EXPECT_EQ(PChain(), nullptr);
+            FreeNodes();
+        }
+        EXPECT_TRUE(log().entries().empty());
+
+        // Mended: the whole file again (Z's pulses per unit for the three-axis table).
+        writeTableSettings(c.besides);
+        ASSERT_TRUE(file.writeString("Axis 3", "Map_c", "100"));
+        QXInit();
+        EXPECT_EQ(runState().Initialized, 1);
+        EXPECT_STREQ(errorInfo().Msg, PALVANE_NO_ERROR_TEXT);
+        EXPECT_EQ(PreCompile(program.c_str(), 1), -1);
+        FreeNodes();
     }
 }
 
@@ -189,9 +245,7 @@ TEST_F(LifecycleTest, OnAFreshDirectoryNothingWritesASettingsFile) {
     // pre-compilation that fails after it leaves a settings file behind.
     QXInit();
     EXPECT_EQ(runState().Initialized, 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("XYTable.ini中[Map Axes]的x=0"), std::string::npos)
-        << boxes[0].text;
+    EXPECT_STREQ(errorInfo().Msg, "XYTable.ini设置错误：[Default Parameters]中缺少Rapid Speed！");
     const std::string program = writeProgram("part.nc", "N1 G01 X1 F600\nM30\n");
     EXPECT_EQ(PreCompile(program.c_str(), 1), 0);
     FreeNodes();
@@ -235,15 +289,6 @@ TEST_F(LifecycleTest, AFailingCardCallEndsQXInitSilently) {
     EXPECT_EQ(sim().log().countCommands(kSetJerk), 1u);
     EXPECT_EQ(sim().log().countCommands(kSetAccLmt), 0u);
     EXPECT_EQ(sim().log().countCommands(kMapAxis), 0u);
-}
-
-TEST_F(LifecycleTest, WithoutAPathAccelerationQXInitDoesNotComplete) {
-    // The card refuses a path acceleration of 0, the last step.
-    writeSettings("[Default Parameters]\r\nServo Cycle=200\r\n[Map Axes]\r\nx=1\r\ny=2\r\n"
-                  "[Axis 1]\r\nEquivalent=0.01\r\n[Axis 2]\r\nEquivalent=0.01\r\n");
-    QXInit();
-    EXPECT_EQ(runState().Initialized, 0);
-    EXPECT_EQ(sim().log().countCommands(kMapAxis) > 0, true);
 }
 
 // The resident size of this process in bytes.

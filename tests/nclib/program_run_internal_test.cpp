@@ -231,6 +231,39 @@ TEST_F(ProgramRun, ABlockThatCannotRunStopsTheRunAtItsLine) {
     }
 }
 
+TEST_F(ProgramRun, ALineHoldingAZeroByteRunsOnlyAsItsTextShowsIt) {
+    using namespace std::string_literals;
+    // A block's text ends at a zero byte: a line with more after one is refused at that line,
+    // with nothing built and nothing sent, rather than run as more than it shows.
+    const std::string refused[] = {
+        "G90 G01 X1\0Y2 F1200"s,
+        "\0G90G01X1Y2F1200"s,
+        "G90G01X1\0"
+        "2F1200"s,
+        "G90G01X1Y2F1200\0\t"s,
+    };
+    for (std::size_t index = 0; index < std::size(refused); ++index) {
+        SCOPED_TRACE(index);
+        dir.write("program.nc", "G90G00X0Y0\n" + refused[index] + "\nM30\n");
+        log().clear();
+        EXPECT_EQ(PreCompile(dir.file("program.nc").c_str(), 1), 0);
+        EXPECT_EQ(state().ErrorCode, palvane::kMalformedNumber);
+        EXPECT_EQ(state().ErrorLine, 2);
+        EXPECT_EQ(PChain(), nullptr);
+        EXPECT_EQ(log().countCommands(qxprotocol::coord::kOpenList), 0u);
+        FreeNodes();
+    }
+    // Zero bytes that end a line or make up all of it hide nothing: the block runs as shown.
+    prepare("G90 G01 X1 Y2 F1200\0\0\n\0\0\nM30\n"s);
+    EXPECT_EQ(runProgram().back(), 0);
+    runCardToRest();
+    EXPECT_NEAR(profilePoint()[0], 1.0, kNear);
+    EXPECT_NEAR(profilePoint()[1], 2.0, kNear);
+    const std::string log = dir.read("Blocks.txt");
+    EXPECT_EQ(log.substr(0, 50), padded("G90G01X1Y2F1200"));
+    EXPECT_EQ(log.substr(log.find("\r\n") + 2, 50), padded(""));
+}
+
 TEST_F(ProgramRun, ReadCurrentWithStopOrAfterTheEndDoesNothing) {
     prepare("G01X1F600\nM30\n");
     EXPECT_EQ(ReadCurrent(1), 0);

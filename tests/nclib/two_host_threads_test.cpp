@@ -28,10 +28,11 @@ protected:
             [](const std::string&, const std::string&, unsigned flags) {
                 return qxplatform::defaultMessageBoxAnswer(flags);
             });
-        dir.write("XYTable.ini", "[Default Parameters]\r\nServo Cycle=200\r\nRapid Speed=3000\r\n"
-                                 "[Initial]\r\nMotion Acceleration=60000\r\n"
-                                 "[Map Axes]\r\nx=1\r\ny=2\r\n[Axis 1]\r\nEquivalent=0.01\r\n"
-                                 "[Axis 2]\r\nEquivalent=0.01\r\n");
+        dir.write("XYTable.ini",
+                  "[Default Parameters]\r\nServo Cycle=200\r\nRapid Speed=3000\r\n"
+                  "[Initial]\r\nMotion Acceleration=60000\r\n"
+                  "[Map Axes]\r\nx=1\r\ny=2\r\n[Axis 1]\r\nEquivalent=0.01\r\nMap_a=100\r\n"
+                  "[Axis 2]\r\nEquivalent=0.01\r\nMap_b=100\r\n");
         EXPECT_EQ(QX_Open(), crOk);
         QXInit();
     }

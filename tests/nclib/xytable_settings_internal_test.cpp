@@ -130,13 +130,13 @@ TEST_F(XYTableSettings, ValuesOutsideTheirFormReadAsDefaults) {
 TEST_F(XYTableSettings, WritesChangeTheirKeysAndKeepTheRest) {
     dir.write("XYTable.ini", "; table of machine 2\r\n[Reference Point]\r\nx=7\r\n[Axis 1]\r\n"
                              "Kp=30\r\n");
-    EXPECT_TRUE(writeReferencePoint(path(), 0.0, 12.5, -0.25));
+    EXPECT_EQ(writeReferencePoint(path(), 0.0, 12.5, -0.25), std::nullopt);
     SavedCoordinates saved;
     saved.machineCoord = {100, -200, 0, 4};
     saved.hasReferenceCoord = {true, true, false, false};
     saved.referenceCoord = {12.5, 3.0, 99.0, 0.0};
-    EXPECT_TRUE(writeSavedCoordinates(path(), saved));
-    EXPECT_TRUE(writeToolLengthNumber(path(), 2));
+    EXPECT_EQ(writeSavedCoordinates(path(), saved), std::nullopt);
+    EXPECT_EQ(writeToolLengthNumber(path(), 2), std::nullopt);
 
     const qxplatform::IniFile file(path());
     EXPECT_EQ(file.readString("Reference Point", "x", ""), "0");

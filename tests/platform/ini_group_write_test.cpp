@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -79,6 +80,41 @@ TEST(IniGroupWriteTest, AFileThatMayNotBeWrittenIsRefusedAndStaysAsItIs) {
     EXPECT_FALSE(qxplatform::mayReplaceFile(path));
     EXPECT_FALSE(qxplatform::mayReplaceFile(dir.path()));
     EXPECT_TRUE(qxplatform::mayReplaceFile(dir.file("new.ini")));
+}
+
+TEST(IniGroupWriteTest, AWriteThatFailsSaysWhyInErrno) {
+    // Faults that hold for every user, root included.
+    const struct {
+        const char* name;
+        void (*apply)(const TempDir& dir);
+        int reason;
+    } cases[] = {
+        {"read-only by its mode",
+         [](const TempDir& dir) { ::chmod(dir.file("a.ini").c_str(), 0444); }, EACCES},
+        {"a directory where the temporary file goes",
+         [](const TempDir& dir) { ::mkdir(dir.file("a.ini.tmp").c_str(), 0755); }, EISDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("a.ini", kOldFile);
+        c.apply(dir);
+        errno = 0;
+        EXPECT_FALSE(IniFile(dir.file("a.ini")).writeValues(longReferencePoint()));
+        EXPECT_EQ(errno, c.reason);
+        EXPECT_EQ(dir.read("a.ini"), kOldFile);
+    }
+    TempDir dir;
+    errno = 0;
+    EXPECT_FALSE(qxplatform::writeFileAtomically(dir.path(), "x=1\r\n"));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_TRUE(qxtest::passesInChild([&dir] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit bounds { kFileSizeLimit, kFileSizeLimit };
+        errno = 0;
+        return ::setrlimit(RLIMIT_FSIZE, &bounds) == 0 &&
+               !IniFile(dir.file("b.ini")).writeValues(longReferencePoint()) && errno == EFBIG;
+    }));
 }
 
 TEST(IniGroupWriteTest, AWriteKeepsTheFilesPermissions) {

@@ -613,6 +613,24 @@ TEST_F(TableGCodeRunTest, TheMainWindowsRunRunsTheDocumentOnTheTable) {
     EXPECT_TRUE(control("Bt_XInc")->isEnabled());
 }
 
+TEST_F(TableGCodeRunTest, ATableSettingTheLibraryCannotWorkWithIsShownOnOpeningAndRefusesARun) {
+    // "[Initial]" without "Motion Acceleration": the NC library names it as the window opens,
+    // and the run that follows is refused with the same text at line 0; the table stands.
+    std::string settings = tableSettings(2);
+    const std::string acceleration = "Motion Acceleration=60000\r\n";
+    settings.erase(settings.find(acceleration), acceleration.size());
+    home.write("XYTable.ini", settings);
+    start();
+    form->session().CompilerSelect = kGCodeCompiler;
+    openProgram("N1 G90 G01 X5 Y3 F600\nN2 X10\nN3 M30\n");
+    action("Tb_Run")->trigger();
+    const char* const named = "XYTable.ini设置错误：[Initial]中缺少Motion Acceleration！";
+    EXPECT_EQ(dialogs.boxTexts(),
+              (QStringList{QString::fromUtf8(named),
+                           ncErrorBox(kPrecompileErrorCaption, named, 0).text}));
+    EXPECT_EQ(profilePoint(), (std::array<double, 4>{}));
+}
+
 TEST_F(TableGCodeRunTest, PauseHoldsTheTableAndRunResumesIt) {
     std::array<double, 4> pausedAt{};
     bool resumed = false;

@@ -45,7 +45,9 @@ public:
     std::vector<std::string> sectionNames() const;
     std::vector<std::string> keyNames(std::string_view section) const;
 
-    // Each write returns false, leaving the file as it was, when it cannot be stored.
+    // Each write returns false, leaving the file as it was, when it cannot be stored; errno
+    // then says why (EISDIR: a directory stands where the file or its temporary file goes,
+    // EACCES: the file may not be written by its mode, or what the system reported).
     // Several values in one replacement of the file: all of them are stored, or none.
     bool writeValues(const std::vector<IniValue>& values);
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
@@ -78,7 +80,7 @@ QXPLATFORM_API bool mayReplaceFile(const std::string& path);
 QXPLATFORM_API std::string temporaryFileOf(const std::string& path);
 // Writes a whole file through its temporary file and a rename; an existing file keeps its
 // permissions (a new one is readable by everyone, writable by its owner). False, leaving
-// the file as it was, when it may not be replaced or cannot be written.
+// the file as it was, when it may not be replaced or cannot be written, with errno saying why.
 QXPLATFORM_API bool writeFileAtomically(const std::string& path, std::string_view contents);
 
 } // namespace qxplatform
