@@ -8,25 +8,23 @@
 
 #include "dsp_memory_access.h"
 
+#include "platform/dsp_memory_layout.h"
+
 #include <algorithm>
 
 using namespace qx820;
+using namespace qxprotocol::data_log;
 
 namespace {
-
-constexpr std::uint16_t kFlagAddress = 0x28FF;
-// Flag bit 0: the log is on; nothing is fetched otherwise.
-constexpr std::uint16_t kLogOn = 0x0001;
 
 struct LogBuffer {
     std::uint16_t countAddress; // its word count; its words follow
     std::uint16_t fillingBit;   // the firmware is filling it
     std::uint16_t readyBit;     // full and ready to be taken
-    std::uint16_t capacity;     // words that fit before the next buffer or the memory's end
 };
 
-constexpr LogBuffer kBufferA{0x2900, 0x0002, 0x0008, 0x3480 - 0x2901};
-constexpr LogBuffer kBufferB{0x3480, 0x0004, 0x0010, kDspMemoryWords - 0x3481};
+constexpr LogBuffer kBufferA{kBufferACount, kFillingA, kReadyA};
+constexpr LogBuffer kBufferB{kBufferBCount, kFillingB, kReadyB};
 
 // Reads the buffer's words and hands it back to the firmware: count 0, ready bit cleared.
 // A count larger than the buffer cannot be true; such a buffer is dropped, not read past.
@@ -35,7 +33,7 @@ int16_t takeBuffer(const LogBuffer& buffer, std::uint16_t flag, uint16_t* words)
     if (!ReadProgWord(count, buffer.countAddress)) {
         return crLinkError;
     }
-    const std::uint16_t largest = std::min<std::uint16_t>(buffer.capacity, QX_DATA_LOG_MAX_WORDS);
+    const std::uint16_t largest = std::min<std::uint16_t>(kBufferCapacity, QX_DATA_LOG_MAX_WORDS);
     const std::uint16_t delivered = count <= largest ? count : 0;
     const auto firstWord = static_cast<std::uint16_t>(buffer.countAddress + 1);
     if (!ReadProgWords(words, firstWord, delivered) || !WriteProgUpper(buffer.countAddress, 0) ||
@@ -61,6 +59,7 @@ QX_API int16_t QX_ReadData(uint16_t* buffer) {
     if (!ReadProgWord(flag, kFlagAddress)) {
         return crLinkError;
     }
+    // Nothing is fetched while the log is off.
     if ((flag & kLogOn) == 0) {
         return 0;
     }

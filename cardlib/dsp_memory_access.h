@@ -3,8 +3,8 @@
 // through.
 #pragma once
 
-#include "dsp_memory_layout.h"
 #include "platform/card_protocol.h"
+#include "platform/dsp_memory_layout.h"
 
 #include <cstdint>
 
@@ -14,6 +14,10 @@ using qxprotocol::kRegisterDspAddress;
 using qxprotocol::kRegisterDspData;
 using qxprotocol::kRegisterInterruptControl;
 using qxprotocol::kRegisterLoaderHandshake;
+using qxprotocol::dsp::kDataMemorySelect;
+using qxprotocol::dsp::kProgramLowerMask;
+using qxprotocol::dsp::kProgramUpperShift;
+using qxprotocol::dsp::kProgramWordMask;
 
 // The program address the exports use: 0 becomes 1, as only the loader writes the word the
 // DSP starts from.

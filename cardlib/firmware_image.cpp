@@ -1,9 +1,13 @@
 #include "firmware_image.h"
 
-#include "dsp_memory_layout.h"
+#include "platform/dsp_memory_layout.h"
 
 namespace qx820 {
 namespace {
+
+using qxprotocol::dsp::kDataWordMask;
+using qxprotocol::dsp::kMemoryWords;
+using qxprotocol::dsp::kProgramWordMask;
 
 constexpr std::string_view kStartMark{"\x1B\x1Bi", 3};
 constexpr std::string_view kEndMark{"\x1B\x1Bo", 3};
@@ -115,7 +119,7 @@ private:
             fail(FirmwareImageError::BadNumber);
             return false;
         }
-        if (*address >= kDspMemoryWords) {
+        if (*address >= kMemoryWords) {
             fail(FirmwareImageError::AddressOutOfRange);
             return false;
         }
@@ -132,7 +136,7 @@ private:
                 fail(FirmwareImageError::BadNumber);
                 return false;
             }
-            if (section.startAddress + section.words.size() >= kDspMemoryWords) {
+            if (section.startAddress + section.words.size() >= kMemoryWords) {
                 fail(FirmwareImageError::AddressOutOfRange);
                 return false;
             }

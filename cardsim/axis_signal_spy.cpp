@@ -2,14 +2,16 @@
 
 #include "axis.h"
 
+#include "platform/dsp_memory_layout.h"
+
 #include <cmath>
 #include <limits>
 
 namespace cardsim {
 namespace {
 
-constexpr std::uint16_t kFirstChannelBase = 0x500;
-constexpr std::uint16_t kChannelStride = 0x100;
+using qxprotocol::data_log::kSpyChannelStride;
+using qxprotocol::data_log::kSpyFirstChannelBase;
 constexpr std::uint16_t kAllSignals = (1u << AxisSignalSpy::kSignalCount) - 1;
 constexpr double kFixedPointOne = 65536.0;
 
@@ -30,8 +32,9 @@ std::int32_t clampedWhole(double value) {
 bool AxisSignalSpy::chooseItems(std::int32_t argument) {
     const auto base = static_cast<std::uint16_t>(argument & 0xFFFF);
     const auto mask = static_cast<std::uint16_t>((static_cast<std::uint32_t>(argument) >> 16));
-    const int axis = (base - kFirstChannelBase) / kChannelStride;
-    if (base < kFirstChannelBase || (base - kFirstChannelBase) % kChannelStride != 0 || axis >= 4) {
+    const int axis = (base - kSpyFirstChannelBase) / kSpyChannelStride;
+    if (base < kSpyFirstChannelBase || (base - kSpyFirstChannelBase) % kSpyChannelStride != 0 ||
+        axis >= 4) {
         axis_ = -1;
         mask_ = 0;
         on_ = false;

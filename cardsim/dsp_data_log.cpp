@@ -1,7 +1,11 @@
 #include "dsp_data_log.h"
 
+#include "platform/dsp_memory_layout.h"
+
 namespace cardsim {
 namespace {
+
+using namespace qxprotocol::data_log;
 
 struct BufferBits {
     std::uint16_t countAddress;
@@ -9,10 +13,8 @@ struct BufferBits {
     std::uint16_t ready;
 };
 
-constexpr BufferBits kBufferA{DspDataLog::kBufferACount, DspDataLog::kFillingA,
-                              DspDataLog::kReadyA};
-constexpr BufferBits kBufferB{DspDataLog::kBufferBCount, DspDataLog::kFillingB,
-                              DspDataLog::kReadyB};
+constexpr BufferBits kBufferA{kBufferACount, kFillingA, kReadyA};
+constexpr BufferBits kBufferB{kBufferBCount, kFillingB, kReadyB};
 
 } // namespace
 

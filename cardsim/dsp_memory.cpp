@@ -3,12 +3,12 @@
 namespace cardsim {
 namespace {
 
-constexpr std::uint32_t kProgramWordMask = 0xFFFFFF;
-constexpr std::uint32_t kLowerPartMask = 0xFF;
-constexpr std::uint32_t kUpperShift = 8;
+using qxprotocol::dsp::kProgramWordMask;
+constexpr std::uint32_t kLowerPartMask = qxprotocol::dsp::kProgramLowerMask;
+constexpr std::uint32_t kUpperShift = qxprotocol::dsp::kProgramUpperShift;
 
 std::size_t wordIndex(std::uint16_t address) {
-    return address & (DspMemory::kWords - 1);
+    return address & (qxprotocol::dsp::kMemoryWords - 1);
 }
 
 } // namespace

@@ -16,10 +16,6 @@ bool readCoordinatedStatus(NCRunState& state, std::uint16_t& status) {
     return QX_GetCrdSts(&status) == crOk || cardCallFailed(state);
 }
 
-bool readAxisStatus(NCRunState& state, std::uint16_t& status) {
-    return QX_GetSts(&status) == crOk || cardCallFailed(state);
-}
-
 bool pumpWhileWaiting(NCRunState& state) {
     return pumpHostMessages(state);
 }

@@ -17,8 +17,6 @@ bool cardCallFailed(NCRunState& state);
 
 // Reads the coordinated status word; false with error 14 when the read fails.
 bool readCoordinatedStatus(NCRunState& state, std::uint16_t& status);
-// Reads the status word of the selected axis; false with error 14 when the read fails.
-bool readAxisStatus(NCRunState& state, std::uint16_t& status);
 
 // Lets the host's messages through. True when the host is quitting.
 bool pumpWhileWaiting(NCRunState& state);

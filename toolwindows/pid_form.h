@@ -57,7 +57,8 @@ public:
     bool PIDRightKeyHeld = false;
     bool SingleTestMode = false;
     bool TestDirection = true;
-    bool TriangleFirstHalf = false;
+    // The next reversal of a continuous test ends its first stretch.
+    bool FirstStretch = false;
     std::uint16_t SignalMask = 0;
     std::int16_t WordsPerSample = 0;
     double TestPeriod = 0.0;
@@ -176,12 +177,22 @@ private:
     void startContinuousTimer();
     // A single test's first tick and end, then the running state.
     void startSingleTimers(int stopAfterMs);
-    void startTrapezoid(const AxisLimits& limits);
-    void startTrapezoidCrd(const AxisLimits& limits);
-    void startTriangle(const AxisLimits& limits);
-    void startSCurve(const AxisLimits& limits);
-    void startSine(const AxisLimits& limits);
-    void sendSCurveSetUp();
+    // What differs between the continuous tests.
+    struct ContinuousTest;
+    // The continuous test of a page, for the trapezoid's page the one in coordinate mode or
+    // the one in velocity mode; nullptr for the step page.
+    static const ContinuousTest* continuousTest(int page, bool coordinateMode);
+    // The fields of a test page, read for its continuous and its single test; false ends the
+    // start (the message has been shown).
+    bool readTrapezoidPage(const AxisLimits& limits);
+    bool readTrianglePage(const AxisLimits& limits);
+    bool readSCurvePage(const AxisLimits& limits);
+    // The ramp of the triangle and of the velocity test: TestAcc into card units, the
+    // velocity profile and the acceleration sent.
+    void sendVelocityRamp(const AxisLimits& limits);
+    // The S curve's values into card units and checked, then its set-up and velocity sent;
+    // false when a converted value is too large (the message has been shown).
+    bool sendSCurve(const AxisLimits& limits);
     // The single tests by their row: 0 step, 1 velocity, 2 acceleration, 3 position.
     void startSingleTest(std::size_t test);
     // The step and position tests' move: TestAcc and TestVel into card units, the profile,

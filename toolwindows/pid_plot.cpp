@@ -10,6 +10,7 @@
 #include "session.h"
 #include "text_set.h"
 
+#include "platform/dsp_memory_layout.h"
 #include "platform/message_hooks.h"
 
 #include <QApplication>
@@ -30,8 +31,6 @@
 namespace kelmor {
 namespace {
 
-constexpr std::int32_t kFirstChannelBase = 0x500;
-constexpr std::int32_t kChannelStride = 0x100;
 constexpr double kBaseline = 0.85;
 constexpr double kLowestRange = 0.0001;
 constexpr double kHighestRange = 0.99;
@@ -88,7 +87,9 @@ void TPIDForm::StartSampling() {
     }
     PlotColumn = 0;
     PlotOffset = 0;
-    DmaSetup(kFirstChannelBase + kChannelStride * (testAxis() - 1), SignalMask);
+    DmaSetup(qxprotocol::data_log::kSpyFirstChannelBase +
+                 qxprotocol::data_log::kSpyChannelStride * (testAxis() - 1),
+             SignalMask);
     DmaStart(1);
     TraceLastY.fill(static_cast<std::int32_t>(PB1->height() * kBaseline) + PlotOffset);
     DrawingTimer->start();

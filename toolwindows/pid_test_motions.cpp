@@ -23,6 +23,7 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace kelmor {
 namespace {
@@ -177,138 +178,60 @@ void TPIDForm::convertScales(const AxisLimits& limits) {
 
 // ---- continuous tests ----
 
-void TPIDForm::btnRunClick() {
-    const int page = PC_TestMotionSelect->currentIndex();
-    if (page == kStepPage || !commonStart(false)) {
-        return;
-    }
-    const AxisLimits limits = limitsOf(testAxis());
-    switch (page) {
-    case kTrapezoidPage:
-        if (Cb_CrdMtn->isChecked()) {
-            startTrapezoidCrd(limits);
-        } else {
-            startTrapezoid(limits);
-        }
-        break;
-    case kTrianglePage: startTriangle(limits); break;
-    case kSCurvePage: startSCurve(limits); break;
-    case kSinePage: startSine(limits); break;
-    default: break;
-    }
-}
-
 namespace {
 
-// The travel of the continuous trapezoid and S-curve tests: v × T or a × T², and whether it
-// is to be tripled after the check.
-struct TravelEstimate {
-    double travel;
-    bool tripled;
+// The travel a continuous test is checked with against the share of the axis's travel limit,
+// and the test's own travel (TestTravel).
+struct ContinuousTravel {
+    // Nothing is checked for the coordinate-mode trapezoid: its distance was read within the
+    // limit.
+    std::optional<double> checked;
+    double test;
 };
-TravelEstimate continuousTravel(double v, double a, double T) {
+
+// The trapezoid's and the S curve's: v × T or a × T², the test's travel that or three times
+// that.
+ContinuousTravel swingTravel(double v, double a, double T) {
     if (2.0 * v / a <= T) {
-        return {v * T, false};
+        return {v * T, v * T};
     }
     if (v / a <= T) {
-        return {v * T, true};
+        return {v * T, 3.0 * (v * T)};
     }
-    return {a * T * T, true};
+    return {a * T * T, 3.0 * (a * T * T)};
 }
 
-} // namespace
-
-void TPIDForm::startTrapezoid(const AxisLimits& limits) {
-    if (!readInRange(Ed_Vel1, 0.0, limits.VL, TestVel) ||
-        !readInRange(Ed_Acc1, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime1, limits)) {
-        return;
-    }
-    if (TestVel == 0.0 || TestAcc == 0.0 || TestPeriod == 0.0) {
-        ShowZeroParamMessage();
-        return;
-    }
-    if (TestAcc < 2.0 * TestVel / TestPeriod && !askWarning(true)) {
-        return;
-    }
-    const TravelEstimate estimate = continuousTravel(TestVel, TestAcc, TestPeriod);
-    if (!travelWithinLimit(estimate.travel, kTravelShare, limits)) {
-        return;
-    }
-    TestTravel = estimate.tripled ? 3.0 * estimate.travel : estimate.travel;
-    setPlotScales(-TestVel, TestVel, -TestAcc, TestAcc, 0.0);
-    TestAcc = cardAcceleration(TestAcc, limits);
-    TestVel = cardVelocity(TestVel, limits);
-    convertScales(limits);
-    selectAndZeroAxis();
-    QX_PrflV();
-    QX_SetAcc(TestAcc);
-    startContinuousTimer();
-}
-
-void TPIDForm::startTrapezoidCrd(const AxisLimits& limits) {
-    if (!readInRange(Ed_Vel1, 0.0, limits.VL, TestVel) ||
-        !readInRange(Ed_Acc1, 0.0, limits.AL, TestAcc) ||
-        !readInRange(Ed_S1, 0.0, limits.TL, TestDistance)) {
-        return;
-    }
-    if (TestVel == 0.0 || TestAcc == 0.0 || TestDistance == 0.0) {
-        ShowZeroParamMessage();
-        return;
-    }
-    TestTravel = TestDistance;
-    setPlotScales(-TestVel, TestVel, -TestAcc, TestAcc, -TestDistance);
-    TestAcc *= limits.Ts * limits.Ts * kMicro * kMicro;
-    TestVel *= limits.Ts * kMicro;
-    convertScales(limits);
-    const int axis = testAxis();
+// Maps the axis alone, with its pulses per millimetre, and runs a list on the card: a move to
+// the origin at the path velocity and acceleration given, then the segments of this size.
+void runListMotion(int axis, double pulsesPerMillimetre, double velocity, double acceleration,
+                   double size, void (*segments)(double size)) {
     double map[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-    map[axis - 1] = limits.K;
-    QX_Axis(static_cast<std::uint16_t>(axis));
-    QX_ZeroPos();
-    QX_SetAccLmt(kCrdAccelerationLimit);
+    map[axis - 1] = pulsesPerMillimetre;
     QX_MapAxis(static_cast<std::int16_t>(axis), map);
     QX_EndList();
     QX_StrtList();
-    QX_MvXYZA(0.0, 0.0, 0.0, 0.0, TestVel, TestAcc);
-    for (int pair = 0; pair < kSegmentPairs; ++pair) {
-        QX_LnXY(TestDistance, 0.0);
-        QX_LnXY(0.0, 0.0);
-    }
+    QX_MvXYZA(0.0, 0.0, 0.0, 0.0, velocity, acceleration);
+    segments(size);
     QX_EndList();
     QX_StrtMtn();
-    setRunningState(false);
 }
 
-void TPIDForm::startTriangle(const AxisLimits& limits) {
-    if (!readInRange(Ed_Acc2, 0.0, limits.AL, TestAcc) || !readHalfPeriod(Ed_CycleTime2, limits)) {
-        return;
-    }
-    if (TestAcc == 0.0 || TestPeriod == 0.0) {
-        ShowZeroParamMessage();
-        return;
-    }
-    if (0.5 * TestPeriod * TestAcc > limits.VL) {
-        showPidWarning(kTriangleVelocityMessage, qxplatform::kMbYes);
-        return;
-    }
-    TestTravel = 0.25 * TestAcc * TestPeriod * TestPeriod;
-    const double peakVelocity = 0.5 * TestPeriod * TestAcc;
-    setPlotScales(-peakVelocity, peakVelocity, -TestAcc, TestAcc, 0.0);
-    if (!travelWithinLimit(TestTravel, kTravelShare, limits)) {
-        return;
-    }
-    TestAcc = cardAcceleration(TestAcc, limits);
-    convertScales(limits);
-    selectAndZeroAxis();
-    QX_PrflV();
-    QX_SetAcc(TestAcc);
-    TriangleFirstHalf = true;
-    startContinuousTimer();
+// Stops the motion of the selected axis smoothly with this acceleration.
+void stopAxisMotion(double acceleration) {
+    QX_SetAcc(acceleration);
+    QX_SmthStp();
+    QX_Update();
+}
+
+// Stops the list motion on its path.
+void stopListMotion() {
+    QX_StpMtn();
+    QX_Update();
 }
 
 // Converts the S-curve values and checks the two bounds of the card's units; false ends the
 // start (the message has been shown).
-static bool convertSCurve(double& velocity, double& maxAcc, double& jerk, double K, double Ts) {
+bool convertSCurve(double& velocity, double& maxAcc, double& jerk, double K, double Ts) {
     velocity *= K * Ts * kMicro;
     maxAcc *= K * Ts * Ts * kMicro * kMicro;
     jerk *= K * Ts * Ts * Ts * kMicro * kMicro * kMicro;
@@ -325,75 +248,269 @@ static bool convertSCurve(double& velocity, double& maxAcc, double& jerk, double
     return true;
 }
 
-// The S curve's set-up on the card up to the jerk. Its results are not looked at: the jerk
-// passed the window's own bound, and a refusing card leaves the test running as sent.
-void TPIDForm::sendSCurveSetUp() {
+// A value the S curve needs is zero.
+bool sCurveValueZero(const TPIDForm& f) {
+    return f.TestVel == 0.0 || f.TestMaxAcc == 0.0 || f.TestJerk == 0.0 || f.TestPeriod == 0.0;
+}
+
+} // namespace
+
+bool TPIDForm::readTrapezoidPage(const AxisLimits& limits) {
+    return readInRange(Ed_Vel1, 0.0, limits.VL, TestVel) &&
+           readInRange(Ed_Acc1, 0.0, limits.AL, TestAcc) && readHalfPeriod(Ed_CycleTime1, limits);
+}
+
+bool TPIDForm::readTrianglePage(const AxisLimits& limits) {
+    return readInRange(Ed_Acc2, 0.0, limits.AL, TestAcc) && readHalfPeriod(Ed_CycleTime2, limits);
+}
+
+bool TPIDForm::readSCurvePage(const AxisLimits& limits) {
+    return readInRange(Ed_Vel3, 0.0, limits.VL, TestVel) && readHalfPeriod(Ed_CycleTime3, limits) &&
+           readField(Ed_MAcc, TestMaxAcc) && readField(Ed_Jerk, TestJerk);
+}
+
+void TPIDForm::sendVelocityRamp(const AxisLimits& limits) {
+    TestAcc = cardAcceleration(TestAcc, limits);
+    convertScales(limits);
+    selectAndZeroAxis();
+    QX_PrflV();
+    QX_SetAcc(TestAcc);
+}
+
+// The set-up's results are not looked at: the jerk passed the window's own bound, and a
+// refusing card leaves the test running as sent.
+bool TPIDForm::sendSCurve(const AxisLimits& limits) {
+    convertScales(limits);
+    if (!convertSCurve(TestVel, TestMaxAcc, TestJerk, limits.K, limits.Ts)) {
+        return false;
+    }
     selectAndZeroAxis();
     QX_PrflS();
     QX_SetMAcc(TestMaxAcc);
     QX_SetJerk(TestJerk);
-}
-
-void TPIDForm::startSCurve(const AxisLimits& limits) {
-    if (!readInRange(Ed_Vel3, 0.0, limits.VL, TestVel) || !readHalfPeriod(Ed_CycleTime3, limits)) {
-        return;
-    }
-    if (!readField(Ed_MAcc, TestMaxAcc) || !readField(Ed_Jerk, TestJerk)) {
-        return;
-    }
-    if (TestVel == 0.0 || TestMaxAcc == 0.0 || TestJerk == 0.0 || TestPeriod == 0.0) {
-        ShowZeroParamMessage();
-        return;
-    }
-    if (TestMaxAcc < 2.0 * TestVel / TestPeriod && !askWarning(false)) {
-        return;
-    }
-    const TravelEstimate estimate = continuousTravel(TestVel, TestMaxAcc, TestPeriod);
-    if (!travelWithinLimit(estimate.travel, kTravelShare, limits)) {
-        return;
-    }
-    TestTravel = estimate.tripled ? 3.0 * estimate.travel : estimate.travel;
-    setPlotScales(-TestVel, TestVel, -TestMaxAcc, TestMaxAcc, 0.0);
-    convertScales(limits);
-    if (!convertSCurve(TestVel, TestMaxAcc, TestJerk, limits.K, limits.Ts)) {
-        return;
-    }
-    sendSCurveSetUp();
     QX_SetVel(TestVel);
-    startContinuousTimer();
+    return true;
 }
 
-void TPIDForm::startSine(const AxisLimits& limits) {
-    if (!readInRange(Ed_Vel4, 0.0, limits.VL, TestVel) ||
-        !readInRange(Ed_CycleTime4, limits.cycleMin, limits.cycleMax, TestPeriod)) {
-        return; // the sine's period is the whole cycle time
+// What one continuous test reads, checks, sends, reverses and stops; the course around it is
+// the same for all.
+struct TPIDForm::ContinuousTest {
+    // Reads the test's fields; false ends the start (the message has been shown).
+    bool (*read)(TPIDForm&, const AxisLimits&);
+    // A value the test needs is zero.
+    bool (*anyZero)(const TPIDForm&);
+    // A further check before the travel (nullptr: none); false ends the start (a message or
+    // the warning window has had its say).
+    bool (*check)(TPIDForm&, const AxisLimits&);
+    ContinuousTravel (*travel)(const TPIDForm&);
+    // The plot's scales.
+    void (*plot)(TPIDForm&);
+    // The test's travel and the plot's scales are set before the travel check, or after it.
+    bool setBeforeCheck;
+    // Converts the values into card units and sends the motion; false ends the start.
+    bool (*send)(TPIDForm&, const AxisLimits&);
+    // MtnTimer's reversal: sends the target of the next stretch, towards TestDirection.
+    // nullptr: the test is a list that the card runs by itself.
+    void (*reverse)(const TPIDForm&);
+    // The first stretch lasts this share of the half cycle, every later one all of it.
+    double firstStretchShare;
+    // Stops the test's motion.
+    void (*stop)(const TPIDForm&);
+};
+
+const TPIDForm::ContinuousTest* TPIDForm::continuousTest(int page, bool coordinateMode) {
+    // The trapezoid in velocity mode, the triangle, the S curve and the sine, by their pages.
+    static constexpr ContinuousTest kPageTests[] = {
+        // The trapezoid: the velocity set to the other sign every half cycle.
+        {[](TPIDForm& f, const AxisLimits& limits) { return f.readTrapezoidPage(limits); },
+         [](const TPIDForm& f) {
+             return f.TestVel == 0.0 || f.TestAcc == 0.0 || f.TestPeriod == 0.0;
+         },
+         [](TPIDForm& f, const AxisLimits&) {
+             if (f.TestAcc < 2.0 * f.TestVel / f.TestPeriod) {
+                 return f.askWarning(true);
+             }
+             return true;
+         },
+         [](const TPIDForm& f) { return swingTravel(f.TestVel, f.TestAcc, f.TestPeriod); },
+         [](TPIDForm& f) { f.setPlotScales(-f.TestVel, f.TestVel, -f.TestAcc, f.TestAcc, 0.0); },
+         false,
+         [](TPIDForm& f, const AxisLimits& limits) {
+             f.TestAcc = cardAcceleration(f.TestAcc, limits);
+             f.TestVel = cardVelocity(f.TestVel, limits);
+             f.convertScales(limits);
+             f.selectAndZeroAxis();
+             QX_PrflV();
+             QX_SetAcc(f.TestAcc);
+             return true;
+         },
+         [](const TPIDForm& f) { QX_SetVel(f.TestDirection ? f.TestVel : -f.TestVel); }, 1.0,
+         [](const TPIDForm& f) { stopAxisMotion(f.TestAcc / kTrapezoidStopShare); }},
+        // The triangle: a ramp towards a velocity the axis does not reach, reversed every half
+        // cycle after a first stretch of half that, so that it swings about its start.
+        {[](TPIDForm& f, const AxisLimits& limits) { return f.readTrianglePage(limits); },
+         [](const TPIDForm& f) { return f.TestAcc == 0.0 || f.TestPeriod == 0.0; },
+         [](TPIDForm& f, const AxisLimits& limits) {
+             if (0.5 * f.TestPeriod * f.TestAcc > limits.VL) {
+                 showPidWarning(kTriangleVelocityMessage, qxplatform::kMbYes);
+                 return false;
+             }
+             return true;
+         },
+         [](const TPIDForm& f) {
+             const double travel = 0.25 * f.TestAcc * f.TestPeriod * f.TestPeriod;
+             return ContinuousTravel{travel, travel};
+         },
+         [](TPIDForm& f) {
+             const double peakVelocity = 0.5 * f.TestPeriod * f.TestAcc;
+             f.setPlotScales(-peakVelocity, peakVelocity, -f.TestAcc, f.TestAcc, 0.0);
+         },
+         true,
+         [](TPIDForm& f, const AxisLimits& limits) {
+             f.sendVelocityRamp(limits);
+             return true;
+         },
+         [](const TPIDForm& f) {
+             QX_SetVel(f.TestDirection ? kUnreachedVelocity : -kUnreachedVelocity);
+         },
+         0.5, [](const TPIDForm& f) { stopAxisMotion(f.TestAcc / kOtherStopShare); }},
+        // The S curve: towards a position the axis does not reach, reversed every half cycle.
+        {[](TPIDForm& f, const AxisLimits& limits) { return f.readSCurvePage(limits); },
+         &sCurveValueZero,
+         [](TPIDForm& f, const AxisLimits&) {
+             if (f.TestMaxAcc < 2.0 * f.TestVel / f.TestPeriod) {
+                 return f.askWarning(false);
+             }
+             return true;
+         },
+         [](const TPIDForm& f) { return swingTravel(f.TestVel, f.TestMaxAcc, f.TestPeriod); },
+         [](TPIDForm& f) {
+             f.setPlotScales(-f.TestVel, f.TestVel, -f.TestMaxAcc, f.TestMaxAcc, 0.0);
+         },
+         false, [](TPIDForm& f, const AxisLimits& limits) { return f.sendSCurve(limits); },
+         [](const TPIDForm& f) {
+             QX_SetPos(f.TestDirection ? kUnreachedPosition : -kUnreachedPosition);
+         },
+         1.0, [](const TPIDForm& f) { stopAxisMotion(f.TestAcc / kOtherStopShare); }},
+        // The sine: circles in coordinate mode, whose one coordinate the axis follows. Its
+        // period is the whole cycle time.
+        {[](TPIDForm& f, const AxisLimits& limits) {
+             return f.readInRange(f.Ed_Vel4, 0.0, limits.VL, f.TestVel) &&
+                    f.readInRange(f.Ed_CycleTime4, limits.cycleMin, limits.cycleMax, f.TestPeriod);
+         },
+         [](const TPIDForm& f) { return f.TestVel == 0.0 || f.TestPeriod == 0.0; }, nullptr,
+         [](const TPIDForm& f) {
+             const double travel =
+                 (1.0 - std::cos(f.TestPeriod / 2.0)) * f.TestVel * f.TestPeriod / std::numbers::pi;
+             return ContinuousTravel{travel, travel};
+         },
+         [](TPIDForm& f) { f.setPlotScales(-f.TestVel, f.TestVel, -f.TestVel, f.TestVel, 0.0); },
+         true,
+         [](TPIDForm& f, const AxisLimits& limits) {
+             if (f.TestTravel == 0.0) {
+                 return false; // circles of no size
+             }
+             f.TestVel *= limits.Ts * kMicro;
+             f.convertScales(limits);
+             f.selectAndZeroAxis();
+             runListMotion(f.testAxis(), limits.K, f.TestVel, kSineStartAcceleration, f.TestTravel,
+                           [](double travel) {
+                               for (int circle = 0; circle < kCircles; ++circle) {
+                                   QX_ArcXY(travel / 2.0, 0.0, kFullCircle);
+                               }
+                           });
+             return true;
+         },
+         nullptr, 1.0, [](const TPIDForm&) { stopListMotion(); }},
+    };
+    // The trapezoid in coordinate mode: lines there and back over the distance entered.
+    static constexpr ContinuousTest kCoordinateTrapezoid{
+        [](TPIDForm& f, const AxisLimits& limits) {
+            return f.readInRange(f.Ed_Vel1, 0.0, limits.VL, f.TestVel) &&
+                   f.readInRange(f.Ed_Acc1, 0.0, limits.AL, f.TestAcc) &&
+                   f.readInRange(f.Ed_S1, 0.0, limits.TL, f.TestDistance);
+        },
+        [](const TPIDForm& f) {
+            return f.TestVel == 0.0 || f.TestAcc == 0.0 || f.TestDistance == 0.0;
+        },
+        nullptr,
+        [](const TPIDForm& f) {
+            return ContinuousTravel{std::nullopt, f.TestDistance};
+        },
+        [](TPIDForm& f) {
+            f.setPlotScales(-f.TestVel, f.TestVel, -f.TestAcc, f.TestAcc, -f.TestDistance);
+        },
+        true,
+        [](TPIDForm& f, const AxisLimits& limits) {
+            f.TestAcc *= limits.Ts * limits.Ts * kMicro * kMicro;
+            f.TestVel *= limits.Ts * kMicro;
+            f.convertScales(limits);
+            f.selectAndZeroAxis();
+            QX_SetAccLmt(kCrdAccelerationLimit);
+            runListMotion(f.testAxis(), limits.K, f.TestVel, f.TestAcc, f.TestDistance,
+                          [](double distance) {
+                              for (int pair = 0; pair < kSegmentPairs; ++pair) {
+                                  QX_LnXY(distance, 0.0);
+                                  QX_LnXY(0.0, 0.0);
+                              }
+                          });
+            return true;
+        },
+        nullptr,
+        1.0,
+        [](const TPIDForm& f) {
+            QX_SetSynAcc(f.TestAcc / kTrapezoidStopShare);
+            stopListMotion();
+        }};
+    if (page == kTrapezoidPage && coordinateMode) {
+        return &kCoordinateTrapezoid;
     }
-    if (TestVel == 0.0 || TestPeriod == 0.0) {
+    if (page < kTrapezoidPage || page >= kStepPage) {
+        return nullptr;
+    }
+    return &kPageTests[page];
+}
+
+void TPIDForm::btnRunClick() {
+    const ContinuousTest* test =
+        continuousTest(PC_TestMotionSelect->currentIndex(), Cb_CrdMtn->isChecked());
+    if (test == nullptr || !commonStart(false)) {
+        return;
+    }
+    const AxisLimits limits = limitsOf(testAxis());
+    if (!test->read(*this, limits)) {
+        return;
+    }
+    if (test->anyZero(*this)) {
         ShowZeroParamMessage();
         return;
     }
-    TestTravel = (1.0 - std::cos(TestPeriod / 2.0)) * TestVel * TestPeriod / std::numbers::pi;
-    setPlotScales(-TestVel, TestVel, -TestVel, TestVel, 0.0);
-    if (!travelWithinLimit(TestTravel, kTravelShare, limits) || TestTravel == 0.0) {
+    if (test->check != nullptr && !test->check(*this, limits)) {
         return;
     }
-    TestVel *= limits.Ts * kMicro;
-    convertScales(limits);
-    const int axis = testAxis();
-    double map[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-    map[axis - 1] = limits.K;
-    QX_Axis(static_cast<std::uint16_t>(axis));
-    QX_ZeroPos();
-    QX_MapAxis(static_cast<std::int16_t>(axis), map);
-    QX_EndList();
-    QX_StrtList();
-    QX_MvXYZA(0.0, 0.0, 0.0, 0.0, TestVel, kSineStartAcceleration);
-    for (int circle = 0; circle < kCircles; ++circle) {
-        QX_ArcXY(TestTravel / 2.0, 0.0, kFullCircle);
+    const ContinuousTravel travel = test->travel(*this);
+    const auto setTravelAndPlot = [this, test, &travel] {
+        TestTravel = travel.test;
+        test->plot(*this);
+    };
+    if (test->setBeforeCheck) {
+        setTravelAndPlot();
     }
-    QX_EndList();
-    QX_StrtMtn();
-    setRunningState(false);
+    if (travel.checked && !travelWithinLimit(*travel.checked, kTravelShare, limits)) {
+        return;
+    }
+    if (!test->setBeforeCheck) {
+        setTravelAndPlot();
+    }
+    if (!test->send(*this, limits)) {
+        return;
+    }
+    if (test->reverse != nullptr) {
+        FirstStretch = true;
+        startContinuousTimer();
+    } else {
+        setRunningState(false);
+    }
 }
 
 // ---- reversals and stops ----
@@ -416,28 +533,17 @@ void TPIDForm::MtnTimerTimer() {
         }
         return;
     }
-    switch (page) {
-    case kTrapezoidPage:
-        QX_SetVel(TestDirection ? TestVel : -TestVel);
-        limitStep();
-        TestDirection = !TestDirection;
-        MtnTimer->setInterval(millisecondsOf(TestPeriod * 1000.0));
-        break;
-    case kTrianglePage:
-        QX_SetVel(TestDirection ? kUnreachedVelocity : -kUnreachedVelocity);
-        limitStep();
-        TestDirection = !TestDirection;
-        MtnTimer->setInterval(millisecondsOf(TestPeriod * (TriangleFirstHalf ? 500.0 : 1000.0)));
-        TriangleFirstHalf = false;
-        break;
-    case kSCurvePage:
-        QX_SetPos(TestDirection ? kUnreachedPosition : -kUnreachedPosition);
-        limitStep();
-        TestDirection = !TestDirection;
-        MtnTimer->setInterval(millisecondsOf(TestPeriod * 1000.0));
-        break;
-    default: break;
+    // Only the velocity-mode tests are reversed: a coordinate-mode test is a list the card runs.
+    const ContinuousTest* test = continuousTest(page, false);
+    if (test == nullptr || test->reverse == nullptr) {
+        return;
     }
+    test->reverse(*this);
+    limitStep();
+    TestDirection = !TestDirection;
+    const double share = FirstStretch ? test->firstStretchShare : 1.0;
+    MtnTimer->setInterval(millisecondsOf(TestPeriod * 1000.0 * share));
+    FirstStretch = false;
 }
 
 // The stops decelerate with TestAcc, the converted acceleration of the last test that set
@@ -445,38 +551,27 @@ void TPIDForm::MtnTimerTimer() {
 // acceleration whatever the acceleration holds.
 void TPIDForm::stopCurrentTest() {
     const int page = PC_TestMotionSelect->currentIndex();
+    if (page == kStepPage) {
+        if (SingleTestMode) {
+            // The step's own end, at once: the stop button never leaves the axis moving while
+            // the window shows it idle.
+            DrawingTimer->stop();
+            MtnTimer->stop();
+            stopAxisMotion(kSingleEndFactor * TestAcc);
+            TestDirection = true;
+        }
+        return;
+    }
     // The coordinate-mode stop serves only the coordinate-mode continuous trapezoid; the
     // single step test of that page runs in velocity mode and is stopped as such.
-    if (page == kTrapezoidPage && Cb_CrdMtn->isChecked() && !SingleTestMode) {
-        QX_SetSynAcc(TestAcc / kTrapezoidStopShare);
-        QX_StpMtn();
-        QX_Update();
-        DrawingTimer->stop();
-        MtnTimer->stop();
-        TestDirection = true;
-    } else if (page == kTrapezoidPage || page == kTrianglePage || page == kSCurvePage) {
-        DrawingTimer->stop();
-        MtnTimer->stop();
-        QX_SetAcc(TestAcc / (page == kTrapezoidPage ? kTrapezoidStopShare : kOtherStopShare));
-        QX_SmthStp();
-        QX_Update();
-        TestDirection = true;
-    } else if (page == kStepPage && SingleTestMode) {
-        // The step's own end, at once: the stop button never leaves the axis moving while
-        // the window shows it idle.
-        DrawingTimer->stop();
-        MtnTimer->stop();
-        QX_SetAcc(kSingleEndFactor * TestAcc);
-        QX_SmthStp();
-        QX_Update();
-        TestDirection = true;
-    } else if (page == kSinePage) {
-        QX_StpMtn();
-        QX_Update();
-        DrawingTimer->stop();
-        MtnTimer->stop();
-        TestDirection = true;
+    const ContinuousTest* test = continuousTest(page, Cb_CrdMtn->isChecked() && !SingleTestMode);
+    if (test == nullptr) {
+        return;
     }
+    DrawingTimer->stop();
+    MtnTimer->stop();
+    test->stop(*this);
+    TestDirection = true;
 }
 
 bool TPIDForm::testAxisInAlarm() const {
@@ -555,11 +650,7 @@ void TPIDForm::startSingleTest(std::size_t test) {
     };
     static constexpr SingleTestRow kSingleTests[] = {
         // The step: a trapezoid in velocity mode to half the cycle's travel and back.
-        {[](TPIDForm& f, const AxisLimits& limits) {
-             return f.readInRange(f.Ed_Vel1, 0.0, limits.VL, f.TestVel) &&
-                    f.readInRange(f.Ed_Acc1, 0.0, limits.AL, f.TestAcc) &&
-                    f.readHalfPeriod(f.Ed_CycleTime1, limits);
-         },
+        {[](TPIDForm& f, const AxisLimits& limits) { return f.readTrapezoidPage(limits); },
          [](const TPIDForm& f) {
              return f.TestVel == 0.0 || f.TestAcc == 0.0 ||
                     (f.TestPeriod == 0.0 && !f.Cb_CrdMtn->isChecked());
@@ -578,10 +669,7 @@ void TPIDForm::startSingleTest(std::size_t test) {
          },
          500.0, 300.0},
         // The velocity: a ramp towards a velocity the axis does not reach.
-        {[](TPIDForm& f, const AxisLimits& limits) {
-             return f.readInRange(f.Ed_Acc2, 0.0, limits.AL, f.TestAcc) &&
-                    f.readHalfPeriod(f.Ed_CycleTime2, limits);
-         },
+        {[](TPIDForm& f, const AxisLimits& limits) { return f.readTrianglePage(limits); },
          [](const TPIDForm& f) { return f.TestAcc == 0.0 || f.TestPeriod == 0.0; },
          [](const TPIDForm& f, const AxisLimits& limits) {
              if (f.TestPeriod * f.TestAcc > limits.VL) {
@@ -597,26 +685,14 @@ void TPIDForm::startSingleTest(std::size_t test) {
          },
          true,
          [](TPIDForm& f, const AxisLimits& limits) {
-             f.TestAcc = cardAcceleration(f.TestAcc, limits);
-             f.convertScales(limits);
-             f.selectAndZeroAxis();
-             QX_PrflV();
-             QX_SetAcc(f.TestAcc);
+             f.sendVelocityRamp(limits);
              QX_SetVel(kUnreachedVelocity);
              return true;
          },
          1000.0, 200.0},
         // The acceleration: an S curve towards a position the axis does not reach.
-        {[](TPIDForm& f, const AxisLimits& limits) {
-             return f.readInRange(f.Ed_Vel3, 0.0, limits.VL, f.TestVel) &&
-                    f.readHalfPeriod(f.Ed_CycleTime3, limits) &&
-                    f.readField(f.Ed_MAcc, f.TestMaxAcc) && f.readField(f.Ed_Jerk, f.TestJerk);
-         },
-         [](const TPIDForm& f) {
-             return f.TestVel == 0.0 || f.TestMaxAcc == 0.0 || f.TestJerk == 0.0 ||
-                    f.TestPeriod == 0.0;
-         },
-         nullptr,
+        {[](TPIDForm& f, const AxisLimits& limits) { return f.readSCurvePage(limits); },
+         &sCurveValueZero, nullptr,
          [](const TPIDForm& f) {
              return f.TestVel / f.TestMaxAcc <= f.TestPeriod
                         ? f.TestVel * f.TestPeriod
@@ -626,12 +702,9 @@ void TPIDForm::startSingleTest(std::size_t test) {
          [](TPIDForm& f) { f.setPlotScales(0.0, f.TestVel, -f.TestMaxAcc, f.TestMaxAcc, 0.0); },
          false,
          [](TPIDForm& f, const AxisLimits& limits) {
-             f.convertScales(limits);
-             if (!convertSCurve(f.TestVel, f.TestMaxAcc, f.TestJerk, limits.K, limits.Ts)) {
+             if (!f.sendSCurve(limits)) {
                  return false;
              }
-             f.sendSCurveSetUp();
-             QX_SetVel(f.TestVel);
              QX_SetPos(kUnreachedPosition);
              return true;
          },
@@ -685,9 +758,7 @@ void TPIDForm::startSingleTest(std::size_t test) {
 }
 
 void TPIDForm::StopTimerTimer() {
-    QX_SetAcc(kSingleEndFactor * TestAcc);
-    QX_SmthStp();
-    QX_Update();
+    stopAxisMotion(kSingleEndFactor * TestAcc);
     MtnTimer->stop();
     DrawingTimer->stop();
     StopTimer->stop();

@@ -6,6 +6,8 @@
 #include "support/register_log.h"
 #include "support/sim_card_fixture.h"
 
+#include "platform/dsp_memory_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,10 +16,10 @@
 
 namespace {
 
-constexpr std::uint16_t kFlagAddress = 0x28FF;
-constexpr std::uint16_t kCountA = 0x2900;
-constexpr std::uint16_t kCountB = 0x3480;
-constexpr std::uint16_t kBufferCapacity = kCountB - kCountA - 1;
+using qxprotocol::data_log::kBufferCapacity;
+using qxprotocol::data_log::kFlagAddress;
+constexpr std::uint16_t kCountA = qxprotocol::data_log::kBufferACount;
+constexpr std::uint16_t kCountB = qxprotocol::data_log::kBufferBCount;
 constexpr std::uint16_t kSentinel = 0x5A5A;
 
 class DataLogTest : public qxtest::SimCardTest {

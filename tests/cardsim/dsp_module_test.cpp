@@ -5,6 +5,7 @@
 #include "cardsim/sim_card.h"
 
 #include "platform/card_protocol.h"
+#include "platform/dsp_memory_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_F(DspModuleTest, AHardResetKeepsTheMemoriesAndClearsTheControlRegisters) {
 }
 
 TEST_F(DspModuleTest, TheDataLogFillsOneBufferAndMovesOnToTheOtherOnceItIsFree) {
-    using Log = cardsim::DspDataLog;
+    namespace Log = qxprotocol::data_log;
     const std::int64_t cycle = card.firmware().sampleTimeMicroseconds();
     card.catchUp(0);
     setUpper(Log::kFlagAddress, Log::kLogOn | Log::kFillingA);
@@ -137,7 +138,7 @@ TEST_F(DspModuleTest, TheDataLogFillsOneBufferAndMovesOnToTheOtherOnceItIsFree) 
 }
 
 TEST_F(DspModuleTest, TheDataLogRecordsNothingWhileItIsOff) {
-    using Log = cardsim::DspDataLog;
+    namespace Log = qxprotocol::data_log;
     const std::int64_t cycle = card.firmware().sampleTimeMicroseconds();
     card.catchUp(0);
     setUpper(Log::kFlagAddress, Log::kFillingA);

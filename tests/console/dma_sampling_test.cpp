@@ -7,6 +7,8 @@
 
 #include "support/sim_card_fixture.h"
 
+#include "platform/dsp_memory_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ namespace {
 
 constexpr std::int64_t kCycleMicroseconds = 200; // the card's sample time after power-on
 constexpr std::int64_t kTickMicroseconds = 8000; // the plot's tick
-constexpr std::int32_t kAxis1Base = 0x500;
+constexpr std::int32_t kAxis1Base = qxprotocol::data_log::kSpyFirstChannelBase;
 constexpr std::uint16_t kActualPos = 1, kActualErr = 4, kProfilePos = 8, kProfileVel = 16;
 constexpr std::size_t kBufferWords = 20000;
 

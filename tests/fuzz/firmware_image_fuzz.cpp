@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the firmware image parser: it must never crash or read past its
 // input, and an image it accepts must only put words inside the memories, of their widths,
 // with program address 0 left to the start word.
-#include "cardlib/dsp_memory_layout.h"
 #include "cardlib/firmware_image.h"
+
+#include "platform/dsp_memory_layout.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,14 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parse.image) {
         return 0;
     }
-    if (parse.image->startWord && *parse.image->startWord > qx820::kProgramWordMask) {
+    if (parse.image->startWord && *parse.image->startWord > qxprotocol::dsp::kProgramWordMask) {
         std::abort();
     }
     for (const auto& section : parse.image->sections) {
         const bool program = section.memory == qx820::DspMemoryKind::Program;
-        const std::uint32_t widest = program ? qx820::kProgramWordMask : qx820::kDataWordMask;
+        const std::uint32_t widest =
+            program ? qxprotocol::dsp::kProgramWordMask : qxprotocol::dsp::kDataWordMask;
         if (section.words.empty() || (program && section.startAddress == 0) ||
-            section.startAddress + section.words.size() > qx820::kDspMemoryWords) {
+            section.startAddress + section.words.size() > qxprotocol::dsp::kMemoryWords) {
             std::abort();
         }
         for (const std::uint32_t word : section.words) {

@@ -60,8 +60,8 @@ TEST_F(AxisMappingTest, InAProgramTheListIsDrainedThenMappedAndReopened) {
     pumpAdvancesTheClock(10000);
     palvane::MapTableAxes(runState(), palvane::kMapInProgram);
     EXPECT_FALSE(runState().QuitRequested);
-    EXPECT_TRUE(nctest::containsInOrder(loggedCodes(),
-                                        {kStartMotion, kEndList, kMapAxis, kMapAxis, kAddList}));
+    EXPECT_TRUE(nctest::containsInOrder(
+        loggedCodes(), {kStartMotion, kCloseList, kMapAxis, kMapAxis, kReopenList}));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(AxisMappingTest, AHostQuittingDuringTheDrainMapsNothing) {
     palvane::MapTableAxes(runState(), palvane::kMapInProgram);
     EXPECT_TRUE(runState().QuitRequested);
     EXPECT_EQ(sim().log().countCommands(kMapAxis), 0u);
-    EXPECT_EQ(sim().log().countCommands(kAddList), 0u);
+    EXPECT_EQ(sim().log().countCommands(kReopenList), 0u);
 }
 
 TEST_F(AxisMappingTest, AnUnusableTableAxisIsReportedAndNotMapped) {

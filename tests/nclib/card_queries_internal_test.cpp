@@ -22,7 +22,7 @@ protected:
     double lastPathVelocity() {
         std::vector<std::int32_t> items;
         for (const auto& entry : sim().log().commands()) {
-            if (entry.code == kSetSynVel) {
+            if (entry.code == kPathVelocity) {
                 items.push_back(entry.argument);
             }
         }
@@ -67,7 +67,7 @@ TEST_F(CardQueriesTest, SetSpeedCapsShortMovesAndReportsTheCardsAnswer) {
 }
 
 TEST_F(CardQueriesTest, ARefusedVelocityWithoutAFullBufferIsError15) {
-    card().faults().refusedCodes = {kSetSynVel};
+    card().faults().refusedCodes = {kPathVelocity};
     runState().LineNo = 1;
     EXPECT_FALSE(SetSpeed(0.01));
     const TErrorInfo info = errorInfo();

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr std::uint16_t kStartMotionCode = 130;
-constexpr std::uint16_t kStartListCode = 133;
-constexpr std::uint16_t kMapAxisCode = 129;
+constexpr std::uint16_t kStartMotionCode = qxprotocol::coord::kStartMotion;
+constexpr std::uint16_t kStartListCode = qxprotocol::coord::kOpenList;
+constexpr std::uint16_t kMapAxisCode = qxprotocol::coord::kMapAxis;
 // A wait that goes on this long is taken for a hang: the host "quits", which ends it.
 constexpr int kPumpsBeforeGivingUp = 2000000;
 

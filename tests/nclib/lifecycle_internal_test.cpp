@@ -51,7 +51,7 @@ TEST_F(LifecycleTest, QXInitSetsTheCardUpForTheTableInOrder) {
     EXPECT_EQ(runState().BlocksFileName, dir.file("Blocks.txt"));
     EXPECT_TRUE(boxes.empty());
 
-    std::vector<std::uint16_t> expected = {kLmtSns, kEncSns, kCrdAuStp};
+    std::vector<std::uint16_t> expected = {kLmtSns, kEncSns, kAutoStop};
     for (std::uint16_t axis = 0; axis < 4; ++axis) {
         const std::vector<std::uint16_t> axisSetUp = {static_cast<std::uint16_t>(kAxis1 + axis),
                                                       kSetIntrMsk,
@@ -82,7 +82,7 @@ TEST_F(LifecycleTest, QXInitSetsTheCardUpForTheTableInOrder) {
         expected.push_back(static_cast<std::uint16_t>(kAxis1 + axis));
         expected.push_back(kSetAtlPos);
     }
-    expected.insert(expected.end(), {kMapAxis, kMapAxis, kSetSynAcc});
+    expected.insert(expected.end(), {kMapAxis, kMapAxis, kPathAcceleration});
     EXPECT_TRUE(nctest::containsInOrder(loggedCodes(), expected));
 
     EXPECT_EQ(argumentsOf(kLmtSns).front(), 0);

@@ -10,48 +10,16 @@
 #include "support/sim_card_fixture.h"
 #include "support/temp_dir.h"
 
+#include "platform/card_protocol.h"
+
 #include <string>
 #include <vector>
 
 namespace nctest {
 
-// Command codes the card receives.
-enum CardCode : std::uint16_t {
-    kPrflT = 1,
-    kClrSts = 6,
-    kAxisOn = 9,
-    kZeroPos = 21,
-    kUpdate = 22,
-    kSetIntrMsk = 33,
-    kSetAtlPos = 39,
-    kLmtSns = 44,
-    kEncSns = 45,
-    kAxis1 = 48,
-    kSetPos = 65,
-    kSetVel = 66,
-    kSetAcc = 67,
-    kSetJerk = 68,
-    kSetMAcc = 72,
-    kSetMtrLmt = 74,
-    kSetMtrBias = 75,
-    kSetKp = 76,
-    kSetKi = 77,
-    kSetKd = 78,
-    kSetKvff = 79,
-    kSetKaff = 80,
-    kSetILmt = 81,
-    kSetPosErr = 82,
-    kSetAccLmt = 85,
-    kSetSynVel = 102,
-    kSetSynAcc = 103,
-    kMoveHeader = 105,
-    kCrdAuStp = 128,
-    kMapAxis = 129,
-    kStartMotion = 130,
-    kStartList = 133,
-    kEndList = 134,
-    kAddList = 135,
-};
+// Command codes the card receives, as the shared protocol header names them.
+using namespace qxprotocol::codes;
+using namespace qxprotocol::coord;
 
 struct RecordedBox {
     std::string text;

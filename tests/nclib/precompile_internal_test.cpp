@@ -20,8 +20,7 @@ using namespace nctest;
 using palvane::runState;
 
 // The card is asked whether it is at rest, and nothing is sent to it.
-constexpr std::uint16_t kGetCrdSts = 144;
-const std::vector<std::uint16_t> kOnlyTheRestCheck = {kGetCrdSts};
+const std::vector<std::uint16_t> kOnlyTheRestCheck = {kQueryStatus};
 
 class PreCompileTest : public nctest::NcCardTest {
 protected:
@@ -49,7 +48,7 @@ TEST_F(PreCompileTest, ASuccessfulPreCompilePreparesTheRun) {
     EXPECT_EQ(setting("Reference Point", "y"), "0");
     EXPECT_EQ(setting("Reference Point", "z"), "0");
     // The coordinated list is opened with a move to the present point.
-    EXPECT_TRUE(nctest::containsInOrder(loggedCodes(), {kStartList, kMoveHeader}));
+    EXPECT_TRUE(nctest::containsInOrder(loggedCodes(), {kOpenList, kMoveHeader}));
     const TErrorInfo info = errorInfo();
     EXPECT_STREQ(info.Msg, "无错");
     FreeNodes();

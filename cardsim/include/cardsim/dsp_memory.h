@@ -2,6 +2,8 @@
 // address register (8) and data register (10), with the data register's auto-increment.
 #pragma once
 
+#include "platform/dsp_memory_layout.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -10,10 +12,6 @@ namespace cardsim {
 
 class DspMemory {
 public:
-    static constexpr std::uint32_t kWords = 0x4000;
-    // Bit 14 of the address register selects data memory.
-    static constexpr std::uint16_t kDataSelect = 0x4000;
-
     // Register 8 written: selects a word; a program word's next access is its upper part.
     void selectAddress(std::uint16_t value);
     std::uint16_t addressRegister() const { return addressRegister_; }
@@ -36,7 +34,11 @@ public:
     void resetPort();
 
 private:
-    bool dataSelected() const { return (addressRegister_ & kDataSelect) != 0; }
+    static constexpr std::uint32_t kWords = qxprotocol::dsp::kMemoryWords;
+
+    bool dataSelected() const {
+        return (addressRegister_ & qxprotocol::dsp::kDataMemorySelect) != 0;
+    }
     std::uint16_t selectedWord() const { return addressRegister_ & (kWords - 1); }
     void advance();
 
