@@ -269,6 +269,8 @@ void TMainForm::setToolWindow(ToolWindow which, QWidget* window) {
 
 void TMainForm::destroyToolWindow(ToolWindow which) {
     toolWindows_.destroy(which);
+    // The window went without closing; its items show that it is no longer there.
+    toolWindowClosed(which);
 }
 
 void TMainForm::createToolWindow(ToolWindow which) {
@@ -286,6 +288,13 @@ void TMainForm::arrangeForCardType() {
 
 QAction* TMainForm::toolWindowItem(ToolWindow which) const {
     return toolWindowItems_[static_cast<std::size_t>(which)];
+}
+
+void TMainForm::followToolbarItem(ToolWindow which) {
+    QAction* viewItem = toolWindowViewItems_[static_cast<std::size_t>(which)];
+    if (viewItem != nullptr && viewItem->isCheckable()) {
+        viewItem->setChecked(toolWindowItem(which)->isChecked());
+    }
 }
 
 void TMainForm::showToolWindow(ToolWindow which) {
@@ -328,6 +337,7 @@ void TMainForm::toolWindowViewItemClick(const kelmor::ToolWindowRow& row) {
     QAction* item = toolWindowItem(row.id);
     if (row.viewClicksToolbarItem) {
         item->trigger();
+        followToolbarItem(row.id);
         return;
     }
     if (row.arrangesFirst) {
@@ -335,6 +345,7 @@ void TMainForm::toolWindowViewItemClick(const kelmor::ToolWindowRow& row) {
     }
     toolWindows_.show(row.id);
     item->setChecked(true);
+    followToolbarItem(row.id);
 }
 
 void TMainForm::Tb_ExitClick() {
@@ -655,6 +666,13 @@ void TMainForm::createMenus() {
             connect(item, &QAction::triggered, this,
                     [this, &row] { toolWindowViewItemClick(row); });
             view->addAction(item);
+            toolWindowViewItems_[static_cast<std::size_t>(row.id)] = item;
+            // The View item of a window whose toolbar item has a check mark shows the same mark:
+            // both say whether the window is shown.
+            if (QAction* toolbarItem = toolWindowItem(row.id); toolbarItem->isCheckable()) {
+                item->setCheckable(true);
+                connect(toolbarItem, &QAction::toggled, item, &QAction::setChecked);
+            }
         }
     }
     view->addSeparator();
