@@ -494,6 +494,7 @@ void TMainForm::Timer1Timer() {
         }
         options.startOption = session_.DlgStart;
     }
+    options.loaded = true;
     StatusBar1->setPanelText(kInterruptCounterPanel, T("Intr counter:") + "0");
     StatusBar1->setPanelText(kInterruptStatusPanel, T("Intr status:") + "0");
     StatusFrm1->timer()->start();
@@ -540,8 +541,10 @@ void TMainForm::FormClose() {
     closed_ = true;
     StatusFrm1->timer()->stop();
     Timer1->stop();
-    if (session_.SaveOptionsOnClose) {
-        const TStartOptionButtons& options = session_.StartOptionButtons;
+    // A close before the options window's controls took the loaded options leaves the
+    // settings file as it was: there is no choice of the operator's to save yet.
+    const TStartOptionButtons& options = session_.StartOptionButtons;
+    if (session_.SaveOptionsOnClose && options.loaded) {
         SaveStartOptions(options.startOption < 0 ? 0 : options.startOption, options.createNewFile);
     }
     QX_Reset();
