@@ -8,38 +8,7 @@
 # Usage: windows_in_reach_test.sh BINARY_DIR
 set -uo pipefail
 bindir=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -9 "$pid" 2> /dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -n "${DISPLAY:-}" ] && wmctrl -lpG
-  exit 1
-}
-
-# A screen of the given size with openbox on it; DISPLAY names it.
-start_screen() {
-  local size=$1 display_file="$work/display-$1"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3> "$display_file" 2> /dev/null &
-  pids+=($!)
-  for _ in $(seq 1 100); do
-    [ -s "$display_file" ] && break
-    sleep 0.05
-  done
-  [ -s "$display_file" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$display_file")"
-  openbox > "$work/openbox-$size.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 1 100); do
-    wmctrl -m > /dev/null 2>&1 && break
-    sleep 0.05
-  done
-  wmctrl -m > /dev/null 2>&1 || fail "openbox did not start"
-}
+source "$(dirname "$0")/x_screen.sh"
 
 # The ids of the program's managed windows, one a line.
 windows_of() {
@@ -110,40 +79,41 @@ start_program() {
 
 # Keys to the main window, made active first.
 keys_to_main() {
-  xdotool windowactivate --sync "$main" > /dev/null 2>&1 || fail "the main window cannot be activated"
+  timeout 10 xdotool windowactivate --sync "$main" > /dev/null 2>&1 ||
+    fail "the main window cannot be activated"
   sleep 0.1
   xdotool key "$@"
 }
 
-# Shows a tool window from the View menu (its item's letter) and prints where its client area
-# went; the window is closed again by its close box.
+# Shows a tool window from the View menu (its item's letter) and sets shown_place to where its
+# client area went; the window is closed again by its close box.
 view_window_place() {
-  local letter=$1 known id place
+  local letter=$1 known id previous=""
   known=$(windows_of "$pid")
-  keys_to_main alt+v
-  sleep 0.3
-  xdotool key "$letter"
+  # Qt hands the letter to the menu that Alt+V opened, however late the menu is drawn.
+  keys_to_main alt+v "$letter"
   id=$(new_window "$pid" "$known")
   [ -n "$id" ] || fail "View item $letter showed no window"
   # The window manager's placement, and any later move: the place read twice alike.
-  local previous=""
-  place=$(client_place "$id")
-  while [ "$place" != "$previous" ]; do
-    previous=$place
+  shown_place=$(client_place "$id")
+  while [ "$shown_place" != "$previous" ]; do
+    previous=$shown_place
     sleep 0.1
-    place=$(client_place "$id")
+    shown_place=$(client_place "$id")
   done
+  [[ $shown_place =~ ^-?[0-9]+,-?[0-9]+$ ]] || fail "no place read for View item $letter"
   wmctrl -ic "$id"
   wait_gone "$id"
-  echo "$place"
 }
 
 # The base-parameter (B) and options (O) windows at their first and second showing.
 check_places() {
   local size=$1 letter first second base_place=""
   for letter in b o; do
-    first=$(view_window_place "$letter")
-    second=$(view_window_place "$letter")
+    view_window_place "$letter"
+    first=$shown_place
+    view_window_place "$letter"
+    second=$shown_place
     echo "$size, View item $letter: first showing at $first, second at $second"
     [ "$first" = "$second" ] || fail "$size: the window of View item $letter moved between showings"
     if [ "$size" = 800x600 ]; then
@@ -177,9 +147,7 @@ check_above_table() {
 check_dialogs() {
   local known table
   known=$(windows_of "$pid")
-  keys_to_main alt+v
-  sleep 0.3
-  xdotool key t
+  keys_to_main alt+v t
   table=$(new_window "$pid" "$known")
   [ -n "$table" ] || fail "the XY-table window did not open"
   sleep 0.5
