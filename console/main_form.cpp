@@ -270,6 +270,8 @@ void TMainForm::setToolWindow(ToolWindow which, QWidget* window) {
 
 void TMainForm::destroyToolWindow(ToolWindow which) {
     toolWindows_.destroy(which);
+    // The window went without closing; its items show that it is no longer there.
+    toolWindowClosed(which);
 }
 
 void TMainForm::createToolWindow(ToolWindow which) {
@@ -287,6 +289,13 @@ void TMainForm::arrangeForCardType() {
 
 QAction* TMainForm::toolWindowItem(ToolWindow which) const {
     return toolWindowItems_[static_cast<std::size_t>(which)];
+}
+
+void TMainForm::followToolbarItem(ToolWindow which) {
+    QAction* viewItem = toolWindowViewItems_[static_cast<std::size_t>(which)];
+    if (viewItem != nullptr && viewItem->isCheckable()) {
+        viewItem->setChecked(toolWindowItem(which)->isChecked());
+    }
 }
 
 void TMainForm::showToolWindow(ToolWindow which) {
@@ -329,6 +338,7 @@ void TMainForm::toolWindowViewItemClick(const kelmor::ToolWindowRow& row) {
     QAction* item = toolWindowItem(row.id);
     if (row.viewClicksToolbarItem) {
         item->trigger();
+        followToolbarItem(row.id);
         return;
     }
     if (row.arrangesFirst) {
@@ -336,6 +346,7 @@ void TMainForm::toolWindowViewItemClick(const kelmor::ToolWindowRow& row) {
     }
     toolWindows_.show(row.id);
     item->setChecked(true);
+    followToolbarItem(row.id);
 }
 
 void TMainForm::Tb_ExitClick() {
@@ -484,6 +495,7 @@ void TMainForm::Timer1Timer() {
         }
         options.startOption = session_.DlgStart;
     }
+    options.loaded = true;
     StatusBar1->setPanelText(kInterruptCounterPanel, T("Intr counter:") + "0");
     StatusBar1->setPanelText(kInterruptStatusPanel, T("Intr status:") + "0");
     StatusFrm1->timer()->start();
@@ -530,8 +542,10 @@ void TMainForm::FormClose() {
     closed_ = true;
     StatusFrm1->timer()->stop();
     Timer1->stop();
-    if (session_.SaveOptionsOnClose) {
-        const TStartOptionButtons& options = session_.StartOptionButtons;
+    // A close before the options window's controls took the loaded options leaves the
+    // settings file as it was: there is no choice of the operator's to save yet.
+    const TStartOptionButtons& options = session_.StartOptionButtons;
+    if (session_.SaveOptionsOnClose && options.loaded) {
         SaveStartOptions(options.startOption < 0 ? 0 : options.startOption, options.createNewFile);
     }
     QX_Reset();
@@ -656,6 +670,13 @@ void TMainForm::createMenus() {
             connect(item, &QAction::triggered, this,
                     [this, &row] { toolWindowViewItemClick(row); });
             view->addAction(item);
+            toolWindowViewItems_[static_cast<std::size_t>(row.id)] = item;
+            // The View item of a window whose toolbar item has a check mark shows the same mark:
+            // both say whether the window is shown.
+            if (QAction* toolbarItem = toolWindowItem(row.id); toolbarItem->isCheckable()) {
+                item->setCheckable(true);
+                connect(toolbarItem, &QAction::toggled, item, &QAction::setChecked);
+            }
         }
     }
     view->addSeparator();

@@ -127,6 +127,9 @@ private:
     void toolWindowViewItemClick(const kelmor::ToolWindowRow& row);
     // The toolbar item of a tool window, or nullptr when its row has none.
     QAction* toolWindowItem(ToolWindow which) const;
+    // The window's View item takes its toolbar item's check mark again (after the View item's
+    // own click toggled it).
+    void followToolbarItem(ToolWindow which);
     void editFocusedDocument(void (*operation)(class QPlainTextEdit*));
     void tileDocuments(Qt::Orientation orientation);
 
@@ -152,6 +155,8 @@ private:
     QAction* Tb_WindowH = nullptr;
     // The tool windows' toolbar items (Tb_Axis ... Tb_PID), by ToolWindow.
     std::array<QAction*, static_cast<std::size_t>(ToolWindow::Count)> toolWindowItems_{};
+    // Their View items (AxisForm1 ...), by ToolWindow.
+    std::array<QAction*, static_cast<std::size_t>(ToolWindow::Count)> toolWindowViewItems_{};
     QAction* Tb_Run = nullptr;
     QAction* Tb_Exit = nullptr;
     QAction* Tb_About = nullptr;

@@ -18,6 +18,33 @@ using namespace qxplatform;
 // do not repeat them.
 constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::HideNameFilterDetails;
 
+// Boxes and file dialogs stay on top as the XY-table window does, so that no window of the
+// program covers the question it waits on: a window manager stacks a window that stays on top
+// of the others above every window that does not.
+void keepOnTop(QDialog& dialog) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+// A file dialog of the operator's: the chosen file, or an empty string when cancelled; the
+// filter the operator chose is left in selectedFilter.
+QString chosenFile(QFileDialog::AcceptMode mode, const QString& title, const QString& startName,
+                   const QString& filters, QString& selectedFilter) {
+    QFileDialog dialog(QApplication::activeWindow(), title, startName, filters);
+    dialog.setOptions(kFileDialogOptions);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    if (!selectedFilter.isEmpty()) {
+        dialog.selectNameFilter(selectedFilter);
+    }
+    keepOnTop(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
+}
+
 QMessageBox::Icon iconOf(unsigned flags) {
     switch (flags & kMbIconMask) {
     case kMbIconError: return QMessageBox::Critical;
@@ -74,6 +101,7 @@ public:
         QMessageBox box(iconOf(flags), caption, text, QMessageBox::NoButton,
                         QApplication::activeWindow());
         keepTitleVisible(box);
+        keepOnTop(box);
         const auto buttons = buttonsOf(flags);
         for (const auto& entry : buttons) {
             box.addButton(entry.button);
@@ -96,8 +124,8 @@ public:
 
     QString openFileName(const QString& title, const QString& filters, int& filterIndex) override {
         QString selected = filterAt(filters, filterIndex);
-        const QString name = QFileDialog::getOpenFileName(
-            QApplication::activeWindow(), title, QString(), filters, &selected, kFileDialogOptions);
+        const QString name =
+            chosenFile(QFileDialog::AcceptOpen, title, QString(), filters, selected);
         filterIndex = indexOf(filters, selected, filterIndex);
         return name;
     }
@@ -106,8 +134,7 @@ public:
                          int& filterIndex) override {
         QString selected = filterAt(filters, filterIndex);
         const QString name =
-            QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedName,
-                                         filters, &selected, kFileDialogOptions);
+            chosenFile(QFileDialog::AcceptSave, title, suggestedName, filters, selected);
         filterIndex = indexOf(filters, selected, filterIndex);
         return name;
     }

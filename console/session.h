@@ -33,6 +33,9 @@ inline constexpr std::uint16_t kOutputsAllHigh = 0xFFFF;
 struct TStartOptionButtons {
     std::int32_t startOption = -1; // the start button checked, 0..4; -1 none
     bool createNewFile = false;    // "Create A New File"
+    // The controls took the loaded options (the start-up timer or the options window's
+    // showing); until then they hold nothing the program may write.
+    bool loaded = false;
 };
 
 class Session {

@@ -8,7 +8,7 @@ packages=(
   libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  xvfb xauth openbox wmctrl
+  xvfb xauth openbox wmctrl xdotool x11-utils
   desktop-file-utils
   fonts-wqy-microhei fonts-liberation2
   qt6-translations-l10n

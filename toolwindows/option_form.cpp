@@ -93,6 +93,8 @@ void TOptionForm::FormShow() {
     const bool known = records.DlgStart >= 0 &&
                        records.DlgStart < static_cast<std::int32_t>(Rb_StartOption.size());
     records.StartOptionButtons.startOption = known ? records.DlgStart : -1;
+    records.StartOptionButtons.createNewFile = Cb_DocNew->isChecked();
+    records.StartOptionButtons.loaded = true;
 }
 
 void TOptionForm::showInterpreter() {

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QShowEvent>
@@ -49,7 +50,8 @@ void TToolForm::placeByScreenWidth(QPoint designed) {
         // single toolbar row, and a designed place may lie over the second.
         place.setY(std::max(place.y(), mainToolbarsBottom()));
     }
-    moveFrameTo(place);
+    // The frame goes there once the showing has laid the window out (showEvent).
+    placeAtShowing_ = place;
 }
 
 int TToolForm::mainToolbarsBottom() const {
@@ -67,9 +69,17 @@ int TToolForm::mainToolbarsBottom() const {
 void TToolForm::moveFrameTo(QPoint place) {
     // The frame's corner goes to the place at every showing. At the first showing of a window
     // whose frame the window system has not drawn yet, move() would put the client area there:
-    // the window system is asked to put the frame there instead.
+    // the window system is asked to put the frame there instead. That request holds only while
+    // the window system's window has the widget's size: a window that takes its size from its
+    // layout at its first showing was made in another size, and the showing would then give its
+    // geometry again, by the client area. So the layout sets the size first, and the window
+    // system's window takes it before the frame is placed.
+    if (QLayout* own = layout()) {
+        own->activate();
+    }
     move(place);
     if (QWindow* handle = windowHandle()) {
+        handle->resize(size());
         handle->setFramePosition(place);
     }
 }
@@ -82,7 +92,12 @@ void TToolForm::placeCentred() {
 
 void TToolForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
+        placeAtShowing_.reset();
         FormShow();
+        // After everything the showing changed, so that the window is placed in its final size.
+        if (placeAtShowing_) {
+            moveFrameTo(*placeAtShowing_);
+        }
     }
     QDialog::showEvent(event);
 }

@@ -16,6 +16,8 @@
 #include <QDialog>
 #include <QPoint>
 
+#include <optional>
+
 namespace kelmor {
 
 // Where a tool window that places itself by the screen width goes: below 800 pixels at (0, 0),
@@ -33,11 +35,12 @@ public:
 protected:
     Session& session() const { return session_; }
     ToolWindowHost& host() const { return host_; }
-    // Moves the window's frame to placeForScreenWidth() with the session's ScreenWidth; on a
-    // screen of 800 pixels or more no higher than the bottom of the main window's toolbars.
+    // From FormShow(): the window's frame goes to placeForScreenWidth() with the session's
+    // ScreenWidth, on a screen of 800 pixels or more no higher than the bottom of the main
+    // window's toolbars, once FormShow() has run.
     void placeByScreenWidth(QPoint designed);
     // The frame's top-left corner to a place on the screen, at the first showing as at later
-    // ones.
+    // ones, in the size the window's layout gives it.
     void moveFrameTo(QPoint place);
     // Centres the window on the screen.
     void placeCentred();
@@ -53,6 +56,8 @@ private:
     int mainToolbarsBottom() const;
 
     ToolWindow id_;
+    // Where placeByScreenWidth() put the frame during the running showing.
+    std::optional<QPoint> placeAtShowing_;
     Session& session_;
     ToolWindowHost& host_;
 };

@@ -37,6 +37,28 @@ TEST_F(MainWindowCommandsTest, AToolbarToggleShowsAndClosesItsWindow) {
     EXPECT_FALSE(crdWindow.isVisible());
 }
 
+// A window's View item carries the same check mark as its toolbar item, whichever item or the
+// window itself changed it.
+TEST_F(MainWindowCommandsTest, AViewItemShowsWhetherItsWindowIsShown) {
+    QAction* viewItem = action("CrdForm1");
+    ASSERT_TRUE(viewItem->isCheckable());
+    EXPECT_FALSE(viewItem->isChecked());
+    action("Tb_Crd")->trigger();
+    EXPECT_TRUE(viewItem->isChecked());
+    viewItem->trigger();
+    EXPECT_TRUE(crdWindow.isVisible()) << "the View item shows, never closes";
+    EXPECT_TRUE(viewItem->isChecked());
+    EXPECT_TRUE(action("Tb_Crd")->isChecked());
+    action("Tb_Crd")->trigger();
+    EXPECT_FALSE(crdWindow.isVisible());
+    EXPECT_FALSE(viewItem->isChecked());
+    viewItem->trigger();
+    EXPECT_TRUE(crdWindow.isVisible());
+    EXPECT_TRUE(viewItem->isChecked());
+    EXPECT_TRUE(action("Tb_Crd")->isChecked());
+    EXPECT_FALSE(action("PIDTuningAssistant1")->isCheckable()) << "PID has no check mark";
+}
+
 TEST_F(MainWindowCommandsTest, WithTheTableOpenTheToggleRefusesButTheViewItemShows) {
     session().TableWindowOpen = true;
     action("Tb_Axis")->trigger();

@@ -11,6 +11,7 @@
 #include "cardsim/sim_settings.h"
 #include "qx820.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace kelmor::test {
 namespace {
@@ -98,7 +100,8 @@ TEST_F(StartupTest, WithoutASettingsFileTheDefaultsApplyAndClosingWritesTheStart
 // The window manager's close can reach the main window in the moment between its showing and
 // the first-show handler (a close of the loading window just before it went lands there too).
 TEST_F(StartupTest, AWindowClosedBeforeItsFirstShowingRanLeavesTheCardClosedAndStartsNothing) {
-    home.write("QXCmd.ini", "[START OPTION]\nDlgStart=2\nNewDocument=1\n");
+    const std::string original = "[START OPTION]\nDlgStart=2\nNewDocument=1\n";
+    home.write("QXCmd.ini", original);
     form = std::make_unique<TMainForm>(toolWindowRows());
     form->show();
     form->close();
@@ -110,6 +113,46 @@ TEST_F(StartupTest, AWindowClosedBeforeItsFirstShowingRanLeavesTheCardClosedAndS
     EXPECT_FALSE(form->statusFrame()->timer()->isActive());
     EXPECT_TRUE(form->documents().isEmpty());
     EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(home.read("QXCmd.ini"), original) << "no start option was read, none is saved";
+}
+
+// A close in the 200 ms between the first showing and the start-up timer: the options window's
+// controls have not taken the loaded options yet.
+TEST_F(StartupTest, ACloseBeforeTheStartUpTimerLeavesTheStartOptionsAsTheyWere) {
+    const std::string original =
+        "[START OPTION]\nDlgStart=2\nNewDocument=1\nCompiler select=2\n[CARD0]\nIrq=5\n";
+    home.write("QXCmd.ini", original);
+    form = std::make_unique<TMainForm>(toolWindowRows());
+    // The timer waits longer than the test, so the close lands before it however slow the run.
+    form->startupTimer()->setInterval(std::chrono::hours(1));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->startupTimer()->isActive(); }, 5000));
+    ASSERT_TRUE(sim().isOpen(0)) << "the first showing ran";
+
+    form->close();
+    EXPECT_FALSE(sim().isOpen(0));
+    EXPECT_EQ(home.read("QXCmd.ini"), original);
+}
+
+// The operator may open the options window before the timer ran: it shows the loaded options,
+// and what the operator chose there is saved.
+TEST_F(StartupTest, TheOptionsWindowShownBeforeTheStartUpTimerSavesWhatItShows) {
+    home.write("QXCmd.ini", "[START OPTION]\nDlgStart=2\nNewDocument=1\n");
+    form = std::make_unique<TMainForm>(toolWindowRows());
+    form->startupTimer()->setInterval(std::chrono::hours(1));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->startupTimer()->isActive(); }, 5000));
+    action("OptionForm1")->trigger();
+    QWidget* options = form->toolWindow(ToolWindow::Option);
+    ASSERT_NE(options, nullptr);
+    auto* button = options->findChild<QAbstractButton*>("Rb_StartOption3");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    form->close();
+    const std::string saved = home.read("QXCmd.ini");
+    EXPECT_NE(saved.find("DlgStart=3"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("NewDocument=1"), std::string::npos) << saved;
 }
 
 TEST_F(StartupTest, AnInvalidCardTypeWarnsBeforeTheWindowShowsAndTheServoCardIsUsed) {

@@ -7,36 +7,11 @@
 # Usage: close_requests_test.sh BINARY_DIR
 set -uo pipefail
 bindir=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/x_screen.sh"
 
-# The windows come to a screen of their own: Xvfb picks a free display and names it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
-pids+=($!)
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM
-# Its debug log tells which close requests it passed on to a window it still managed.
-openbox --debug > "$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-  wmctrl -m > /dev/null 2>&1 && break
-  sleep 0.05
-done
-wmctrl -m > /dev/null 2>&1 || fail "openbox did not start"
+# The windows come to a screen of their own. Openbox's debug log tells which close requests it
+# passed on to a window it still managed.
+start_screen 1024x768
 
 # The id of the program's window with the given title (exactly), waiting up to 20 s; empty if
 # the program ended or showed another window instead.
@@ -85,7 +60,7 @@ run_case() {
     mkdir -p "$home"
     printf '%s\n' "$settings" > "$home/QXCmd.ini"
     local log_start
-    log_start=$(wc -l < "$work/openbox.log")
+    log_start=$(wc -l < "$openbox_log")
     KELMOR_HOME="$home" "$bindir/$program" > "$home/output.txt" 2>&1 &
     local pid=$!
     pids+=("$pid")
@@ -99,7 +74,7 @@ run_case() {
     wait_for_end "$pid"
     echo "$program, start window $start_window, document $new_document, $target window closed: $status"
     if [ "$status" = running ] &&
-      ! tail -n "+$((log_start + 1))" "$work/openbox.log" | grep -q "net_close_window for $(printf '0x%x' "$id")"; then
+      ! tail -n "+$((log_start + 1))" "$openbox_log" | grep -q "net_close_window for $(printf '0x%x' "$id")"; then
       echo "the window manager took the close up only after the window had gone; again"
       kill -9 "$pid" 2> /dev/null
       continue

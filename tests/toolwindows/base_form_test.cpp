@@ -395,6 +395,39 @@ TEST_F(BaseFormTest, AResetReloadsTheSettingsAndMakesTheControlWindowsAnew) {
         << "the reset and its set-up are not recorded";
 }
 
+// The windows a reset makes anew come back hidden; their toolbar and View items say so, and the
+// next click on an item shows its window.
+TEST_F(BaseFormTest, AResetReleasesTheItemsOfTheWindowsItMadeAnew) {
+    struct Shown {
+        ToolWindow window;
+        const char* toolbarItem;
+        const char* viewItem;
+    };
+    const Shown shown[] = {{ToolWindow::Crd, "Tb_Crd", "CrdForm1"},
+                           {ToolWindow::Io, "Tb_Io", "IoForm1"}};
+    action("Tb_Crd")->trigger();
+    action("IoForm1")->trigger();
+    for (const Shown& each : shown) {
+        ASSERT_TRUE(form->toolWindow(each.window)->isVisible()) << each.toolbarItem;
+        ASSERT_TRUE(action(each.toolbarItem)->isChecked());
+        ASSERT_TRUE(action(each.viewItem)->isChecked());
+    }
+
+    click("Bt_Reset");
+    for (const Shown& each : shown) {
+        SCOPED_TRACE(each.toolbarItem);
+        EXPECT_FALSE(form->toolWindow(each.window)->isVisible());
+        EXPECT_FALSE(action(each.toolbarItem)->isChecked());
+        EXPECT_FALSE(action(each.viewItem)->isChecked());
+        action(each.toolbarItem)->trigger();
+        EXPECT_TRUE(form->toolWindow(each.window)->isVisible()) << "the first click shows it";
+        EXPECT_TRUE(action(each.toolbarItem)->isChecked());
+        EXPECT_TRUE(action(each.viewItem)->isChecked());
+    }
+    EXPECT_FALSE(action("Tb_Axis")->isChecked());
+    EXPECT_TRUE(action("Tb_Base")->isChecked()) << "the base window stays";
+}
+
 TEST_F(BaseFormTest, AResetOnAnotherCardMakesCard0CurrentBeforeItsSettingsAreSent) {
     choose("Cb_CardNoSelect", 2);
     log().clear();
