@@ -79,14 +79,15 @@ PALVANE_API int16_t PreCompile(const char* FileName, uint8_t Mode);
 /* Executes the current block: 1 more blocks follow, 0 the run has ended, -1 an error. With
  * Stop not 0 it returns 0 at once. */
 PALVANE_API int16_t ReadCurrent(int16_t Stop);
-/* Disposes the rest of the block list; every run ends with it. */
+/* Disposes the rest of the block list; every run ends with it. The list's memory goes back to
+ * the system, but for up to 64 MiB that the next program's list reuses. */
 PALVANE_API void FreeNodes(void);
 /* The text and line of the last error. */
 PALVANE_API void GetErrorInfo(TErrorInfo* Info);
 /* Homes card axis |Axis| in the direction of its sign. */
 PALVANE_API void Retract(int16_t Axis);
 /* Saves the coordinates to "XYTable.ini", frees the list when FreeList is not 0 and closes
- * the card. */
+ * the card. The memory kept for a next program goes back to the system. */
 PALVANE_API void QXFinal(int16_t FreeList);
 /* The text (a length byte, then up to Capacity characters) and logged end point of the
  * block the card is executing. */
