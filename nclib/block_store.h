@@ -1,7 +1,7 @@
 // The memory of the block list: nodes handed out from pooled chunks and the program text the
 // nodes point into. A node is never freed on its own; the whole store goes when the list is
 // finished or freed, its large chunks (up to a bound) to a pool that the next list draws on and
-// the rest back to the system. The pool goes back to the system when the library ends.
+// the rest back to the system. QXFinal gives the pool back to the system.
 #pragma once
 
 #include "large_buffer.h"
@@ -53,9 +53,9 @@ private:
     };
     using Chunk = std::unique_ptr<TSourceLine, FreeChunk>;
     static std::size_t capacityOf(const Chunk& chunk) { return chunk.get_deleter().capacity; }
-    // A chunk of exactly `capacity` nodes or more: the smallest pooled chunk that is large
-    // enough, else the largest pooled one grown to `capacity`, else a new one. Its nodes from
-    // `newFrom` on are memory new to the process.
+    // A chunk of `capacity` nodes or more: the smallest pooled chunk that is large enough, else
+    // the largest pooled one grown to `capacity`, else a new one. Its nodes from `newFrom` on are
+    // memory new to the process.
     static Chunk allocateChunk(std::size_t capacity, std::size_t& newFrom);
     // Large chunks of finished lists, for the next list.
     static std::vector<Chunk>& spareChunks();
