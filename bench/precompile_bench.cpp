@@ -53,8 +53,8 @@ void reportCounters(benchmark::State& state, const palvane::NCRunState& run) {
 }
 
 // Pre-compiles the program again and again; with `cold` every list's memory is new to the
-// process (as for the first program of a session), otherwise the pooled chunks of the last
-// list are reused (as for the next run).
+// process (as for the first program of a session), otherwise the part of the last list's memory
+// that the pool kept is reused and grown (as for the next run).
 void preCompileFromMemory(benchmark::State& state, bool cold) {
     palvane::NCRunState run;
     run.ServoCycle = 200;

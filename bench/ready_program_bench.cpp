@@ -2,10 +2,13 @@
 // fresh process (this program started again as a child), QXInit and then the first PreCompile
 // of a program of 1,000,000 blocks as a CAM system writes them, read from its file. The two
 // are measured as one, as a host pays them before its first run. Later PreCompile calls of the
-// same process, which reuse the block list's memory, are measured apart.
+// same process, which reuse what the library kept of the block list's memory, are measured
+// apart, and so is the memory the library gives back after the program: the resident size after
+// FreeNodes and after QXFinal(1).
 // Goals: the two together at least 10 million blocks per second, as is a later call; a resident
 // size under 16 MB after QXInit alone (QXInit takes no memory for a program it has not seen);
-// at most 256 bytes per block of peak memory, counted from before QXInit.
+// at most 256 bytes per block of peak memory, counted from before QXInit; at most 80 MB
+// resident after FreeNodes and at most 32 MB after QXFinal(1).
 // PreCompile also writes "XYTable.ini" beside the program (each write synced to disk) and
 // creates "Blocks.txt": the benchmarks with the argument 1 keep those two files in memory
 // (/dev/shm), to tell the pre-compiler's time from the disk's.
@@ -34,6 +37,8 @@ constexpr int kLaterCalls = 3;
 constexpr double kGoalBlocksPerSecond = 10e6;
 constexpr double kGoalResidentMegabytesAfterInit = 16.0;
 constexpr double kGoalPeakBytesPerBlock = 256.0;
+constexpr double kGoalResidentMegabytesAfterFreeNodes = 80.0;
+constexpr double kGoalResidentMegabytesAfterFinal = 32.0;
 constexpr double kBytesPerMegabyte = 1e6;
 
 double secondsOf(const timeval& time) {
@@ -68,10 +73,12 @@ struct ChildFigures {
     double readySeconds = 0.0; // QXInit and the first PreCompile
     double initSeconds = 0.0;  // QXInit alone
     double readySystemSeconds = 0.0;
-    double residentAfterInit = 0.0; // bytes
-    double peakAboveStart = 0.0;    // peak bytes up to the end of the first PreCompile, above
-                                    // the resident size before QXInit
-    double laterSeconds = 0.0;      // the fastest later call
+    double residentAfterInit = 0.0;      // bytes
+    double peakAboveStart = 0.0;         // peak bytes up to the end of the first PreCompile, above
+                                         // the resident size before QXInit
+    double laterSeconds = 0.0;           // the fastest later call
+    double residentAfterFreeNodes = 0.0; // bytes, the largest after a FreeNodes
+    double residentAfterFinal = 0.0;     // bytes, after QXFinal(1)
     long long blocks = 0;
 };
 
@@ -105,6 +112,8 @@ int runChild(const std::string& home, const std::string& program) {
     }
     for (int call = 0; call < kLaterCalls; ++call) {
         FreeNodes();
+        figures.residentAfterFreeNodes =
+            std::max(figures.residentAfterFreeNodes, statusBytes("VmRSS"));
         const auto callStart = std::chrono::steady_clock::now();
         if (!preCompile(program)) {
             return 1;
@@ -113,10 +122,13 @@ int runChild(const std::string& home, const std::string& program) {
         figures.laterSeconds = call == 0 ? seconds : std::min(figures.laterSeconds, seconds);
     }
     FreeNodes();
-    QXFinal(0);
-    std::printf("%.9f %.9f %.9f %.0f %.0f %.9f %lld\n", figures.readySeconds, figures.initSeconds,
-                figures.readySystemSeconds, figures.residentAfterInit, figures.peakAboveStart,
-                figures.laterSeconds, figures.blocks);
+    figures.residentAfterFreeNodes = std::max(figures.residentAfterFreeNodes, statusBytes("VmRSS"));
+    QXFinal(1);
+    figures.residentAfterFinal = statusBytes("VmRSS");
+    std::printf("%.9f %.9f %.9f %.0f %.0f %.9f %.0f %.0f %lld\n", figures.readySeconds,
+                figures.initSeconds, figures.readySystemSeconds, figures.residentAfterInit,
+                figures.peakAboveStart, figures.laterSeconds, figures.residentAfterFreeNodes,
+                figures.residentAfterFinal, figures.blocks);
     return 0;
 }
 
@@ -179,10 +191,11 @@ bool runFreshProcess(const ProgramDirectory& directory, bool settingsInMemory,
         return false;
     }
     const int read =
-        std::fscanf(child, "%lf %lf %lf %lf %lf %lf %lld", &figures.readySeconds,
+        std::fscanf(child, "%lf %lf %lf %lf %lf %lf %lf %lf %lld", &figures.readySeconds,
                     &figures.initSeconds, &figures.readySystemSeconds, &figures.residentAfterInit,
-                    &figures.peakAboveStart, &figures.laterSeconds, &figures.blocks);
-    return pclose(child) == 0 && read == 7 && figures.blocks == directory.blocks();
+                    &figures.peakAboveStart, &figures.laterSeconds, &figures.residentAfterFreeNodes,
+                    &figures.residentAfterFinal, &figures.blocks);
+    return pclose(child) == 0 && read == 9 && figures.blocks == directory.blocks();
 }
 
 // The fresh processes of one benchmark, one an iteration.
@@ -264,17 +277,27 @@ BENCHMARK(ReadyAProgramInAFreshProcess)
     ->UseManualTime()
     ->Iterations(5);
 
-// The fastest later PreCompile of a fresh process.
+// The fastest later PreCompile of a fresh process; beside it the memory the library gives back
+// after the runs (the largest of the processes): the resident size after FreeNodes (the largest
+// after any of a process's FreeNodes calls) and after QXFinal(1).
 void LaterPreCompileOfAProcess(benchmark::State& state) {
     FreshProcesses processes(state);
+    double residentAfterFreeNodes = 0.0;
+    double residentAfterFinal = 0.0;
     for (auto _ : state) {
         ChildFigures figures;
         if (!processes.run(figures)) {
             return;
         }
         processes.measured(figures.laterSeconds);
+        residentAfterFreeNodes = std::max(residentAfterFreeNodes, figures.residentAfterFreeNodes);
+        residentAfterFinal = std::max(residentAfterFinal, figures.residentAfterFinal);
     }
     processes.reportRates();
+    state.counters["resident_MB_after_free_nodes"] = residentAfterFreeNodes / kBytesPerMegabyte;
+    state.counters["goal_resident_MB_after_free_nodes"] = kGoalResidentMegabytesAfterFreeNodes;
+    state.counters["resident_MB_after_final"] = residentAfterFinal / kBytesPerMegabyte;
+    state.counters["goal_resident_MB_after_final"] = kGoalResidentMegabytesAfterFinal;
 }
 BENCHMARK(LaterPreCompileOfAProcess)
     ->Arg(0)

@@ -15,9 +15,6 @@ namespace {
 constexpr std::array<std::size_t, 2> kSmallChunkNodes = {64, 512};
 constexpr std::size_t kLargeChunkBytes = std::size_t{4} << 20;
 constexpr std::size_t kLargeChunkNodes = kLargeChunkBytes / sizeof(TSourceLine);
-// Large chunks of a finished list are kept for the next one, so that pre-compiling a program
-// again reuses memory already in place; at most this much (about a million blocks).
-constexpr std::size_t kMaxSpareBytes = std::size_t{192} << 20;
 
 // Set when memory ran short: the pool is emptied and the list's chunks are not pooled when
 // it is freed, so that they go back to the system.
@@ -38,23 +35,37 @@ std::vector<BlockStore::Chunk>& BlockStore::spareChunks() {
     return spare;
 }
 
-BlockStore::Chunk BlockStore::allocateChunk(std::size_t capacity, bool& fresh) {
+BlockStore::Chunk BlockStore::allocateChunk(std::size_t capacity, std::size_t& newFrom) {
     std::vector<Chunk>& spare = spareChunks();
-    // The smallest pooled chunk that is large enough.
+    // The smallest pooled chunk that is large enough, else the largest one, grown.
     auto best = spare.end();
+    auto largest = spare.end();
     for (auto chunk = spare.begin(); chunk != spare.end(); ++chunk) {
         if (capacityOf(*chunk) >= capacity &&
             (best == spare.end() || capacityOf(*chunk) < capacityOf(*best))) {
             best = chunk;
         }
+        if (largest == spare.end() || capacityOf(*chunk) > capacityOf(*largest)) {
+            largest = chunk;
+        }
     }
     if (best != spare.end()) {
         Chunk chunk = std::move(*best);
         spare.erase(best);
-        fresh = false;
+        newFrom = capacityOf(chunk);
         return chunk;
     }
-    fresh = true;
+    if (largest != spare.end()) {
+        const std::size_t pooled = capacityOf(*largest);
+        if (void* grown =
+                resizeLarge(largest->get(), bytesOfNodes(pooled), bytesOfNodes(capacity))) {
+            largest->release();
+            spare.erase(largest);
+            newFrom = pooled;
+            return Chunk(static_cast<TSourceLine*>(grown), FreeChunk{capacity});
+        }
+    }
+    newFrom = 0;
     void* memory = nullptr;
     try {
         memory = allocateLarge(bytesOfNodes(capacity));
@@ -79,10 +90,10 @@ void BlockStore::reserve(std::size_t nodes) {
     if (nodes <= kLargeChunkNodes) {
         return;
     }
-    bool fresh = false;
-    Chunk chunk = allocateChunk(nodes, fresh);
-    if (fresh) {
-        prefaultInBackground(chunk.get(), bytesOfNodes(nodes));
+    std::size_t newFrom = 0;
+    Chunk chunk = allocateChunk(nodes, newFrom);
+    if (newFrom < nodes) {
+        prefaultInBackground(chunk.get() + newFrom, bytesOfNodes(nodes - newFrom));
     }
     addChunk(std::move(chunk));
 }
@@ -94,8 +105,8 @@ TSourceLine* BlockStore::newNode() {
             addChunk(Chunk(static_cast<TSourceLine*>(allocateLarge(bytesOfNodes(capacity))),
                            FreeChunk{capacity}));
         } else {
-            bool fresh = false;
-            addChunk(allocateChunk(kLargeChunkNodes, fresh));
+            std::size_t newFrom = 0;
+            addChunk(allocateChunk(kLargeChunkNodes, newFrom));
         }
     }
     ++nodeCount_;
@@ -123,18 +134,31 @@ std::size_t BlockStore::retainedBytes() const {
 }
 
 void BlockStore::clear() {
-    std::vector<Chunk>& spare = spareChunks();
-    std::size_t spareBytes = 0;
-    for (const Chunk& chunk : spare) {
-        spareBytes += bytesOfNodes(capacityOf(chunk));
-    }
+    // Large chunks are pooled for the next list, so that pre-compiling a program again reuses
+    // memory already in place: whole while the pool has room for them, else their first part as
+    // far as the room goes (not less than a large chunk). What the pool does not take goes back
+    // to the system now.
+    std::size_t pooledBytes = spareBytes();
     for (Chunk& chunk : chunks_) {
-        const std::size_t bytes = bytesOfNodes(capacityOf(chunk));
-        if (!memoryShort && capacityOf(chunk) >= kLargeChunkNodes &&
-            spareBytes + bytes <= kMaxSpareBytes) {
-            spareBytes += bytes;
-            spare.push_back(std::move(chunk));
+        if (memoryShort || capacityOf(chunk) < kLargeChunkNodes) {
+            continue;
         }
+        const std::size_t kept =
+            std::min(capacityOf(chunk), (kMaxSpareBytes - pooledBytes) / sizeof(TSourceLine));
+        if (kept < kLargeChunkNodes) {
+            continue;
+        }
+        if (kept < capacityOf(chunk)) {
+            void* trimmed =
+                resizeLarge(chunk.get(), bytesOfNodes(capacityOf(chunk)), bytesOfNodes(kept));
+            if (trimmed == nullptr) {
+                continue;
+            }
+            chunk.release();
+            chunk = Chunk(static_cast<TSourceLine*>(trimmed), FreeChunk{kept});
+        }
+        pooledBytes += bytesOfNodes(kept);
+        spareChunks().push_back(std::move(chunk));
     }
     chunks_.clear();
     chunks_.shrink_to_fit();
@@ -144,6 +168,14 @@ void BlockStore::clear() {
     nodeCount_ = 0;
     text_.clear();
     text_.shrink_to_fit();
+}
+
+std::size_t BlockStore::spareBytes() {
+    std::size_t bytes = 0;
+    for (const Chunk& chunk : spareChunks()) {
+        bytes += bytesOfNodes(capacityOf(chunk));
+    }
+    return bytes;
 }
 
 void BlockStore::releaseSpareChunks() {

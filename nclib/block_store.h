@@ -1,6 +1,7 @@
 // The memory of the block list: nodes handed out from pooled chunks and the program text the
 // nodes point into. A node is never freed on its own; the whole store goes when the list is
-// finished or freed, its large chunks back to a bounded pool that the next list draws on.
+// finished or freed, its large chunks (up to a bound) to a pool that the next list draws on and
+// the rest back to the system. QXFinal gives the pool back to the system.
 #pragma once
 
 #include "large_buffer.h"
@@ -14,6 +15,11 @@ namespace palvane {
 
 class BlockStore {
 public:
+    // The pool keeps at most this much of finished lists (about 380,000 blocks), so that a host
+    // that ran one long program does not hold its memory for good: a longer list leaves the
+    // first part of its chunk, which the next long list grows to its size.
+    static constexpr std::size_t kMaxSpareBytes = std::size_t{64} << 20;
+
     BlockStore() = default;
     BlockStore(BlockStore&&) noexcept = default;
     BlockStore& operator=(BlockStore&&) noexcept = default;
@@ -37,6 +43,8 @@ public:
     void clear();
     // Returns the pooled chunks of finished lists to the system.
     static void releaseSpareChunks();
+    // Bytes the pool holds.
+    static std::size_t spareBytes();
 
 private:
     struct FreeChunk {
@@ -45,9 +53,10 @@ private:
     };
     using Chunk = std::unique_ptr<TSourceLine, FreeChunk>;
     static std::size_t capacityOf(const Chunk& chunk) { return chunk.get_deleter().capacity; }
-    // A chunk of at least `capacity` nodes, from the pool when one there is large enough;
-    // `fresh` tells whether its memory is new.
-    static Chunk allocateChunk(std::size_t capacity, bool& fresh);
+    // A chunk of `capacity` nodes or more: the smallest pooled chunk that is large enough, else
+    // the largest pooled one grown to `capacity`, else a new one. Its nodes from `newFrom` on are
+    // memory new to the process.
+    static Chunk allocateChunk(std::size_t capacity, std::size_t& newFrom);
     // Large chunks of finished lists, for the next list.
     static std::vector<Chunk>& spareChunks();
     void addChunk(Chunk chunk);

@@ -24,11 +24,15 @@ constexpr bool kOwnMappings = true;
 constexpr bool kOwnMappings = true;
 #endif
 
+bool isMapping(std::size_t bytes) {
+    return kOwnMappings && bytes >= kLargeBufferBytes;
+}
+
 } // namespace
 
 void* allocateLarge(std::size_t bytes) {
     void* memory = nullptr;
-    if (kOwnMappings && bytes >= kLargeBufferBytes) {
+    if (isMapping(bytes)) {
         memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) {
             memory = nullptr;
@@ -50,11 +54,26 @@ void releaseLarge(void* memory, std::size_t bytes) noexcept {
         // The helper threads must be done with the pages before they go.
         forgetPrefault(memory, bytes);
     }
-    if (kOwnMappings && bytes >= kLargeBufferBytes) {
+    if (isMapping(bytes)) {
         ::munmap(memory, bytes);
     } else {
         std::free(memory);
     }
+}
+
+void* resizeLarge(void* memory, std::size_t oldBytes, std::size_t newBytes) noexcept {
+    if (memory == nullptr || newBytes == 0 || isMapping(oldBytes) != isMapping(newBytes)) {
+        return nullptr;
+    }
+    if (oldBytes >= kLargeBufferBytes) {
+        // The pages may move or go: the helper threads leave them first.
+        forgetPrefault(memory, oldBytes);
+    }
+    if (isMapping(newBytes)) {
+        void* const moved = ::mremap(memory, oldBytes, newBytes, MREMAP_MAYMOVE);
+        return moved == MAP_FAILED ? nullptr : moved;
+    }
+    return std::realloc(memory, newBytes);
 }
 
 } // namespace palvane

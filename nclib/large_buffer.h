@@ -19,6 +19,12 @@ inline constexpr std::size_t kLargeBufferBytes = std::size_t{1} << 20;
 // std::bad_alloc.
 void* allocateLarge(std::size_t bytes);
 void releaseLarge(void* memory, std::size_t bytes) noexcept;
+// Makes a buffer of allocateLarge `newBytes` long, keeping its contents up to the smaller size
+// and the pages it has in place (a mapping grows or shrinks where it is, or moves whole). Returns
+// where the buffer now is, or nullptr when it cannot (the buffer is then as it was): no memory
+// for the larger size, or a mapping of its own that would have to become a heap block or the
+// reverse.
+void* resizeLarge(void* memory, std::size_t oldBytes, std::size_t newBytes) noexcept;
 
 // Allocates through allocateLarge and leaves new elements uninitialised: a buffer that a
 // file is read into or the pre-compiler writes is never cleared first.

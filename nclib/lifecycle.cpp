@@ -237,6 +237,8 @@ PALVANE_API void QXFinal(int16_t FreeList) {
             FreeNodes();
         }
     }
+    // The memory pooled for a next list goes back to the system (a list still held stays).
+    BlockStore::releaseSpareChunks();
     QX_Close();
 }
 

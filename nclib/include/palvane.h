@@ -89,15 +89,17 @@ PALVANE_API int16_t PreCompile(const char* FileName, uint8_t Mode);
  * a block whose value for "XYTable.ini", a G92 reference point or a tool-length number, could
  * not be saved). With Stop not 0 it returns 0 at once. */
 PALVANE_API int16_t ReadCurrent(int16_t Stop);
-/* Disposes the rest of the block list; every run ends with it. */
+/* Disposes the rest of the block list; every run ends with it. The list's memory goes back to
+ * the system, but for up to 64 MiB that the next program's list reuses. */
 PALVANE_API void FreeNodes(void);
 /* The text and line of the last error. */
 PALVANE_API void GetErrorInfo(TErrorInfo* Info);
 /* Homes card axis |Axis| in the direction of its sign. */
 PALVANE_API void Retract(int16_t Axis);
 /* Saves the coordinates to "XYTable.ini", frees the list when FreeList is not 0 and closes
- * the card. GetErrorInfo afterwards gives PALVANE_NO_ERROR_TEXT, or, when the coordinates
- * could not be saved, why (the card is closed all the same and the file stays as it was). */
+ * the card; the memory kept for a next program goes back to the system. GetErrorInfo
+ * afterwards gives PALVANE_NO_ERROR_TEXT, or, when the coordinates could not be saved, why
+ * (the card is closed all the same and the file stays as it was). */
 PALVANE_API void QXFinal(int16_t FreeList);
 /* The text (a length byte, then up to Capacity characters) and logged end point of the
  * block the card is executing. */

@@ -1,5 +1,6 @@
 // The block list's memory: nodes from chunks sized for the program, faulted in ahead on a
-// helper thread that never changes what the buffers hold, reused by the next list.
+// helper thread that never changes what the buffers hold, reused by the next list up to the
+// pool's bound.
 #include "block_store.h"
 #include "compile_helpers.h"
 #include "memory_prefault.h"
@@ -14,15 +15,6 @@
 namespace {
 
 using palvane::BlockStore;
-
-// A program of this many lines without subprograms: one node per line.
-std::string straightProgram(int lines) {
-    std::string text;
-    for (int line = 1; line < lines; ++line) {
-        text += "G01X" + std::to_string(line) + "\n";
-    }
-    return text + "M30\n";
-}
 
 TEST(BlockStore, AReservedListHandsOutDistinctNodesAndGrowsPastItsReservation) {
     // Well above the size of one large chunk, so that the reservation is a buffer of its own.
@@ -68,9 +60,71 @@ TEST(BlockStore, PrefaultingKeepsContentsAndABufferCanGoWhileQueued) {
     }
 }
 
+TEST(BlockStore, AResizedBufferKeepsItsContentsUpToTheSmallerSize) {
+    // Each byte of a page holds the page's number.
+    constexpr std::size_t kPage = 4096;
+    const auto fill = [](unsigned char* buffer, std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            buffer[at] = static_cast<unsigned char>(at / kPage);
+        }
+    };
+    const auto holds = [](const unsigned char* buffer, std::size_t bytes) {
+        for (std::size_t at = 0; at < bytes; ++at) {
+            if (buffer[at] != static_cast<unsigned char>(at / kPage)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    constexpr std::size_t kBytes = std::size_t{2} << 20;
+    auto* buffer = static_cast<unsigned char*>(palvane::allocateLarge(kBytes));
+    fill(buffer, 0, kBytes);
+    // Grown while the helper threads may still fault it in.
+    palvane::prefaultInBackground(buffer, kBytes);
+    buffer = static_cast<unsigned char*>(palvane::resizeLarge(buffer, kBytes, 3 * kBytes));
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_TRUE(holds(buffer, kBytes));
+    fill(buffer, kBytes, 3 * kBytes);
+    buffer = static_cast<unsigned char*>(palvane::resizeLarge(buffer, 3 * kBytes, 2 * kBytes));
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_TRUE(holds(buffer, 2 * kBytes));
+    // Below the size of a mapping of its own the buffer may have to stay as it is (where large
+    // buffers are mappings); either way it holds its contents.
+    constexpr std::size_t kSmallBytes = palvane::kLargeBufferBytes / 2;
+    void* const smaller = palvane::resizeLarge(buffer, 2 * kBytes, kSmallBytes);
+    const std::size_t bytes = smaller != nullptr ? kSmallBytes : 2 * kBytes;
+    if (smaller != nullptr) {
+        buffer = static_cast<unsigned char*>(smaller);
+    }
+    EXPECT_TRUE(holds(buffer, bytes));
+    palvane::releaseLarge(buffer, bytes);
+}
+
+TEST(BlockStore, AFreedLongListLeavesThePoolAtMostItsBoundAndTheNextListGrowsWhatItKept) {
+    BlockStore::releaseSpareChunks();
+    // A long program's list, half as large again as the pool keeps.
+    const std::size_t nodes = BlockStore::kMaxSpareBytes / sizeof(TSourceLine) * 3 / 2;
+    for (int list = 0; list < 2; ++list) {
+        BlockStore store;
+        store.reserve(nodes);
+        // The pool's chunk was grown to the list, not left beside a new one.
+        EXPECT_EQ(BlockStore::spareBytes(), 0u) << list;
+        TSourceLine* const reserved = store.reservedNodes(nodes);
+        ASSERT_NE(reserved, nullptr);
+        std::memset(&reserved[0], 1, sizeof(TSourceLine));
+        std::memset(&reserved[nodes - 1], 2, sizeof(TSourceLine));
+        store.takeReservedNodes(nodes);
+        store.clear();
+        EXPECT_GT(BlockStore::spareBytes(), BlockStore::kMaxSpareBytes / 2) << list;
+        EXPECT_LE(BlockStore::spareBytes(), BlockStore::kMaxSpareBytes) << list;
+    }
+    BlockStore::releaseSpareChunks();
+    EXPECT_EQ(BlockStore::spareBytes(), 0u);
+}
+
 TEST(BlockStore, ALongProgramIsNoRunawayAndASecondCompileReusesItsList) {
     // More lines than the expansion bound allows nodes beyond one per line.
-    const std::string text = straightProgram(30000);
+    const std::string text = nctest::straightProgram(30000);
     nctest::CompiledProgram program;
     nctest::compile(program, text, 1000);
     ASSERT_EQ(program.outcome, palvane::CompileOutcome::kBuilt);

@@ -35,6 +35,15 @@ struct CompiledProgram {
     }
 };
 
+// A program of this many lines without subprograms, ending in M30: one node per line.
+inline std::string straightProgram(int lines) {
+    std::string text;
+    for (int line = 1; line < lines; ++line) {
+        text += "G01X" + std::to_string(line) + "\n";
+    }
+    return text + "M30\n";
+}
+
 inline void compile(CompiledProgram& program, std::string_view text,
                     std::size_t nodeLimit = palvane::kMaxListNodes) {
     program.outcome = palvane::CompileProgram(

@@ -4,6 +4,7 @@
 #include "nc_card_fixture.h"
 
 #include "block_store.h"
+#include "compile_helpers.h"
 #include "palvane.h"
 #include "program_compiler.h"
 #include "run_state.h"
@@ -305,11 +306,7 @@ TEST_F(LifecycleTest, QXInitTakesNoMemoryForAProgramItHasNotSeen) {
     // ends at a refused card call; the first program's list then holds memory for its own
     // blocks only.
     constexpr std::int64_t kMostBytes = std::int64_t{16} << 20;
-    std::string program;
-    for (int line = 1; line < 30000; ++line) {
-        program += "G01X" + std::to_string(line) + "\n";
-    }
-    program += "M30\n";
+    const std::string program = straightProgram(30000);
     for (const bool cardRefuses : {false, true}) {
         palvane::resetRunState();
         palvane::BlockStore::releaseSpareChunks(); // no list of an earlier test left in the pool
@@ -330,6 +327,30 @@ TEST_F(LifecycleTest, QXInitTakesNoMemoryForAProgramItHasNotSeen) {
         EXPECT_LT(runState().Blocks.retainedBytes(), static_cast<std::size_t>(kMostBytes))
             << "card refuses: " << cardRefuses;
         palvane::freeBlockList(runState());
+    }
+}
+
+TEST_F(LifecycleTest, QXFinalGivesBackTheMemoryPooledForANextListAndKeepsAListHeld) {
+    // A long program's list is pooled when freed; a short one's is not, and it keeps the pool.
+    const std::string longProgram = writeProgram("long.nc", straightProgram(30000));
+    const std::string shortProgram = writeProgram("short.nc", "G01X1\nM30\n");
+    writeTableSettings();
+    for (const int freeList : {1, 0}) {
+        SCOPED_TRACE(freeList);
+        QXInit();
+        ASSERT_EQ(runState().Initialized, 1);
+        ASSERT_EQ(PreCompile(longProgram.c_str(), 1), -1);
+        FreeNodes();
+        ASSERT_GT(palvane::BlockStore::spareBytes(), 0u);
+        ASSERT_EQ(PreCompile(shortProgram.c_str(), 1), -1);
+
+        QXFinal(static_cast<std::int16_t>(freeList));
+        EXPECT_EQ(palvane::BlockStore::spareBytes(), 0u);
+        EXPECT_EQ(runState().CurrentNode != nullptr, freeList == 0);
+        // The host frees the list it kept and opens the card again.
+        FreeNodes();
+        QX_Open();
+        QX_Reset();
     }
 }
 
