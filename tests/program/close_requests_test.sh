@@ -19,24 +19,9 @@ fail() {
   exit 1
 }
 
-# The windows come to a screen of their own: Xvfb picks a free display and names it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
-pids+=($!)
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM
-# Its debug log tells which close requests it passed on to a window it still managed.
-openbox --debug > "$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-  wmctrl -m > /dev/null 2>&1 && break
-  sleep 0.05
-done
-wmctrl -m > /dev/null 2>&1 || fail "openbox did not start"
+# Its debug log tells which close requests openbox passed on to a window it still managed.
+source "$(dirname "$0")/x_session.sh"
+start_x_session "$work" "$work/openbox.log"
 
 # The id of the program's window with the given title (exactly), waiting up to 20 s; empty if
 # the program ended or showed another window instead.
