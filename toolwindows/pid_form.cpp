@@ -610,17 +610,21 @@ void TPIDForm::FormClose() {
     }
     PIDKeysActive = false;
     PIDLeftKeyHeld = PIDRightKeyHeld = false;
+    jogKey_.forget();
 }
 
 void TPIDForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
             PIDKeysActive = true; // FormActivate
-        } else if (PIDLeftKeyHeld || PIDRightKeyHeld) {
+        } else {
             // The key's release goes to another program now: the jog stops here instead of
             // running on until the axis meets its limit.
-            Bt_XIncMouseUp();
-            PIDLeftKeyHeld = PIDRightKeyHeld = false;
+            jogKey_.forget();
+            if (PIDLeftKeyHeld || PIDRightKeyHeld) {
+                Bt_XIncMouseUp();
+                PIDLeftKeyHeld = PIDRightKeyHeld = false;
+            }
         }
     }
     TToolForm::changeEvent(event);
@@ -752,38 +756,43 @@ bool TPIDForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        PIDArrowKeyHook(event);
+        return PIDArrowKeyHook(*static_cast<QKeyEvent*>(event));
     }
     return false;
 }
 
-void TPIDForm::PIDArrowKeyHook(QEvent* event) {
-    if (!PIDKeysActive || !isVisible()) {
-        return;
+bool TPIDForm::PIDArrowKeyHook(const QKeyEvent& key) {
+    const bool left = key.key() == Qt::Key_Left;
+    if (!left && key.key() != Qt::Key_Right) {
+        return false;
     }
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->isAutoRepeat()) {
-        return;
+    // In a field or a list the keys edit the field or choose, and jog nothing.
+    const bool keysActive = PIDKeysActive && isVisible() && !takesArrowKeys(focusWidget());
+    bool& held = left ? PIDLeftKeyHeld : PIDRightKeyHeld;
+    switch (jogKey_.step(key, keysActive)) {
+    case HeldJogKey::Step::PassOn: return false;
+    case HeldJogKey::Step::Take: break;
+    case HeldJogKey::Step::StartJog: {
+        QPushButton* jog = left ? Bt_XDec : Bt_XInc;
+        if (jog->isEnabled()) {
+            held = true;
+            jog->setFocus();
+            if (left) {
+                Bt_XDecMouseDown();
+            } else {
+                Bt_XIncMouseDown();
+            }
+        }
+        break;
     }
-    const bool down = event->type() == QEvent::KeyPress;
-    const bool left = key->key() == Qt::Key_Left;
-    const bool right = key->key() == Qt::Key_Right;
-    const bool neitherHeld = !PIDLeftKeyHeld && !PIDRightKeyHeld;
-    if (down && left && neitherHeld && Bt_XDec->isEnabled()) {
-        PIDLeftKeyHeld = true;
-        Bt_XDec->setFocus();
-        Bt_XDecMouseDown();
-    } else if (down && right && neitherHeld && Bt_XInc->isEnabled()) {
-        PIDRightKeyHeld = true;
-        Bt_XInc->setFocus();
-        Bt_XIncMouseDown();
-    } else if (!down && left && PIDLeftKeyHeld) {
-        Bt_XIncMouseUp();
-        PIDLeftKeyHeld = false;
-    } else if (!down && right && PIDRightKeyHeld) {
-        Bt_XIncMouseUp();
-        PIDRightKeyHeld = false;
+    case HeldJogKey::Step::EndJog:
+        if (held) {
+            Bt_XIncMouseUp();
+            held = false;
+        }
+        break;
     }
+    return true;
 }
 
 // ---- control states ----

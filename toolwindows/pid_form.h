@@ -7,6 +7,7 @@
 // Its window texts are Chinese in both editions; its messages follow the edition.
 #pragma once
 
+#include "held_jog_key.h"
 #include "pid_sample_store.h"
 #include "qx820.h"
 #include "tool_form.h"
@@ -20,6 +21,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -136,8 +138,9 @@ private:
     QWidget* buildSignalArea();
     QLineEdit* addEdit(const char* name, const char* text);
 
-    // The arrow-key hook: looks at every key the application takes and never eats one.
-    void PIDArrowKeyHook(QEvent* event);
+    // The arrow-key hook: looks at every key the application takes. The Left and Right keys it
+    // takes for a jog (their press, repeats and release) reach no control: true for those.
+    bool PIDArrowKeyHook(const QKeyEvent& key);
     void jogStart(std::int32_t target);
     // QX_Reset and its pause, then the card back on the configured servo cycle.
     void resetCard();
@@ -277,6 +280,9 @@ private:
     QTimer* StopTimer;
     QTimer* DrawingTimer;
     QTimer* Timer1;
+
+    // The arrow key taken for a jog, from its press to its release.
+    HeldJogKey jogKey_;
 };
 
 // The warning window of the test motions: the operator continues a start that will move the

@@ -119,13 +119,6 @@ void setAllEnabled(std::initializer_list<QWidget*> widgets, bool enabled) {
     }
 }
 
-// A control that takes the arrow keys for itself (a text cursor, a list's choice): there the
-// keys change the control and jog nothing.
-bool usesArrowKeys(const QWidget* focus) {
-    return qobject_cast<const QLineEdit*>(focus) != nullptr ||
-           qobject_cast<const QComboBox*>(focus) != nullptr;
-}
-
 // The tool windows that the table window keeps disabled while it has the card.
 constexpr ToolWindow kWindowsHeldOff[] = {ToolWindow::Axis, ToolWindow::Crd, ToolWindow::Io,
                                           ToolWindow::Option, ToolWindow::Base};
@@ -482,6 +475,7 @@ void TTableForm::FormActivate() {
 void TTableForm::FormDeactivate() {
     tableKeysActive_ = false;
     // A key or button released in another window never reaches this one: the jog ends now.
+    jogKey_.forget();
     if (activity().TableJogActive()) {
         Bt_XIncMouseUp();
     }
@@ -489,6 +483,7 @@ void TTableForm::FormDeactivate() {
 
 void TTableForm::hideEvent(QHideEvent* event) {
     // Also when the window is minimised with the program: no jog outlives its window.
+    jogKey_.forget();
     if (activity().TableJogActive()) {
         Bt_XIncMouseUp();
     }
@@ -497,37 +492,13 @@ void TTableForm::hideEvent(QHideEvent* event) {
 
 bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const ArrowKey* arrow = arrowKey(key->key());
-        if (arrow != nullptr && pendingKeyRelease_ == arrow->source) {
-            // Pressed again straight after its release: the key is held and repeats.
-            pendingKeyRelease_.reset();
-            break;
-        }
-        // One jog per press: the key's auto-repeat starts nothing. In a text field or a list
-        // the keys move the cursor or the choice, never the table.
-        if (arrow == nullptr || key->isAutoRepeat() || !tableKeysActive_ || !activity().idle() ||
-            usesArrowKeys(focusWidget())) {
-            break;
-        }
-        QPushButton* jog = button(kJogButtons[arrow->direction]);
-        if (jog->isEnabled()) {
-            jog->setFocus();
-            startJog(arrow->direction, arrow->source);
-        }
-        break;
-    }
+    case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        const ArrowKey* arrow = arrowKey(key->key());
-        // The release of the key that holds the jog ends it wherever the focus went; the
-        // releases of the auto-repeat do not. An X server sends the repeat as release and press
-        // pairs that Qt does not always mark, so a release counts once no press has followed.
-        if (arrow != nullptr && !key->isAutoRepeat() && activity().jogSource() == arrow->source &&
-            !pendingKeyRelease_) {
-            pendingKeyRelease_ = arrow->source;
-            QMetaObject::invokeMethod(this, &TTableForm::settleKeyRelease, Qt::QueuedConnection);
+        if (const ArrowKey* arrow = arrowKey(key->key())) {
+            if (arrowKeyTaken(*key, arrow->direction, arrow->source)) {
+                return true;
+            }
         }
         break;
     }
@@ -544,17 +515,28 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
     return TToolForm::eventFilter(watched, event);
 }
 
-void TTableForm::settleKeyRelease() {
-    if (!pendingKeyRelease_) {
-        return;
+bool TTableForm::arrowKeyTaken(const QKeyEvent& key, TableDirection direction, JogSource source) {
+    // In a text field or a list the keys move the cursor or the choice, never the table.
+    const bool keysActive = tableKeysActive_ && !takesArrowKeys(focusWidget());
+    switch (jogKey_.step(key, keysActive)) {
+    case HeldJogKey::Step::PassOn: return false;
+    case HeldJogKey::Step::Take: break;
+    case HeldJogKey::Step::StartJog: {
+        QPushButton* jog = button(kJogButtons[direction]);
+        if (activity().idle() && jog->isEnabled()) {
+            jog->setFocus();
+            startJog(direction, source);
+        }
+        break;
     }
-    // The window system hands over what it has sent so far: the press of a repeat pair is sent
-    // together with its release.
-    QGuiApplication::sync();
-    const std::optional<JogSource> released = std::exchange(pendingKeyRelease_, std::nullopt);
-    if (released && activity().jogSource() == *released) {
-        Bt_XIncMouseUp();
+    case HeldJogKey::Step::EndJog:
+        // The key's own jog ends wherever the focus went meanwhile.
+        if (activity().jogSource() == source) {
+            Bt_XIncMouseUp();
+        }
+        break;
     }
+    return true;
 }
 
 // ---- continuous jog ----

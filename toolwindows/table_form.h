@@ -13,6 +13,7 @@
 #pragma once
 
 #include "gcode_run_controller.h"
+#include "held_jog_key.h"
 #include "limit_switches.h"
 #include "table_activity.h"
 #include "table_gcode_activity.h"
@@ -24,11 +25,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -111,8 +112,8 @@ protected:
     void FormClose() override;
     bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // The arrow-key hook (TableArrowKeyHook): sees every key and mouse event of the program and
-    // never takes one away from its control.
+    // The arrow-key hook (TableArrowKeyHook): sees every key and mouse event of the program; an
+    // arrow key it takes for a jog (its press, its repeats and its release) reaches no control.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -136,9 +137,9 @@ private:
     void runClosingSequence();
 
     void startJog(TableDirection direction, JogSource source);
-    // Ends the key's jog unless the key was pressed again meanwhile: the release was then half
-    // of the key's auto-repeat.
-    void settleKeyRelease();
+    // An arrow key's press or release as the hook sees it: the key's jog started or ended; true
+    // when the window takes the key event, false when the focused control gets it.
+    bool arrowKeyTaken(const QKeyEvent& key, TableDirection direction, JogSource source);
     void moveIncrement(TableDirection direction);
     void home(std::int16_t axisCode);
     // Reads the step or speed box as a number of 0 or more; false after the message.
@@ -225,8 +226,8 @@ private:
     QPushButton* btnRun = nullptr;
 
     bool tableKeysActive_ = false;
-    // The jogging key's release, until it is known to be a real one.
-    std::optional<JogSource> pendingKeyRelease_;
+    // The arrow key taken for a jog, from its press to its release.
+    HeldJogKey jogKey_;
     TableGCodeActivity gcodeActivity_;
     std::unique_ptr<GCodeRunController> gcode_;
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -41,6 +42,14 @@ inline void chooseItem(QComboBox* combo, int item) {
     const QRect place = list->visualRect(list->model()->index(item, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
     ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); })) << "the list stayed open";
+}
+
+// A key's press or release to the window's focused control (the window itself when none has the
+// focus), as the window system delivers it; autoRepeat marks half of the key's auto-repeat.
+inline void sendKey(QWidget* window, QEvent::Type type, int key, bool autoRepeat = false) {
+    QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(target, &event);
 }
 
 // Every recorded name runs again in the interpreter as the same card function; a name that is

@@ -1,10 +1,12 @@
 // The PID tuning assistant against the simulated card on the virtual clock: its opening,
 // the gain transfer and read-back, the test motions with their conversions, checks and
 // stops, the plot tick, cursor and dump, the recorder, and the warning window.
+#include "held_jog_key.h"
 #include "main_form_fixture.h"
 #include "pid_form.h"
 #include "pid_plot_box.h"
 #include "qx820.h"
+#include "window_driver.h"
 
 #include "platform/card_protocol.h"
 #include "platform/message_hooks.h"
@@ -16,12 +18,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace kelmor::test {
 namespace {
@@ -48,6 +52,7 @@ constexpr GainDefault kGainDefaults[] = {
 class PidFormTest : public MainFormTest {
 protected:
     ~PidFormTest() override {
+        installKeyDownQuery({});
         if (pid != nullptr && pid->isVisible()) {
             pid->close();
         }
@@ -68,6 +73,9 @@ protected:
         return found;
     }
     QLineEdit* edit(const char* name) const { return child<QLineEdit>(name); }
+    void key(QEvent::Type type, int code, bool autoRepeat = false) {
+        sendKey(pid, type, code, autoRepeat);
+    }
     void setText(const char* name, const char* text) { edit(name)->setText(text); }
     void page(int index) { child<QTabWidget>("PC_TestMotionSelect")->setCurrentIndex(index); }
     // Arguments the card took for a command code since the log was cleared.
@@ -289,6 +297,62 @@ TEST_F(PidFormTest, TheRightArrowJogsWhileHeldAndALeftPressMeanwhileIsIgnored) {
     EXPECT_FALSE(pid->PIDRightKeyHeld);
     EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
     EXPECT_TRUE(child<QPushButton>("Bt_TestMtnStop")->isEnabled());
+}
+
+TEST_F(PidFormTest, AHeldArrowKeyIsOneJogAndLeavesTheFocusedControlAlone) {
+    open();
+    pid->PIDKeysActive = true;
+    // What the X server answers when the window asks whether the key is still down.
+    bool serverHoldsKey = true;
+    installKeyDownQuery(
+        [&serverHoldsKey](const QKeyEvent&) { return std::optional<bool>(serverHoldsKey); });
+    // The test-motion pages have the focus: Right would show the next page.
+    auto* pages = child<QTabWidget>("PC_TestMotionSelect");
+    pages->tabBar()->setFocus();
+    ASSERT_EQ(pid->focusWidget(), pages->tabBar());
+    const int page = pages->currentIndex();
+    // Right held: the repeats Qt marks, and release and press pairs it has not marked, their
+    // press read late, while the server holds the key down.
+    key(QEvent::KeyPress, Qt::Key_Right);
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        key(QEvent::KeyRelease, Qt::Key_Right, true);
+        key(QEvent::KeyPress, Qt::Key_Right, true);
+        key(QEvent::KeyRelease, Qt::Key_Right);
+        QCoreApplication::processEvents();
+        key(QEvent::KeyPress, Qt::Key_Right);
+    }
+    EXPECT_TRUE(argumentsOf(ac::kSmthStp).empty()) << "no stop while the key is held";
+    serverHoldsKey = false;
+    key(QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_EQ(argumentsOf(ac::kSetPos), std::vector<std::int32_t>{99999999}) << "one jog";
+    EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
+    EXPECT_FALSE(pid->PIDRightKeyHeld);
+    EXPECT_EQ(pages->currentIndex(), page) << "the page stays";
+    EXPECT_EQ(pid->focusWidget(), child<QPushButton>("Bt_XInc"));
+}
+
+TEST_F(PidFormTest, InAFieldTheArrowKeysMoveTheCursorAndJogNothing) {
+    open();
+    pid->PIDKeysActive = true;
+    for (const char* name : {"Ed_Kp", "Ed_Vel1"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* field = edit(name);
+        field->setText("32767");
+        field->setFocus();
+        ASSERT_EQ(pid->focusWidget(), field);
+        log().clear();
+        // Left held: its press, two repeats Qt marks, its release.
+        key(QEvent::KeyPress, Qt::Key_Left);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            key(QEvent::KeyRelease, Qt::Key_Left, true);
+            key(QEvent::KeyPress, Qt::Key_Left, true);
+        }
+        key(QEvent::KeyRelease, Qt::Key_Left);
+        EXPECT_TRUE(log().commands().empty()) << "no card call";
+        EXPECT_FALSE(pid->PIDLeftKeyHeld);
+        EXPECT_EQ(field->cursorPosition(), 2);
+        EXPECT_EQ(pid->focusWidget(), field);
+    }
 }
 
 TEST_F(PidFormTest, AnArrowJogStopsWhenTheWindowLosesTheKeyboard) {

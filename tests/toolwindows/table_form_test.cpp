@@ -7,6 +7,7 @@
 #include "gcode_program_files.h"
 #include "gcode_run_texts.h"
 #include "gcode_single_block.h"
+#include "held_jog_key.h"
 #include "main_form_fixture.h"
 #include "mdi_child.h"
 #include "table_form.h"
@@ -31,8 +32,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kelmor::test {
@@ -41,6 +44,8 @@ namespace {
 using namespace qxprotocol::codes;
 constexpr std::uint16_t kStpMtn = qxprotocol::coord::kStopMotion;
 constexpr std::uint16_t kAutoStop = qxprotocol::coord::kAutoStop;
+// A line of the table's path (QX_LnXYZ), the command a jog starts with.
+constexpr std::uint16_t kLineXYZ = qxprotocol::coord::kLineHeader2 + 1;
 // The card's reset command (QX_Reset) as it reaches the card.
 constexpr std::uint16_t kCardReset = 19;
 constexpr std::int64_t kServoCycleMicroseconds = 200;
@@ -83,6 +88,7 @@ protected:
         });
     }
     ~TableFormTest() override {
+        installKeyDownQuery({});
         qxplatform::installMessagePumpHook({});
         qxplatform::installMessageBoxHook({});
     }
@@ -136,10 +142,7 @@ protected:
     void release(const char* name) { QTest::mouseRelease(control(name), Qt::LeftButton); }
     void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
     void key(QEvent::Type type, int code, bool autoRepeat = false) {
-        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
-                                                                 : static_cast<QWidget*>(table);
-        QKeyEvent event(type, code, Qt::NoModifier, QString(), autoRepeat);
-        QApplication::sendEvent(target, &event);
+        sendKey(table, type, code, autoRepeat);
     }
     void chooseIncrementalMode() { control<QRadioButton>("Rb_IncMode1")->click(); }
     std::size_t count(std::uint16_t code) { return log().countCommands(code); }
@@ -307,32 +310,68 @@ TEST_F(TableFormTest, AButtonJogRunsWhileHeldAndStopsOnRelease) {
 
 TEST_F(TableFormTest, AnArrowKeyJogsOncePerPressAndOnlyOneKeyAtATime) {
     openTable();
+    // What the X server answers when the window asks whether the key is still down.
+    bool serverHoldsKey = true;
+    installKeyDownQuery(
+        [&serverHoldsKey](const QKeyEvent&) { return std::optional<bool>(serverHoldsKey); });
     key(QEvent::KeyPress, Qt::Key_Right);
     EXPECT_EQ(activity().jogSource(), JogSource::KeyRight);
-    const std::size_t lines = log().commands().size();
-    // The auto-repeat of the held key, with its releases, and a second key change nothing:
-    // the repeats Qt marks, and the release and press pairs an X server sends that Qt has not
-    // marked (the press follows its release at once).
+    EXPECT_EQ(count(kLineXYZ), 1u);
+    log().clear();
+    // The auto-repeat of the held key, with its releases, and a second key change nothing: the
+    // repeats Qt marks, and the release and press pairs of the X server that Qt has not marked,
+    // their press read late (the events waiting meanwhile are handled first) while the server
+    // holds the key down.
     for (int repeat = 0; repeat < 5; ++repeat) {
         key(QEvent::KeyRelease, Qt::Key_Right, true);
         key(QEvent::KeyPress, Qt::Key_Right, true);
         key(QEvent::KeyRelease, Qt::Key_Right);
-        key(QEvent::KeyPress, Qt::Key_Right);
         QCoreApplication::processEvents();
+        runFor(40000);
+        key(QEvent::KeyPress, Qt::Key_Right);
     }
     key(QEvent::KeyPress, Qt::Key_Up);
     key(QEvent::KeyRelease, Qt::Key_Up);
     QCoreApplication::processEvents();
-    EXPECT_EQ(log().commands().size(), lines);
+    EXPECT_EQ(count(kLineXYZ), 0u);
+    EXPECT_EQ(count(kStpMtn), 0u);
     EXPECT_EQ(activity().jogSource(), JogSource::KeyRight);
     runFor(200000);
     EXPECT_GT(profilePoint()[0], 0.5);
     EXPECT_NEAR(profilePoint()[1], 0.0, 1e-9) << "Y never moved";
-    // The real release: no press follows it.
+    // The real release: the server holds the key no more.
+    serverHoldsKey = false;
     key(QEvent::KeyRelease, Qt::Key_Right);
     QCoreApplication::processEvents();
     EXPECT_TRUE(activity().idle());
     EXPECT_EQ(count(kStpMtn), 1u);
+    EXPECT_EQ(count(kLineXYZ), 0u) << "no second jog";
+}
+
+TEST_F(TableFormTest, AHeldArrowKeyJogsAndLeavesTheFocusedRunModeAlone) {
+    openTable();
+    // The operator has clicked the load run: its button has the focus.
+    auto* loadRun = control<QRadioButton>("RB_RunLowSpeed");
+    loadRun->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(loadRun, Qt::LeftButton);
+    ASSERT_EQ(table->focusWidget(), loadRun);
+    log().clear();
+    // Right held: its press, the repeats Qt marks, then its release, each to the focused control.
+    key(QEvent::KeyPress, Qt::Key_Right);
+    for (int repeat = 0; repeat < 10; ++repeat) {
+        key(QEvent::KeyRelease, Qt::Key_Right, true);
+        key(QEvent::KeyPress, Qt::Key_Right, true);
+    }
+    runFor(200000);
+    key(QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_EQ(count(kLineXYZ), 1u) << "one jog";
+    EXPECT_EQ(count(kStpMtn), 1u);
+    EXPECT_GT(profilePoint()[0], 0.5);
+    EXPECT_TRUE(activity().idle());
+    EXPECT_TRUE(loadRun->isChecked()) << "the run mode stays";
+    EXPECT_FALSE(control<QRadioButton>("RB_RunHighSpeed")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>("RB_RunSimulate")->isChecked());
+    EXPECT_EQ(table->focusWidget(), control("Bt_XInc")) << "the jog's button has the focus";
 }
 
 TEST_F(TableFormTest, AJogIntoASwitchIsStoppedAndTheJogAwayFromItRuns) {
@@ -812,8 +851,6 @@ TEST_F(TableFormTest, TheLibrarysSecondStartAfterAHomingKeepsTheReadings) {
 
 // ---- single blocks ----
 
-constexpr std::uint16_t kLineXYZ = qxprotocol::coord::kLineHeader2 + 1;
-
 class TableSingleBlockTest : public TableGCodeRunTest {
 protected:
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
@@ -1084,16 +1121,37 @@ TEST_F(TableSingleBlockTest, EnterInAFieldPressesNoButton) {
 TEST_F(TableSingleBlockTest, TheArrowKeysEditATypedLineOrChooseATypeAndJogNothing) {
     openTable();
     chooseTypedInput();
-    QLineEdit* line = edit("edtNCCode");
-    typeInto(line, "G01 X5");
-    line->setFocus();
-    ASSERT_EQ(table->focusWidget(), line);
-    QTest::keyPress(line, Qt::Key_Left);
-    EXPECT_TRUE(activity().idle()) << "no jog";
-    QTest::keyRelease(line, Qt::Key_Left);
-    EXPECT_EQ(count(kLineXYZ), 0u);
-    EXPECT_EQ(table->focusWidget(), line);
-    EXPECT_EQ(line->cursorPosition(), 5);
+    // Left held in a field that takes typing: its press, three repeats Qt marks, its release.
+    struct Field {
+        const char* name;
+        QLineEdit* edit;
+        const char* text;
+    };
+    const Field fields[] = {{"edtNCCode", edit("edtNCCode"), "G01 X5"},
+                            {"Ed_Xe", edit("Ed_Xe"), "12.5"},
+                            {"Cb_Vel", control<QComboBox>("Cb_Vel")->lineEdit(), "20.5"}};
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        typeInto(field.edit, field.text);
+        field.edit->setFocus();
+        // An editable list's line has the list as its focus.
+        QWidget* focused = table->focusWidget();
+        ASSERT_TRUE(focused == field.edit || focused == field.edit->parentWidget());
+        log().clear();
+        key(QEvent::KeyPress, Qt::Key_Left);
+        EXPECT_TRUE(activity().idle()) << "no jog";
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            key(QEvent::KeyRelease, Qt::Key_Left, true);
+            key(QEvent::KeyPress, Qt::Key_Left, true);
+        }
+        key(QEvent::KeyRelease, Qt::Key_Left);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(log().commands().empty()) << "no card call";
+        EXPECT_EQ(table->focusWidget(), focused);
+        EXPECT_EQ(field.edit->cursorPosition(), static_cast<int>(std::strlen(field.text)) - 4)
+            << "the cursor moved";
+        EXPECT_EQ(field.edit->text(), field.text);
+    }
 
     // The motion type list takes Down for its next item.
     auto* types = control<QComboBox>("CmbMoveModeSelect");
