@@ -382,8 +382,7 @@ void TMainForm::Tb_RunClick() {
         [this] {
             showToolWindow(ToolWindow::StageControl);
             // The table window's Run, pressed: it runs the active document.
-            if (auto* table =
-                    dynamic_cast<TableWindowCalls*>(toolWindow(ToolWindow::StageControl))) {
+            if (auto* table = windowCalls<TableWindowCalls>(*this)) {
                 table->pressRun();
             }
         },
@@ -526,7 +525,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // reset and closed only once its handler has returned, and that handler closes this window
     // again.
     // A G-code run of the table window is asked to end its loop first.
-    if (auto* table = dynamic_cast<TableWindowCalls*>(toolWindow(ToolWindow::StageControl));
+    if (auto* table = windowCalls<TableWindowCalls>(*this);
         table != nullptr && !session_.TableActivity.idle()) {
         table->ProgramCloseQuery();
     }

@@ -2,10 +2,14 @@
 // window knows the window only by this interface.
 #pragma once
 
+#include "tool_window.h"
+
 namespace kelmor {
 
 class TableWindowCalls {
 public:
+    static constexpr ToolWindow kWindow = ToolWindow::StageControl;
+
     virtual ~TableWindowCalls() = default;
     // The window's Run button pressed, when it is enabled: runs the active document.
     virtual void pressRun() = 0;

@@ -15,11 +15,13 @@
 // them, runs its card-type layout, and unchecks its item when it closes. A row without a
 // factory keeps its toolbar item toggling with nothing to show, until the window is built.
 // Windows reach the main window only through ToolWindowHost, and each other through
-// toolWindow() and the interfaces a window implements for the others (axis_window_calls.h,
-// table_window_calls.h).
+// windowCalls<Calls>(host) and the interface a window implements for the others
+// (axis_window_calls.h, base_window_calls.h, table_window_calls.h): each interface names its
+// window, so an interface cannot be asked of the wrong one.
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 
@@ -79,6 +81,21 @@ public:
     // (the XY-table window's deferred program close).
     virtual void closeProgramLater() = 0;
 };
+
+// The window that implements Calls (Calls::kWindow names it), or nullptr while that window is
+// not built or not created yet. A window that exists without implementing its interface is a
+// fault of the program's own table, and stops the program rather than let a call do nothing.
+template <class Calls> Calls* windowCalls(const ToolWindowHost& host) {
+    QWidget* window = host.toolWindow(Calls::kWindow);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    auto* calls = dynamic_cast<Calls*>(window);
+    if (calls == nullptr) {
+        qFatal("A tool window lacks the interface its callers ask of it");
+    }
+    return calls;
+}
 
 // Everything a tool window is handed when it is created.
 struct ToolWindowContext {

@@ -2,10 +2,14 @@
 // which implements it (tests put a stand-in in its place).
 #pragma once
 
+#include "tool_window.h"
+
 namespace kelmor {
 
 class AxisWindowCalls {
 public:
+    static constexpr ToolWindow kWindow = ToolWindow::Axis;
+
     virtual ~AxisWindowCalls() = default;
     // Fills the window from the stored record of the current card's axis 1..4, selects the
     // card's current axis in the axis box and arranges the window for the card's type. Sends

@@ -223,7 +223,7 @@ void TBaseForm::CB_CardTypeChange(int index) {
     session().currentCardConfig().CardType = static_cast<std::uint8_t>(index + 1);
     host().applyCardTypeLayout(session().currentCardConfig().CardType);
     // The axis window takes up its axis again; nothing while its box shows the current one.
-    if (auto* axisWindow = dynamic_cast<AxisWindowCalls*>(host().toolWindow(ToolWindow::Axis))) {
+    if (auto* axisWindow = windowCalls<AxisWindowCalls>(host())) {
         axisWindow->CB_AxisSelectChange();
     }
 }
@@ -255,7 +255,7 @@ void TBaseForm::Cb_CardNoSelectChange(int index) {
     // The new card's type decides the layout, so a pulse card never shows servo gains.
     host().applyCardTypeLayout(card.CardType);
     ShowCardParams(records.CurrentCardNo);
-    if (auto* axisWindow = dynamic_cast<AxisWindowCalls*>(host().toolWindow(ToolWindow::Axis))) {
+    if (auto* axisWindow = windowCalls<AxisWindowCalls>(host())) {
         axisWindow->ShowAxisParams(card.CurrentAxis);
     }
     setUpSwitchedCard(records);
@@ -292,6 +292,10 @@ void TBaseForm::Bt_HardRstClick() {
 }
 
 void TBaseForm::Bt_ResetClick() {
+    resetCardAndReload();
+}
+
+void TBaseForm::resetCardAndReload() {
     if (QX_Reset() == crOk) {
         reload();
     }

@@ -4,6 +4,7 @@
 // its own: every value lives in the session's CardConfig and CurrentCardNo.
 #pragma once
 
+#include "base_window_calls.h"
 #include "tool_form.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace kelmor {
 
 struct TCardConfig;
 
-class TBaseForm final : public TToolForm {
+class TBaseForm final : public TToolForm, public BaseWindowCalls {
     Q_OBJECT
 public:
     explicit TBaseForm(const ToolWindowContext& context);
@@ -31,8 +32,10 @@ public:
     // applyCardTypeLayout(), which reaches every window through its ToolWindowUnit.
     void ApplyServoCardLayout();
     void ApplyStepCardLayout();
-    // Fills the fields from the record of a card (the card switch, the XY-table editor).
-    void ShowCardParams(std::uint8_t card);
+    // BaseWindowCalls: the Reset button's work, and the fields filled from a card's record
+    // (the card switch, the XY-table editor).
+    void resetCardAndReload() override;
+    void ShowCardParams(std::uint8_t card) override;
 
 public slots:
     void Bt_OKClick();

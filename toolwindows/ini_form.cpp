@@ -1,7 +1,7 @@
 #include "ini_form.h"
 
 #include "axis_window_calls.h"
-#include "base_form.h"
+#include "base_window_calls.h"
 #include "ini_form_fields.h"
 #include "operator_dialogs.h"
 #include "qx820.h"
@@ -260,10 +260,10 @@ void TIniForm::copyIntoCardZero() {
     TCardConfig& card = records.CardConfig[0];
     copyIniEditorRecordIntoCard(config, card, records.AxisParams[0]);
     // The other windows show what card 0's records now hold.
-    if (auto* axisWindow = dynamic_cast<AxisWindowCalls*>(host().toolWindow(ToolWindow::Axis))) {
+    if (auto* axisWindow = windowCalls<AxisWindowCalls>(host())) {
         axisWindow->ShowAxisParams(card.CurrentAxis);
     }
-    if (auto* base = qobject_cast<TBaseForm*>(host().toolWindow(ToolWindow::Base))) {
+    if (auto* base = windowCalls<BaseWindowCalls>(host())) {
         base->ShowCardParams(0);
     }
     host().applyCardTypeLayout(card.CardType);

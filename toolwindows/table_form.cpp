@@ -1,7 +1,7 @@
 #include "table_form.h"
 #include "table_form_layout.h"
 
-#include "base_form.h"
+#include "base_window_calls.h"
 #include "field_binding.h"
 #include "ini_form.h"
 #include "jog_button.h"
@@ -444,8 +444,8 @@ void TTableForm::runClosingSequence() {
     Session& records = session();
     records.TableWindowOpen = false;
     host().applyCardTypeLayout(records.currentCardConfig().CardType);
-    if (auto* base = qobject_cast<TBaseForm*>(host().toolWindow(ToolWindow::Base))) {
-        base->Bt_ResetClick();
+    if (auto* base = windowCalls<BaseWindowCalls>(host())) {
+        base->resetCardAndReload();
     }
     records.CompilerSelect = records.CompilerSelectAtStart;
     records.ActiveControlWindow = kNoControlWindow;
