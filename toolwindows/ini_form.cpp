@@ -291,14 +291,6 @@ std::optional<TXYTableConfig> TIniForm::convertedFields() {
     return converted;
 }
 
-bool TIniForm::StoreXYTableParamsFromForm() {
-    const std::optional<TXYTableConfig> converted = convertedFields();
-    if (converted) {
-        session().XYTableConfig = *converted;
-    }
-    return converted.has_value();
-}
-
 void TIniForm::Bt_WriteIniClick() {
     // Every field converts before anything is written: the file is written whole or not at all.
     const std::optional<TXYTableConfig> converted = convertedFields();
