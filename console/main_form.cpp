@@ -305,6 +305,10 @@ void TMainForm::showToolWindow(ToolWindow which) {
     toolWindows_.show(which);
 }
 
+void TMainForm::closeToolWindow(ToolWindow which) {
+    toolWindows_.close(which);
+}
+
 void TMainForm::toolWindowClosed(ToolWindow which) {
     if (QAction* item = toolWindowItem(which)) {
         item->setChecked(false);

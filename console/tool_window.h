@@ -60,6 +60,8 @@ public:
     virtual QWidget* toolWindow(ToolWindow which) const = 0;
     // Shows a window as its toolbar item would (modally when it says so), and checks the item.
     virtual void showToolWindow(ToolWindow which) = 0;
+    // Closes a window as the operator's closing would; nothing while it is not built.
+    virtual void closeToolWindow(ToolWindow which) = 0;
     // A window that closed unchecks its toolbar item (TToolForm calls this itself).
     virtual void toolWindowClosed(ToolWindow which) = 0;
     // Every built window arranges itself for the card type (1 servo card, 2..4 pulse cards),

@@ -333,9 +333,7 @@ void TIniForm::Bt_SetParaClick() {
     showPlainMessage(T("Parameters are sent OK, the XYTable control dialog needs reopen"));
     close();
     // The table window sets the card up from these settings when it is opened again.
-    if (QWidget* table = host().toolWindow(ToolWindow::StageControl)) {
-        table->close();
-    }
+    host().closeToolWindow(ToolWindow::StageControl);
 }
 
 void TIniForm::Bt_CancelClick() {
