@@ -106,7 +106,8 @@ struct TMachineParams {
     bool AxisInUse1 = true, AxisInUse2 = true, AxisInUse3 = true, AxisInUse4 = true;
 };
 
-// Control window in front, as ActiveControlWindow and DlgStart hold it.
+// Control window in front, as ActiveControlWindow and DlgStart hold it. A control window's row
+// in the table of tool windows names its code as the window's start-up option.
 enum ControlWindowCode : std::int32_t {
     kNoControlWindow = 0,
     kAxisControlWindow = 1,

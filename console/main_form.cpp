@@ -305,6 +305,10 @@ void TMainForm::showToolWindow(ToolWindow which) {
     toolWindows_.show(which);
 }
 
+void TMainForm::closeToolWindow(ToolWindow which) {
+    toolWindows_.close(which);
+}
+
 void TMainForm::toolWindowClosed(ToolWindow which) {
     if (QAction* item = toolWindowItem(which)) {
         item->setChecked(false);
@@ -486,12 +490,13 @@ void TMainForm::Timer1Timer() {
         options.createNewFile = false;
     }
     session_.ActiveControlWindow = session_.DlgStart;
-    if (session_.DlgStart >= kNoControlWindow && session_.DlgStart <= kTableControlWindow) {
-        for (const kelmor::ToolWindowRow& row : toolWindows_.rows()) {
-            if (row.startOption == session_.DlgStart) {
-                toolWindowItem(row.id)->trigger();
-            }
-        }
+    // The loaded option's window opens through its toolbar item; a value that no option has
+    // opens nothing and leaves every start button unchecked.
+    const kelmor::ToolWindowRow* startRow = toolWindows_.rowOfStartOption(session_.DlgStart);
+    if (startRow != nullptr) {
+        toolWindowItem(startRow->id)->trigger();
+    }
+    if (startRow != nullptr || session_.DlgStart == kNoControlWindow) {
         options.startOption = session_.DlgStart;
     }
     options.loaded = true;
@@ -545,7 +550,8 @@ void TMainForm::FormClose() {
     // settings file as it was: there is no choice of the operator's to save yet.
     const TStartOptionButtons& options = session_.StartOptionButtons;
     if (session_.SaveOptionsOnClose && options.loaded) {
-        SaveStartOptions(options.startOption < 0 ? 0 : options.startOption, options.createNewFile);
+        SaveStartOptions(options.startOption < 0 ? kNoControlWindow : options.startOption,
+                         options.createNewFile);
     }
     QX_Reset();
     QX_Close();

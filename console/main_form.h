@@ -60,6 +60,7 @@ public:
     // ToolWindowHost: the tool windows of the rows it was made with.
     QWidget* toolWindow(ToolWindow which) const override;
     void showToolWindow(ToolWindow which) override;
+    void closeToolWindow(ToolWindow which) override;
     void toolWindowClosed(ToolWindow which) override;
     void applyCardTypeLayout(std::uint8_t cardType) override;
     void destroyToolWindow(ToolWindow which) override;

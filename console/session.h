@@ -31,7 +31,7 @@ inline constexpr std::uint16_t kOutputsAllHigh = 0xFFFF;
 // The options window's start-up choices as its controls hold them; SaveStartOptions writes
 // them when the program closes.
 struct TStartOptionButtons {
-    std::int32_t startOption = -1; // the start button checked, 0..4; -1 none
+    std::int32_t startOption = -1; // the DlgStart value of the start button checked; -1 none
     bool createNewFile = false;    // "Create A New File"
     // The controls took the loaded options (the start-up timer or the options window's
     // showing); until then they hold nothing the program may write.

@@ -8,16 +8,18 @@
 //   2. Name it in ToolWindow below and give it its row in toolwindows/tool_window_registry.cpp
 //      (tool_window_row.h): the factory and, when the operator opens it from the main window,
 //      its toolbar item's name, caption and hint, its View item's name and text, how the items
-//      act and the DlgStart value that opens it at start-up.
+//      act and its start-up option: the DlgStart value that opens it and the option's text.
 //   3. Give its texts their Chinese in the Chinese text set (texts/chinese_*.cpp).
 // Nothing else changes: the main window creates every window of the table at start-up in the
 // table's order, builds its toolbar item and View item from the row, shows and closes it from
-// them, runs its card-type layout, and unchecks its item when it closes. A row without a
-// factory keeps its toolbar item toggling with nothing to show, until the window is built.
+// them, runs its card-type layout, and unchecks its item when it closes; the options window
+// lists its start-up option. A row without a factory keeps its toolbar item toggling with
+// nothing to show, until the window is built.
 // Windows reach the main window only through ToolWindowHost, and each other through
 // windowCalls<Calls>(host) and the interface a window implements for the others
-// (axis_window_calls.h, base_window_calls.h, table_window_calls.h): each interface names its
-// window, so an interface cannot be asked of the wrong one.
+// (axis_window_calls.h, base_window_calls.h, input_dialog_calls.h, pid_warning_calls.h,
+// table_window_calls.h): each interface names its window, so an interface cannot be asked of
+// the wrong one.
 #pragma once
 
 #include <QString>
@@ -59,6 +61,8 @@ public:
     virtual QWidget* toolWindow(ToolWindow which) const = 0;
     // Shows a window as its toolbar item would (modally when it says so), and checks the item.
     virtual void showToolWindow(ToolWindow which) = 0;
+    // Closes a window as the operator's closing would; nothing while it is not built.
+    virtual void closeToolWindow(ToolWindow which) = 0;
     // A window that closed unchecks its toolbar item (TToolForm calls this itself).
     virtual void toolWindowClosed(ToolWindow which) = 0;
     // Every built window arranges itself for the card type (1 servo card, 2..4 pulse cards),

@@ -1,6 +1,7 @@
 // A row of the table of tool windows (toolwindows/tool_window_registry.cpp): everything that
 // names a window and how the main window's items open it. The main window builds its toolbar
-// item, its View item and its start-up option from the row.
+// item and its View item from the row and opens the window of the loaded start-up option; the
+// options window lists the rows' start-up options.
 #pragma once
 
 #include "tool_window.h"
@@ -41,8 +42,10 @@ struct ToolWindowRow {
     // servo card; nullptr: every card type.
     const char* servoCardOnly = nullptr;
 
-    // The DlgStart value that opens the window at start-up through its toolbar item.
+    // The start-up option that opens the window through its toolbar item: the DlgStart value
+    // that "QXCmd.ini" keeps for it (a ControlWindowCode) and the options window's text of it.
     std::int32_t startOption = kNoStartOption;
+    const char* startOptionText = nullptr;
 };
 
 } // namespace kelmor

@@ -19,6 +19,18 @@ const ToolWindowRow& ToolWindowSet::row(ToolWindow which) const {
     std::abort(); // the table's static_assert gives every window its row
 }
 
+const ToolWindowRow* ToolWindowSet::rowOfStartOption(std::int32_t dlgStart) const {
+    if (dlgStart == kNoStartOption) {
+        return nullptr;
+    }
+    for (const ToolWindowRow& candidate : rows_) {
+        if (candidate.startOption == dlgStart) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
 void ToolWindowSet::createAll() {
     for (const ToolWindowRow& each : rows_) {
         create(each.id);

@@ -21,6 +21,9 @@ public:
 
     std::span<const ToolWindowRow> rows() const { return rows_; }
     const ToolWindowRow& row(ToolWindow which) const;
+    // The row whose start-up option is the DlgStart value, or nullptr: the start without a
+    // window, or a value that no row has.
+    const ToolWindowRow* rowOfStartOption(std::int32_t dlgStart) const;
 
     // Every row's window, in the table's order (rows without a factory are skipped).
     void createAll();

@@ -3,6 +3,7 @@
 #include "axis_form_tables.h"
 #include "call_reports.h"
 #include "field_binding.h"
+#include "input_dialog_calls.h"
 #include "number_entry.h"
 #include "session.h"
 #include "text_set.h"
@@ -12,7 +13,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,7 +35,6 @@ constexpr QPoint kDesignedPlace(120, 90);
 // Positions take up to eleven characters.
 constexpr int kPositionFieldWidth = 82;
 constexpr int kMargin = 6;
-constexpr int kInputDlgServoOutput = 3;
 constexpr std::int32_t kFirstMasterAxis = 1;
 constexpr std::int32_t kLastMasterAxis = 4;
 constexpr const char* kPulseWidthDesignText = "4096";
@@ -604,10 +603,10 @@ void TAxisForm::Sb_IndexCaptClick() {
 }
 
 void TAxisForm::Bt_SVOutClick() {
-    session().InputDlgKind = kInputDlgServoOutput;
+    session().InputDlgKind = InputDialogCalls::kServoOutputKind;
     // The input dialog reads the value, sends it and reports the call itself.
-    if (auto* dialog = qobject_cast<QDialog*>(host().toolWindow(ToolWindow::InputDlg))) {
-        dialog->exec();
+    if (auto* dialog = windowCalls<InputDialogCalls>(host())) {
+        dialog->runModally();
     }
 }
 

@@ -291,14 +291,6 @@ std::optional<TXYTableConfig> TIniForm::convertedFields() {
     return converted;
 }
 
-bool TIniForm::StoreXYTableParamsFromForm() {
-    const std::optional<TXYTableConfig> converted = convertedFields();
-    if (converted) {
-        session().XYTableConfig = *converted;
-    }
-    return converted.has_value();
-}
-
 void TIniForm::Bt_WriteIniClick() {
     // Every field converts before anything is written: the file is written whole or not at all.
     const std::optional<TXYTableConfig> converted = convertedFields();
@@ -341,9 +333,7 @@ void TIniForm::Bt_SetParaClick() {
     showPlainMessage(T("Parameters are sent OK, the XYTable control dialog needs reopen"));
     close();
     // The table window sets the card up from these settings when it is opened again.
-    if (QWidget* table = host().toolWindow(ToolWindow::StageControl)) {
-        table->close();
-    }
+    host().closeToolWindow(ToolWindow::StageControl);
 }
 
 void TIniForm::Bt_CancelClick() {

@@ -32,9 +32,6 @@ public:
 
     void ApplyEditorServoLayout();
     void ApplyEditorStepLayout();
-    // Converts every field into XYTableConfig; false, after the field's message, when one
-    // does not convert or lies outside its range (then nothing is stored).
-    bool StoreXYTableParamsFromForm();
     void ShowCommandError();
 
 public slots:

@@ -14,8 +14,6 @@
 namespace kelmor {
 namespace {
 
-constexpr std::int32_t kServoOutputKind = 3;
-
 // The servo output: a 16-bit command, its sign kept; nothing stored.
 constexpr FieldRow kServoOutput =
     integerField<QX_SetMtrCmd, kNoRecord>("Ed_Input", -32767, 32767, "QX_SetMtrCmd");
@@ -67,6 +65,10 @@ void TInputDlgForm::FormShow() {
     adjustSize();
     placeCentred();
     Ed_Input->setFocus();
+}
+
+void TInputDlgForm::runModally() {
+    exec();
 }
 
 void TInputDlgForm::FormClose() {

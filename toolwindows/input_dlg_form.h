@@ -2,6 +2,7 @@
 // tested and sent with QX_SetMtrCmd; its caption follows InputDlgKind.
 #pragma once
 
+#include "input_dialog_calls.h"
 #include "tool_form.h"
 
 class QLabel;
@@ -10,12 +11,14 @@ class QPushButton;
 
 namespace kelmor {
 
-class TInputDlgForm final : public TToolForm {
+class TInputDlgForm final : public TToolForm, public InputDialogCalls {
     Q_OBJECT
 public:
     explicit TInputDlgForm(const ToolWindowContext& context);
 
     bool showsModally() const override { return true; }
+    // InputDialogCalls: the dialog run modally (the axis window's servo output).
+    void runModally() override;
 
 public slots:
     void BT_OKClick();

@@ -2,6 +2,7 @@
 
 #include "session.h"
 #include "text_set.h"
+#include "tool_window_registry.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,10 +17,8 @@ namespace {
 
 constexpr QPoint kDesignedPlace(240, 180);
 
-constexpr const char* kStartOptionTexts[] = {
-    "No Control Dialog Open",  "Open Axis Control Dialog", "Open Crd Control Dialog",
-    "Open I/O Control Dialog", "Open XY Table  Dialog",
-};
+// The start-up option without a window (DlgStart 0), listed before the windows' own.
+constexpr const char* kNoWindowOptionText = "No Control Dialog Open";
 
 } // namespace
 
@@ -42,21 +41,27 @@ TOptionForm::TOptionForm(const ToolWindowContext& context) : TToolForm(context, 
     auto* startGroup = new QGroupBox(T("When Start"), this);
     startGroup->setObjectName("FlatGroupBox2");
     auto* startLayout = new QVBoxLayout(startGroup);
-    auto* startButtons = new QButtonGroup(this);
-    for (int option = 0; option < static_cast<int>(Rb_StartOption.size()); ++option) {
-        auto* button = new QRadioButton(T(kStartOptionTexts[option]), startGroup);
+    startButtons_ = new QButtonGroup(this);
+    const auto addStartButton = [&](std::int32_t option, const char* text) {
+        auto* button = new QRadioButton(T(text), startGroup);
         button->setObjectName(QString("Rb_StartOption%1").arg(option));
-        startButtons->addButton(button, option);
+        startButtons_->addButton(button, option);
         startLayout->addWidget(button);
-        Rb_StartOption[static_cast<std::size_t>(option)] = button;
+    };
+    addStartButton(kNoControlWindow, kNoWindowOptionText);
+    for (const ToolWindowRow& row : toolWindowRows()) {
+        if (row.startOption != kNoStartOption) {
+            addStartButton(row.startOption, row.startOptionText);
+        }
     }
-    Rb_StartOption[1]->setChecked(true);
+    // As designed, the axis window opens at start-up until the settings say otherwise.
+    startButtons_->button(toolWindowRow(ToolWindow::Axis).startOption)->setChecked(true);
     Cb_DocNew = new QCheckBox(T("Create A New File"), startGroup);
     Cb_DocNew->setObjectName("Cb_DocNew");
     Cb_DocNew->setChecked(true);
     startLayout->addWidget(Cb_DocNew);
     // The choices are only written when the program closes (SaveStartOptions).
-    connect(startButtons, &QButtonGroup::idClicked, this,
+    connect(startButtons_, &QButtonGroup::idClicked, this,
             [this](int option) { session().StartOptionButtons.startOption = option; });
     connect(Cb_DocNew, &QCheckBox::toggled, this,
             [this](bool checked) { session().StartOptionButtons.createNewFile = checked; });
@@ -84,15 +89,12 @@ void TOptionForm::FormShow() {
     showInterpreter();
     Cb_DocNew->setChecked(records.NewDocument != 0);
     // The start buttons show the loaded option again; an unknown value checks none.
-    QButtonGroup* group = Rb_StartOption[0]->group();
-    group->setExclusive(false);
-    for (std::size_t option = 0; option < Rb_StartOption.size(); ++option) {
-        Rb_StartOption[option]->setChecked(static_cast<std::int32_t>(option) == records.DlgStart);
+    startButtons_->setExclusive(false);
+    for (QAbstractButton* button : startButtons_->buttons()) {
+        button->setChecked(startButtons_->id(button) == records.DlgStart);
     }
-    group->setExclusive(true);
-    const bool known = records.DlgStart >= 0 &&
-                       records.DlgStart < static_cast<std::int32_t>(Rb_StartOption.size());
-    records.StartOptionButtons.startOption = known ? records.DlgStart : -1;
+    startButtons_->setExclusive(true);
+    records.StartOptionButtons.startOption = startButtons_->checkedId();
     records.StartOptionButtons.createNewFile = Cb_DocNew->isChecked();
     records.StartOptionButtons.loaded = true;
 }

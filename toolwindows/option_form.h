@@ -1,11 +1,11 @@
 // The options window: which interpreter Run uses (at once) and the start-up options that
-// the program writes to QXCmd.ini when it closes.
+// the program writes to QXCmd.ini when it closes: the start without a window, then the start-up
+// option of each row of the table of tool windows that has one, in the table's order.
 #pragma once
 
 #include "tool_form.h"
 
-#include <array>
-
+class QButtonGroup;
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
@@ -33,7 +33,8 @@ protected:
 private:
     QRadioButton* Rb_Compiler1;
     QRadioButton* Rb_Compiler2;
-    std::array<QRadioButton*, 5> Rb_StartOption{};
+    // The start buttons (Rb_StartOption0 and on), each with its DlgStart value as its id.
+    QButtonGroup* startButtons_;
     QCheckBox* Cb_DocNew;
     QPushButton* Bt_OK;
 };

@@ -9,6 +9,7 @@
 
 #include "held_jog_key.h"
 #include "pid_sample_store.h"
+#include "pid_warning_calls.h"
 #include "qx820.h"
 #include "tool_form.h"
 
@@ -287,7 +288,7 @@ private:
 
 // The warning window of the test motions: the operator continues a start that will move the
 // axis in one direction overall, or goes back to the parameters.
-class TPIDWarningForm : public TToolForm {
+class TPIDWarningForm : public TToolForm, public PidWarningCalls {
     Q_OBJECT
 public:
     explicit TPIDWarningForm(const ToolWindowContext& context);
@@ -295,8 +296,9 @@ public:
     // The answer: true continue the test. Every showing starts from false, so closing the
     // window by its title bar cancels the start.
     bool PIDWarningContinue = false;
-    // Shows the one figure or the other, then the window modally; returns the answer.
-    bool ask(bool firstFigure);
+    // PidWarningCalls: shows the one figure or the other, then the window modally; returns the
+    // answer.
+    bool ask(bool firstFigure) override;
     QTimer* timer() const { return Timer1; }
 
 public slots:

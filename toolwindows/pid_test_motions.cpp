@@ -109,7 +109,7 @@ bool TPIDForm::travelWithinLimit(double travel, double share, const AxisLimits& 
 }
 
 bool TPIDForm::askWarning(bool firstFigure) {
-    auto* warning = qobject_cast<TPIDWarningForm*>(host().toolWindow(ToolWindow::PIDWarning));
+    auto* warning = windowCalls<PidWarningCalls>(host());
     return warning != nullptr && warning->ask(firstFigure);
 }
 

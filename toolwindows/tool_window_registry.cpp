@@ -37,7 +37,8 @@ constexpr ToolWindowRow kToolWindowRows[] = {
      .viewText = "&Axis Form",
      .arrangesFirst = true,
      .refusedWhileTableOpen = true,
-     .startOption = kAxisControlWindow},
+     .startOption = kAxisControlWindow,
+     .startOptionText = "Open Axis Control Dialog"},
     // coordinate window
     {.id = ToolWindow::Crd,
      .create = createCrdForm,
@@ -47,7 +48,8 @@ constexpr ToolWindowRow kToolWindowRows[] = {
      .viewItem = "CrdForm1",
      .viewText = "&Coordinate Form",
      .refusedWhileTableOpen = true,
-     .startOption = kCrdControlWindow},
+     .startOption = kCrdControlWindow,
+     .startOptionText = "Open Crd Control Dialog"},
     // I/O window
     {.id = ToolWindow::Io,
      .create = createIoForm,
@@ -57,7 +59,8 @@ constexpr ToolWindowRow kToolWindowRows[] = {
      .viewItem = "IoForm1",
      .viewText = "&Io Form",
      .refusedWhileTableOpen = true,
-     .startOption = kIoControlWindow},
+     .startOption = kIoControlWindow,
+     .startOptionText = "Open I/O Control Dialog"},
     // base-parameter window
     {.id = ToolWindow::Base,
      .create = createBaseForm,
@@ -96,7 +99,8 @@ constexpr ToolWindowRow kToolWindowRows[] = {
      .viewItem = "ableControlForm1",
      .viewText = "&Table Control Form",
      .viewClicksToolbarItem = true,
-     .startOption = kTableControlWindow},
+     .startOption = kTableControlWindow,
+     .startOptionText = "Open XY Table  Dialog"},
     // PID assistant
     {.id = ToolWindow::PID,
      .create = createPIDForm,
@@ -129,19 +133,39 @@ constexpr bool everyWindowHasOneRow() {
 static_assert(everyWindowHasOneRow(), "every tool window needs exactly one registry row");
 
 // The main window's items come whole: a toolbar item with its caption and hint, a View item
-// with its text, and the items that start-up options and View items click exist.
+// with its text, a start-up option with its text, and the items that start-up options and View
+// items click exist.
 constexpr bool everyRowIsWhole() {
     for (const ToolWindowRow& row : kToolWindowRows) {
         const bool toolbar = row.toolbarItem != nullptr;
+        const bool startOption = row.startOption != kNoStartOption;
         if (toolbar != (row.caption != nullptr) || toolbar != (row.hint != nullptr) ||
             (row.viewItem != nullptr) != (row.viewText != nullptr) ||
-            (!toolbar && (row.viewItem != nullptr || row.startOption != kNoStartOption))) {
+            startOption != (row.startOptionText != nullptr) ||
+            (!toolbar && (row.viewItem != nullptr || startOption))) {
             return false;
         }
     }
     return true;
 }
 static_assert(everyRowIsWhole(), "a registry row names its items whole");
+
+// A DlgStart value names one window; none names the start without a window.
+constexpr bool everyStartOptionIsOwn() {
+    for (const ToolWindowRow& row : kToolWindowRows) {
+        if (row.startOption == kNoControlWindow) {
+            return false;
+        }
+        for (const ToolWindowRow& other : kToolWindowRows) {
+            if (&other != &row && row.startOption != kNoStartOption &&
+                other.startOption == row.startOption) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(everyStartOptionIsOwn(), "a start-up option opens one window");
 
 } // namespace
 

@@ -280,6 +280,20 @@ TEST_F(StartupTest, TheStartOptionsOpenADocumentAndKeepAnUnknownStartWindow) {
     EXPECT_NE(saved.find("NewDocument=1"), std::string::npos);
 }
 
+// -1 is what a window without a start option holds in its row: it names no window either.
+TEST_F(StartupTest, AStartValueThatNoOptionHasOpensNoWindow) {
+    home.write("QXCmd.ini", "[START OPTION]\nDlgStart=-1\nNewDocument=0\n");
+    start();
+    for (int window = 0; window < static_cast<int>(ToolWindow::Count); ++window) {
+        const QWidget* tool = form->toolWindow(static_cast<ToolWindow>(window));
+        EXPECT_TRUE(tool == nullptr || !tool->isVisible()) << window;
+    }
+    EXPECT_EQ(session().ActiveControlWindow, -1);
+
+    form->close();
+    EXPECT_NE(home.read("QXCmd.ini").find("DlgStart=0"), std::string::npos);
+}
+
 TEST_F(StartupTest, RunExecutesTheActiveDocumentOnTheCard) {
     start();
     action("Tb_New")->trigger();

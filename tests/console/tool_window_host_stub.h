@@ -14,6 +14,7 @@ public:
         return which == ToolWindow::InputDlg ? inputDialog : nullptr;
     }
     void showToolWindow(ToolWindow) override {}
+    void closeToolWindow(ToolWindow) override {}
     void toolWindowClosed(ToolWindow which) override { closed.push_back(which); }
     void applyCardTypeLayout(std::uint8_t) override {}
     void destroyToolWindow(ToolWindow) override {}

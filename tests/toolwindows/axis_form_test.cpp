@@ -3,6 +3,7 @@
 // and what the axis record keeps.
 #include "axis_form.h"
 #include "axis_form_tables.h"
+#include "input_dialog_calls.h"
 #include "session.h"
 #include "tool_window_host_stub.h"
 
@@ -519,9 +520,17 @@ TEST_F(AxisFormTest, CaptureButtonsReadTheLastCaptureThenArmTheNextOne) {
     EXPECT_EQ(sent(qxprotocol::codes::kCaptHome), 2u);
 }
 
+// Stands in for the input dialog: runs modally as the dialog does, and sends nothing.
+class InputDialogStandIn final : public TToolForm, public InputDialogCalls {
+public:
+    explicit InputDialogStandIn(const ToolWindowContext& context)
+        : TToolForm(context, "InputDlgForm") {}
+    void runModally() override { exec(); }
+};
+
 TEST_F(AxisFormTest, TheServoOutputButtonRunsTheInputDialogModallyForTheServoOutput) {
-    TToolForm inputDialog(ToolWindowContext{ToolWindow::InputDlg, records.get(), host, nullptr},
-                          "InputDlgForm");
+    InputDialogStandIn inputDialog(
+        ToolWindowContext{ToolWindow::InputDlg, records.get(), host, nullptr});
     host.inputDialog = &inputDialog;
     show();
     bool ranModally = false;

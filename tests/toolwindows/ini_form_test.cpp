@@ -2,6 +2,8 @@
 // "XYTable.ini", the send sequences as the simulated card receives them, and what its closing
 // copies into card 0's records.
 #include "ini_form_fixture.h"
+#include "table_window_calls.h"
+#include "tool_form.h"
 
 #include "platform/card_protocol.h"
 
@@ -380,6 +382,33 @@ TEST_F(IniFormTest, ARefusedCallStopsTheSendAndKeepsTheEditorOpen) {
     EXPECT_TRUE(editor()->isVisible());
     EXPECT_EQ(log().countCommands(qxprotocol::codes::kSetKvff), 0U);
     EXPECT_EQ(log().countCommands(crd_codes::kMapAxis), 0U);
+}
+
+// Stands in for the XY-table window, which the editor closes after a send.
+class TableStandIn final : public TToolForm, public TableWindowCalls {
+public:
+    explicit TableStandIn(const ToolWindowContext& context) : TToolForm(context, "TableStandIn") {}
+    void pressRun() override {}
+    void ProgramCloseQuery() override {}
+};
+
+TEST_F(IniFormTest, OnlyASendThatReachedTheCardClosesTheTableWindowForItsReopening) {
+    startWith(kServoTable);
+    auto* table =
+        new TableStandIn(ToolWindowContext{ToolWindow::StageControl, records(), *form, form.get()});
+    form->setToolWindow(ToolWindow::StageControl, table);
+    action("Tb_StageControl")->trigger();
+    ASSERT_TRUE(table->isVisible());
+    showEditor();
+    card().faults().refusedCodes = {qxprotocol::codes::kSetKd};
+    click("Bt_SetPara");
+    EXPECT_TRUE(table->isVisible());
+
+    card().faults().refusedCodes.clear();
+    click("Bt_SetPara");
+    EXPECT_FALSE(editor()->isVisible());
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_FALSE(action("Tb_StageControl")->isChecked());
 }
 
 TEST_F(IniFormTest, AFieldThatDoesNotConvertSendsNothingAtAll) {

@@ -9,12 +9,14 @@
 #include "platform/card_protocol.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -128,6 +130,26 @@ TEST_F(SmallWindowsTest, TheOptionsWindowShowsTheLoadedOptionsAndTheInterpreterA
     action("OptionForm1")->trigger();
     EXPECT_TRUE(control<QRadioButton>(ToolWindow::Option, "Rb_StartOption2")->isChecked());
     EXPECT_TRUE(action("Tb_Option")->isChecked());
+}
+
+TEST_F(SmallWindowsTest, TheStartButtonsListEveryStartOptionUnderItsDlgStartValue) {
+    start();
+    auto* startGroup = control<QGroupBox>(ToolWindow::Option, "FlatGroupBox2");
+    // As designed, before the window first shows the loaded option.
+    EXPECT_TRUE(control<QRadioButton>(ToolWindow::Option, "Rb_StartOption1")->isChecked());
+    action("Tb_Option")->trigger();
+    QList<QRadioButton*> buttons = startGroup->findChildren<QRadioButton*>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QWidget* above, const QWidget* below) { return above->y() < below->y(); });
+    QStringList listed;
+    for (const QRadioButton* button : buttons) {
+        listed << button->objectName() + " " + button->text();
+    }
+    EXPECT_EQ(listed, (QStringList{"Rb_StartOption0 No Control Dialog Open",
+                                   "Rb_StartOption1 Open Axis Control Dialog",
+                                   "Rb_StartOption2 Open Crd Control Dialog",
+                                   "Rb_StartOption3 Open I/O Control Dialog",
+                                   "Rb_StartOption4 Open XY Table  Dialog"}));
 }
 
 TEST_F(SmallWindowsTest, ClosingTheProgramWritesTheOptionsAsTheWindowHoldsThem) {
