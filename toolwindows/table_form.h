@@ -121,8 +121,12 @@ private:
     QGroupBox* createAutoGroup();
     QGroupBox* createManualGroup();
     QGroupBox* createSingleBlockGroup();
-    TJogButton* addJogButton(const char* name, const char* caption, TableDirection direction);
-    QPushButton* addHomeButton(const char* name, const char* caption, std::int16_t axisCode);
+    // A jog button runs its mouse-down and click handlers, and the shared mouse-up one; a
+    // homing button its click handler.
+    using Handler = void (TTableForm::*)();
+    TJogButton* addJogButton(const char* name, const char* caption, Handler mouseDown,
+                             Handler click);
+    QPushButton* addHomeButton(const char* name, const char* caption, Handler click);
     void addBlockField(BlockField field, QGridLayout* layout, int row, int column,
                        int labelColumns = 1, int fieldColumns = 1);
 

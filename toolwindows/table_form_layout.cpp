@@ -203,24 +203,22 @@ void TTableForm::addBlockField(BlockField field, QGridLayout* layout, int row, i
     layout->addWidget(input, row, column + labelColumns, 1, fieldColumns);
 }
 
-TJogButton* TTableForm::addJogButton(const char* name, const char* caption,
-                                     TableDirection direction) {
+TJogButton* TTableForm::addJogButton(const char* name, const char* caption, Handler mouseDown,
+                                     Handler click) {
     auto* jog = new TJogButton(QString::fromUtf8(caption), FlatGroupBox4);
     jog->setObjectName(name);
     // Narrower than a default button: the captions are two characters.
     jog->setMinimumWidth(kJogButtonMinWidth);
-    connect(jog, &TJogButton::mouseDown, this,
-            [this, direction] { startJog(direction, JogSource::Mouse); });
+    connect(jog, &TJogButton::mouseDown, this, mouseDown);
     connect(jog, &TJogButton::mouseUp, this, &TTableForm::Bt_XIncMouseUp);
-    connect(jog, &QPushButton::clicked, this, [this, direction] { moveIncrement(direction); });
+    connect(jog, &QPushButton::clicked, this, click);
     return jog;
 }
 
-QPushButton* TTableForm::addHomeButton(const char* name, const char* caption,
-                                       std::int16_t axisCode) {
+QPushButton* TTableForm::addHomeButton(const char* name, const char* caption, Handler click) {
     auto* homing = new QPushButton(QString::fromUtf8(caption), FlatGroupBox4);
     homing->setObjectName(name);
-    connect(homing, &QPushButton::clicked, this, [this, axisCode] { home(axisCode); });
+    connect(homing, &QPushButton::clicked, this, click);
     return homing;
 }
 
@@ -257,18 +255,24 @@ QGroupBox* TTableForm::createManualGroup() {
         box->setCurrentText(initial);
     }
 
-    Bt_XInc = addJogButton("Bt_XInc", "X+", kXPlus);
-    Bt_XDec = addJogButton("Bt_XDec", "X-", kXMinus);
-    Bt_YInc = addJogButton("Bt_YInc", "Y+", kYPlus);
-    Bt_YDec = addJogButton("Bt_YDec", "Y-", kYMinus);
-    Bt_ZInc = addJogButton("Bt_ZInc", "Z+", kZPlus);
-    Bt_ZDec = addJogButton("Bt_ZDec", "Z-", kZMinus);
-    Bt_XHomePos = addHomeButton("Bt_XHomePos", "X正向回零", 1);
-    Bt_XHomeNeg = addHomeButton("Bt_XHomeNeg", "X负向回零", -1);
-    Bt_YHomePos = addHomeButton("Bt_YHomePos", "Y正向回零", 2);
-    Bt_YHomeNeg = addHomeButton("Bt_YHomeNeg", "Y负向回零", -2);
-    Bt_ZHomePos = addHomeButton("Bt_ZHomePos", "Z正向回零", 3);
-    Bt_ZHomeNeg = addHomeButton("Bt_ZHomeNeg", "Z负向回零", -3);
+    Bt_XInc =
+        addJogButton("Bt_XInc", "X+", &TTableForm::Bt_XIncMouseDown, &TTableForm::Bt_XIncClick);
+    Bt_XDec =
+        addJogButton("Bt_XDec", "X-", &TTableForm::Bt_XDecMouseDown, &TTableForm::Bt_XDecClick);
+    Bt_YInc =
+        addJogButton("Bt_YInc", "Y+", &TTableForm::Bt_YIncMouseDown, &TTableForm::Bt_YIncClick);
+    Bt_YDec =
+        addJogButton("Bt_YDec", "Y-", &TTableForm::Bt_YDecMouseDown, &TTableForm::Bt_YDecClick);
+    Bt_ZInc =
+        addJogButton("Bt_ZInc", "Z+", &TTableForm::Bt_ZIncMouseDown, &TTableForm::Bt_ZIncClick);
+    Bt_ZDec =
+        addJogButton("Bt_ZDec", "Z-", &TTableForm::Bt_ZDecMouseDown, &TTableForm::Bt_ZDecClick);
+    Bt_XHomePos = addHomeButton("Bt_XHomePos", "X正向回零", &TTableForm::Bt_XHomePosClick);
+    Bt_XHomeNeg = addHomeButton("Bt_XHomeNeg", "X负向回零", &TTableForm::Bt_XHomeNegClick);
+    Bt_YHomePos = addHomeButton("Bt_YHomePos", "Y正向回零", &TTableForm::Bt_YHomePosClick);
+    Bt_YHomeNeg = addHomeButton("Bt_YHomeNeg", "Y负向回零", &TTableForm::Bt_YHomeNegClick);
+    Bt_ZHomePos = addHomeButton("Bt_ZHomePos", "Z正向回零", &TTableForm::Bt_ZHomePosClick);
+    Bt_ZHomeNeg = addHomeButton("Bt_ZHomeNeg", "Z负向回零", &TTableForm::Bt_ZHomeNegClick);
     for (QPushButton* zButton : {static_cast<QPushButton*>(Bt_ZInc),
                                  static_cast<QPushButton*>(Bt_ZDec), Bt_ZHomePos, Bt_ZHomeNeg}) {
         zButton->setEnabled(false);
