@@ -2,6 +2,7 @@
 // the program writes to QXCmd.ini when it closes.
 #pragma once
 
+#include "option_window_calls.h"
 #include "tool_form.h"
 
 #include <array>
@@ -12,14 +13,14 @@ class QRadioButton;
 
 namespace kelmor {
 
-class TOptionForm final : public TToolForm {
+class TOptionForm final : public TToolForm, public OptionWindowCalls {
     Q_OBJECT
 public:
     explicit TOptionForm(const ToolWindowContext& context);
 
     // Checks the interpreter button of the session's CompilerSelect (also while hidden: the
     // XY-table window switches to the G-code interpreter).
-    void showInterpreter();
+    void showInterpreter() override;
 
 public slots:
     void Bt_OKClick();

@@ -3,12 +3,12 @@
 
 #include "base_window_calls.h"
 #include "field_binding.h"
-#include "ini_form.h"
+#include "ini_editor_calls.h"
 #include "jog_button.h"
 #include "mdi_child.h"
 #include "number_entry.h"
 #include "operator_dialogs.h"
-#include "option_form.h"
+#include "option_window_calls.h"
 #include "session.h"
 #include "status_frame.h"
 #include "text_set.h"
@@ -343,7 +343,7 @@ void TTableForm::FormShow() {
     }
     Session& records = session();
     records.CompilerSelect = kGCodeCompiler;
-    if (auto* options = qobject_cast<TOptionForm*>(host().toolWindow(ToolWindow::Option))) {
+    if (auto* options = windowCalls<OptionWindowCalls>(host())) {
         options->showInterpreter();
     }
     records.ActiveControlWindow = kTableControlWindow;
@@ -820,14 +820,9 @@ void TTableForm::Bt_CardParaSettingClick() {
     if (!activity().idle()) {
         return;
     }
-    auto* editor = qobject_cast<TIniForm*>(host().toolWindow(ToolWindow::IniGenerate));
-    if (editor == nullptr) {
-        return;
+    if (auto* editor = windowCalls<IniEditorCalls>(host())) {
+        editor->openFromTable();
     }
-    editor->setWindowTitle(T("QX820 Card Parameter Setting"));
-    editor->sendButton()->setDefault(true);
-    editor->sendButton()->setFocus();
-    editor->exec();
 }
 
 // ---- G-code runs ----
