@@ -17,9 +17,9 @@
 // nothing to show, until the window is built.
 // Windows reach the main window only through ToolWindowHost, and each other through
 // windowCalls<Calls>(host) and the interface a window implements for the others
-// (axis_window_calls.h, base_window_calls.h, input_dialog_calls.h, pid_warning_calls.h,
-// table_window_calls.h): each interface names its window, so an interface cannot be asked of
-// the wrong one.
+// (axis_window_calls.h, base_window_calls.h, ini_editor_calls.h, input_dialog_calls.h,
+// option_window_calls.h, pid_warning_calls.h, table_window_calls.h): each interface names its
+// window, so an interface cannot be asked of the wrong one.
 #pragma once
 
 #include <QString>

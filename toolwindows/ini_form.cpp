@@ -243,6 +243,13 @@ void TIniForm::FormShow() {
     placeCentred();
 }
 
+void TIniForm::openFromTable() {
+    setWindowTitle(T("QX820 Card Parameter Setting"));
+    Bt_SetPara->setDefault(true);
+    Bt_SetPara->setFocus();
+    exec();
+}
+
 void TIniForm::FormClose() {
     if (EditorCancelled) {
         // The card type is stored as soon as it is picked; Cancel takes that back too.

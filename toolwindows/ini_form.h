@@ -5,6 +5,7 @@
 // records its card calls.
 #pragma once
 
+#include "ini_editor_calls.h"
 #include "tool_form.h"
 #include "xytable_config.h"
 
@@ -18,16 +19,18 @@ class QPushButton;
 
 namespace kelmor {
 
-class TIniForm final : public TToolForm {
+class TIniForm final : public TToolForm, public IniEditorCalls {
     Q_OBJECT
 public:
     explicit TIniForm(const ToolWindowContext& context);
 
     bool showsModally() const override { return true; }
+    // IniEditorCalls: the editor as the XY-table window's parameter button opens it.
+    void openFromTable() override;
 
     bool editorCancelled() const { return EditorCancelled; }
-    // The button that sends the settings to the card (the XY-table window makes it the
-    // default button when it opens the editor).
+    // The button that sends the settings to the card (the default button when the XY-table
+    // window opens the editor).
     QPushButton* sendButton() const { return Bt_SetPara; }
 
     void ApplyEditorServoLayout();

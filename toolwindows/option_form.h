@@ -3,6 +3,7 @@
 // option of each row of the table of tool windows that has one, in the table's order.
 #pragma once
 
+#include "option_window_calls.h"
 #include "tool_form.h"
 
 class QButtonGroup;
@@ -12,14 +13,14 @@ class QRadioButton;
 
 namespace kelmor {
 
-class TOptionForm final : public TToolForm {
+class TOptionForm final : public TToolForm, public OptionWindowCalls {
     Q_OBJECT
 public:
     explicit TOptionForm(const ToolWindowContext& context);
 
     // Checks the interpreter button of the session's CompilerSelect (also while hidden: the
     // XY-table window switches to the G-code interpreter).
-    void showInterpreter();
+    void showInterpreter() override;
 
 public slots:
     void Bt_OKClick();

@@ -11,6 +11,7 @@
 #include "main_form_fixture.h"
 #include "mdi_child.h"
 #include "table_form.h"
+#include "table_jog_and_homing.h"
 
 #include "platform/message_hooks.h"
 #include "window_driver.h"
@@ -415,11 +416,11 @@ TEST_F(TableFormTest, AZJogNeverRunsTowardsItsOwnTriggeredSwitch) {
     log().clear();
     // Even with the other Z switch triggered as well (both flags set).
     form->session().LimitFlags[kZMinus] = true;
-    table->Bt_ZIncMouseDown();
+    table->jogAndHoming().Bt_ZIncMouseDown();
     EXPECT_EQ(count(qxprotocol::coord::kLineHeader2 + 1), 0u) << "no line of three coordinates";
     runFor(200000);
     EXPECT_NEAR(profilePoint()[2], 0.0, 1e-9);
-    table->Bt_XIncMouseUp();
+    table->jogAndHoming().Bt_XIncMouseUp();
 }
 
 TEST_F(TableFormTest, HomingFindsTheSwitchAndEndsAtItsIndexWithTheCoordinateZero) {

@@ -1,7 +1,7 @@
 // The calls between the windows, each through its typed interface: the main window's Run and
 // closing reach the XY-table window as TableWindowCalls, the editor and the table window reach
-// the axis window as AxisWindowCalls, and the table window reaches the options window, the
-// parameter editor and the main window's open dialog.
+// the axis window as AxisWindowCalls, and the table window reaches the options window as
+// OptionWindowCalls, the parameter editor as IniEditorCalls and the main window's open dialog.
 #include "axis_window_calls.h"
 #include "ini_form.h"
 #include "main_form_fixture.h"
