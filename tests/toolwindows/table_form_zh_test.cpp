@@ -5,6 +5,7 @@
 #include "table_form.h"
 #include "text_set.h"
 
+#include "support/temp_dir.h"
 #include "tool_window_host_stub.h"
 #include "window_fit.h"
 
@@ -19,8 +20,16 @@
 namespace kelmor::test {
 namespace {
 
-TEST(TableFormZh, TheWindowTextsAreTheChineseOnesOfBothEditions) {
+// The window writes a starter XYTable.ini where the settings live: a folder of the test's own.
+class TableFormZh : public ::testing::Test {
+protected:
+    TableFormZh() { records->IniDir = QString::fromStdString(home.path()) + "/"; }
+
+    qxtest::TempDir home;
     ScopedSession records;
+};
+
+TEST_F(TableFormZh, TheWindowTextsAreTheChineseOnesOfBothEditions) {
     ToolWindowHostStub host;
     TTableForm form(ToolWindowContext{ToolWindow::StageControl, records.get(), host, nullptr});
     EXPECT_EQ(form.windowTitle(), "XY平台控制");
@@ -32,8 +41,7 @@ TEST(TableFormZh, TheWindowTextsAreTheChineseOnesOfBothEditions) {
     EXPECT_EQ(T("QX command executing error!"), "QX指令执行错误！");
 }
 
-TEST(TableFormZh, TheWindowShowsEveryControlWholeInItsDesignedSize) {
-    ScopedSession records;
+TEST_F(TableFormZh, TheWindowShowsEveryControlWholeInItsDesignedSize) {
     ToolWindowHostStub host;
     TTableForm form(ToolWindowContext{ToolWindow::StageControl, records.get(), host, nullptr});
     // 554 x 470 with a dialog frame: the designed client area of 546 x 443.
@@ -42,8 +50,7 @@ TEST(TableFormZh, TheWindowShowsEveryControlWholeInItsDesignedSize) {
     expectEveryControlWhole(form);
 }
 
-TEST(TableFormZh, TheSingleBlockControlsKeepTheirChineseTextsAndItsMessagesFollowTheEdition) {
-    ScopedSession records;
+TEST_F(TableFormZh, TheSingleBlockControlsKeepTheirChineseTextsAndItsMessagesFollowTheEdition) {
     ToolWindowHostStub host;
     TTableForm form(ToolWindowContext{ToolWindow::StageControl, records.get(), host, nullptr});
     EXPECT_EQ(form.findChild<QGroupBox*>("FlatGroupBox1")->title(), "单段运行");
