@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# A trial under load, run by hand (not by CTest): Kelmor on an X server with a window manager
-# (openbox) and the server's own key auto-repeat opens the XY-table window at start-up; an arrow
-# key is held about three seconds at a time (Right and Left by turns, through XTest) while busy
-# loops run at the lowest priority. Every hold must be one jog: one path line sent while the key
-# is down, and one path stop, sent after the key went up. The program's path lines and stops are
-# written down by card_calls_log.c, preloaded into it.
+# A trial under load, run by hand (CTest runs a few short holds without load): Kelmor on an X
+# server with a window manager (openbox) and the server's own key auto-repeat opens the XY-table
+# window at start-up; an arrow key is held about three seconds at a time (Right and Left by turns,
+# through XTest) while busy loops run at the lowest priority. Every hold must be one jog: one path
+# line sent while the key is down, and one path stop, sent after the key went up. The program's
+# path lines and stops are written down by card_calls_log.c, preloaded into it.
 # Usage: held_key_trial.sh BINARY_DIR [HOLDS [BUSY_LOOPS [HOLD_SECONDS]]]
 #        (defaults: 20 holds, 16 busy loops, 3 seconds)
 # Needs xdotool (installed here when missing and the user may install packages), Xvfb, openbox,
