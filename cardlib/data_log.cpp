@@ -17,18 +17,9 @@ using namespace qxprotocol::data_log;
 
 namespace {
 
-struct LogBuffer {
-    std::uint16_t countAddress; // its word count; its words follow
-    std::uint16_t fillingBit;   // the firmware is filling it
-    std::uint16_t readyBit;     // full and ready to be taken
-};
-
-constexpr LogBuffer kBufferA{kBufferACount, kFillingA, kReadyA};
-constexpr LogBuffer kBufferB{kBufferBCount, kFillingB, kReadyB};
-
 // Reads the buffer's words and hands it back to the firmware: count 0, ready bit cleared.
 // A count larger than the buffer cannot be true; such a buffer is dropped, not read past.
-int16_t takeBuffer(const LogBuffer& buffer, std::uint16_t flag, uint16_t* words) {
+int16_t takeBuffer(const Buffer& buffer, std::uint16_t flag, uint16_t* words) {
     std::uint16_t count = 0;
     if (!ReadProgWord(count, buffer.countAddress)) {
         return crLinkError;
@@ -44,7 +35,7 @@ int16_t takeBuffer(const LogBuffer& buffer, std::uint16_t flag, uint16_t* words)
 }
 
 // Moves the firmware on to the other buffer and marks the one it was filling ready.
-bool switchBuffers(std::uint16_t& flag, const LogBuffer& filled, const LogBuffer& next) {
+bool switchBuffers(std::uint16_t& flag, const Buffer& filled, const Buffer& next) {
     flag =
         static_cast<std::uint16_t>((flag & ~filled.fillingBit) | next.fillingBit | filled.readyBit);
     return WriteProgUpper(kFlagAddress, flag);

@@ -3,20 +3,8 @@
 #include "platform/dsp_memory_layout.h"
 
 namespace cardsim {
-namespace {
 
 using namespace qxprotocol::data_log;
-
-struct BufferBits {
-    std::uint16_t countAddress;
-    std::uint16_t filling;
-    std::uint16_t ready;
-};
-
-constexpr BufferBits kBufferA{kBufferACount, kFillingA, kReadyA};
-constexpr BufferBits kBufferB{kBufferBCount, kFillingB, kReadyB};
-
-} // namespace
 
 void DspDataLog::record(std::uint16_t word) {
     if ((memory_.programUpper(kFlagAddress) & kLogOn) != 0) {
@@ -33,10 +21,10 @@ bool DspDataLog::takesWords() const {
     if (!fillingA && (flag & kFillingB) == 0) {
         return false;
     }
-    const BufferBits& filling = fillingA ? kBufferA : kBufferB;
-    const BufferBits& other = fillingA ? kBufferB : kBufferA;
+    const Buffer& filling = fillingA ? kBufferA : kBufferB;
+    const Buffer& other = fillingA ? kBufferB : kBufferA;
     return memory_.programUpper(filling.countAddress) < kBufferCapacity ||
-           (flag & other.ready) == 0;
+           (flag & other.readyBit) == 0;
 }
 
 void DspDataLog::recordSample(const std::uint16_t* words, std::uint16_t count) {
@@ -48,16 +36,16 @@ void DspDataLog::recordSample(const std::uint16_t* words, std::uint16_t count) {
     if (!fillingA && (flag & kFillingB) == 0) {
         return;
     }
-    const BufferBits& filling = fillingA ? kBufferA : kBufferB;
-    const BufferBits& other = fillingA ? kBufferB : kBufferA;
+    const Buffer& filling = fillingA ? kBufferA : kBufferB;
+    const Buffer& other = fillingA ? kBufferB : kBufferA;
     std::uint16_t used = memory_.programUpper(filling.countAddress);
-    const BufferBits* target = &filling;
+    const Buffer* target = &filling;
     if (used + count > kBufferCapacity) {
-        if ((flag & other.ready) != 0) {
+        if ((flag & other.readyBit) != 0) {
             return; // both buffers wait for the host: the sample is dropped whole
         }
-        flag =
-            static_cast<std::uint16_t>((flag & ~filling.filling) | filling.ready | other.filling);
+        flag = static_cast<std::uint16_t>((flag & ~filling.fillingBit) | filling.readyBit |
+                                          other.fillingBit);
         memory_.setProgramUpper(kFlagAddress, flag);
         memory_.setProgramUpper(other.countAddress, 0);
         target = &other;

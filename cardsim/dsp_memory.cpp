@@ -3,12 +3,13 @@
 namespace cardsim {
 namespace {
 
+using qxprotocol::dsp::kMemoryWords;
+using qxprotocol::dsp::kProgramLowerMask;
+using qxprotocol::dsp::kProgramUpperShift;
 using qxprotocol::dsp::kProgramWordMask;
-constexpr std::uint32_t kLowerPartMask = qxprotocol::dsp::kProgramLowerMask;
-constexpr std::uint32_t kUpperShift = qxprotocol::dsp::kProgramUpperShift;
 
 std::size_t wordIndex(std::uint16_t address) {
-    return address & (qxprotocol::dsp::kMemoryWords - 1);
+    return address & (kMemoryWords - 1);
 }
 
 } // namespace
@@ -19,8 +20,8 @@ void DspMemory::selectAddress(std::uint16_t value) {
 }
 
 void DspMemory::advance() {
-    const auto next = static_cast<std::uint16_t>((selectedWord() + 1) & (kWords - 1));
-    addressRegister_ = static_cast<std::uint16_t>((addressRegister_ & ~(kWords - 1)) | next);
+    const auto next = static_cast<std::uint16_t>((selectedWord() + 1) & (kMemoryWords - 1));
+    addressRegister_ = static_cast<std::uint16_t>((addressRegister_ & ~(kMemoryWords - 1)) | next);
     lowerPartNext_ = false;
 }
 
@@ -32,10 +33,10 @@ std::uint16_t DspMemory::readData() {
     }
     if (!lowerPartNext_) {
         lowerPartNext_ = true;
-        return static_cast<std::uint16_t>(program_[address] >> kUpperShift);
+        return static_cast<std::uint16_t>(program_[address] >> kProgramUpperShift);
     }
     advance();
-    return static_cast<std::uint16_t>(program_[address] & kLowerPartMask);
+    return static_cast<std::uint16_t>(program_[address] & kProgramLowerMask);
 }
 
 std::optional<std::uint16_t> DspMemory::writeData(std::uint16_t value) {
@@ -51,7 +52,7 @@ std::optional<std::uint16_t> DspMemory::writeData(std::uint16_t value) {
         return std::nullopt;
     }
     std::uint32_t& word = program_[address];
-    word = (word & ~kLowerPartMask) | (value & kLowerPartMask);
+    word = (word & ~kProgramLowerMask) | (value & kProgramLowerMask);
     advance();
     return address;
 }
@@ -73,12 +74,12 @@ void DspMemory::setDataWord(std::uint16_t address, std::uint16_t word) {
 }
 
 std::uint16_t DspMemory::programUpper(std::uint16_t address) const {
-    return static_cast<std::uint16_t>(programWord(address) >> kUpperShift);
+    return static_cast<std::uint16_t>(programWord(address) >> kProgramUpperShift);
 }
 
 void DspMemory::setProgramUpper(std::uint16_t address, std::uint16_t value) {
     std::uint32_t& word = program_[wordIndex(address)];
-    word = (static_cast<std::uint32_t>(value) << kUpperShift) | (word & kLowerPartMask);
+    word = (static_cast<std::uint32_t>(value) << kProgramUpperShift) | (word & kProgramLowerMask);
 }
 
 void DspMemory::resetPort() {

@@ -154,8 +154,8 @@ bool initializeCard(NCRunState& state, const SettingsReader& settings) {
 
 #undef QX_INIT_CALL
 
-// False, with error 24, when the coordinates could not be saved.
-bool saveCoordinates(NCRunState& state) {
+// Sets error 24 when the coordinates could not be saved.
+void saveCoordinates(NCRunState& state) {
     double profilePoint[kTableAxisCount] = {};
     QX_GetPrfPnt(profilePoint);
     AxisPositions actual{};
@@ -180,7 +180,7 @@ bool saveCoordinates(NCRunState& state) {
         saved.referenceCoord[index] = reference;
     }
     saved.machineCoord = actual;
-    return savedOrReported(state, writeSavedCoordinates(state.IniFileName, saved), 0);
+    savedOrReported(state, writeSavedCoordinates(state.IniFileName, saved), 0);
 }
 
 } // namespace

@@ -307,9 +307,11 @@ std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const ch
         const char letter = line[p];
         if (letter < 'A' || letter > 'Z') {
             // The node's text ends at a zero byte: what follows it would run unseen, in the
-            // block's text and in the log. Only zero bytes may follow, which show nothing.
-            if (letter == '\0' && line.find_first_not_of('\0', p) != std::string_view::npos) {
-                return kMalformedNumber;
+            // block's text and in the log. Only zero bytes may follow, which show nothing and
+            // hold no word, so the line ends here either way.
+            if (letter == '\0') {
+                return line.find_first_not_of('\0', p) == std::string_view::npos ? kNoError
+                                                                                 : kMalformedNumber;
             }
             ++p;
             continue;

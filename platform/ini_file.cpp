@@ -69,17 +69,6 @@ bool writeAll(int descriptor, std::string_view contents) {
     return true;
 }
 
-// False, with errno saying why a file that may not be replaced is refused: a directory,
-// something else that is no regular file, or a mode without write permission.
-bool refusedReplacement(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return false; // stat's own reason
-    }
-    errno = S_ISDIR(status.st_mode) ? EISDIR : S_ISREG(status.st_mode) ? EACCES : EINVAL;
-    return false;
-}
-
 } // namespace
 
 std::string readWholeFile(const std::string& path) {
@@ -112,10 +101,17 @@ std::string readWholeFile(const std::string& path) {
 bool mayReplaceFile(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        return errno == ENOENT;
+        return errno == ENOENT; // otherwise stat's own reason
     }
-    return S_ISREG(status.st_mode) && (status.st_mode & kAnyWritePermission) != 0 &&
-           ::access(path.c_str(), W_OK) == 0;
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    if ((status.st_mode & kAnyWritePermission) == 0) {
+        errno = EACCES;
+        return false;
+    }
+    return ::access(path.c_str(), W_OK) == 0; // otherwise access's reason (EROFS, EACCES)
 }
 
 std::string temporaryFileOf(const std::string& path) {
@@ -124,7 +120,7 @@ std::string temporaryFileOf(const std::string& path) {
 
 bool writeFileAtomically(const std::string& path, std::string_view contents) {
     if (!mayReplaceFile(path)) {
-        return refusedReplacement(path);
+        return false;
     }
     struct stat existing {};
     const mode_t mode =
@@ -175,7 +171,7 @@ bool IniFile::mayRewrite() const {
 
 bool IniFile::loadForWrite(IniDocument& document) const {
     if (!mayRewrite()) {
-        return refusedReplacement(path_);
+        return false;
     }
     document = load();
     return true;
@@ -230,7 +226,7 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
 
 bool IniFile::writeValues(const std::vector<IniValue>& values) {
     if (!mayRewrite()) {
-        return refusedReplacement(path_);
+        return false;
     }
     const std::string stored = readWholeFile(path_);
     IniDocument document = IniDocument::parse(stored);

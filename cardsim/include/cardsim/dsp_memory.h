@@ -34,16 +34,16 @@ public:
     void resetPort();
 
 private:
-    static constexpr std::uint32_t kWords = qxprotocol::dsp::kMemoryWords;
-
     bool dataSelected() const {
         return (addressRegister_ & qxprotocol::dsp::kDataMemorySelect) != 0;
     }
-    std::uint16_t selectedWord() const { return addressRegister_ & (kWords - 1); }
+    std::uint16_t selectedWord() const {
+        return addressRegister_ & (qxprotocol::dsp::kMemoryWords - 1);
+    }
     void advance();
 
-    std::array<std::uint32_t, kWords> program_{};
-    std::array<std::uint16_t, kWords> data_{};
+    std::array<std::uint32_t, qxprotocol::dsp::kMemoryWords> program_{};
+    std::array<std::uint16_t, qxprotocol::dsp::kMemoryWords> data_{};
     std::uint16_t addressRegister_ = 0;
     bool lowerPartNext_ = false;
 };

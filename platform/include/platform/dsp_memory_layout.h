@@ -44,6 +44,15 @@ inline constexpr std::uint16_t kFillingB = 0x0004;
 inline constexpr std::uint16_t kReadyA = 0x0008;
 inline constexpr std::uint16_t kReadyB = 0x0010;
 
+// One buffer of the log: where its count word is, and its bits in the flag word.
+struct Buffer {
+    std::uint16_t countAddress; // its word count; its words follow
+    std::uint16_t fillingBit;   // the firmware is filling it
+    std::uint16_t readyBit;     // full and ready to be taken
+};
+inline constexpr Buffer kBufferA{kBufferACount, kFillingA, kReadyA};
+inline constexpr Buffer kBufferB{kBufferBCount, kFillingB, kReadyB};
+
 // The signal spy's channel base (the low half of the spy-items argument) names the axis it
 // samples into the log: axis 1 at the first base, each further axis one stride on.
 inline constexpr std::uint16_t kSpyFirstChannelBase = 0x500;

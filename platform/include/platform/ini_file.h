@@ -73,7 +73,7 @@ private:
 QXPLATFORM_API std::string readWholeFile(const std::string& path);
 // Whether an existing file may be replaced: a regular file with a write permission in its
 // mode that the process may write (checked on the mode too, since access() lets root write
-// anything). A missing file may be created.
+// anything). A missing file may be created. False sets errno to the reason.
 QXPLATFORM_API bool mayReplaceFile(const std::string& path);
 // The temporary file a write of this file goes through: one fixed name beside it, so that
 // the next write takes over (and removes) what a write cut short left behind.
