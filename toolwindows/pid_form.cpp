@@ -618,8 +618,11 @@ void TPIDForm::changeEvent(QEvent* event) {
         if (isActiveWindow()) {
             PIDKeysActive = true; // FormActivate
         } else {
-            // The key's release goes to another program now: the jog stops here instead of
-            // running on until the axis meets its limit.
+            // The keys belong to the window that has the keyboard now (a question of this
+            // window, another program): an arrow pressed there starts no jog behind it, and a
+            // held key's release goes there, so the jog stops here instead of running on until
+            // the axis meets its limit.
+            PIDKeysActive = false;
             jogKey_.forget();
             if (PIDLeftKeyHeld || PIDRightKeyHeld) {
                 Bt_XIncMouseUp();

@@ -368,6 +368,19 @@ TEST_F(PidFormTest, AnArrowJogStopsWhenTheWindowLosesTheKeyboard) {
     EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
 }
 
+TEST_F(PidFormTest, AnArrowPressedWhileAnotherWindowHasTheKeyboardStartsNoJog) {
+    open();
+    pid->PIDKeysActive = true;
+    ASSERT_FALSE(pid->isActiveWindow());
+    QEvent deactivated(QEvent::ActivationChange); // a question of the window took the keyboard
+    QApplication::sendEvent(pid, &deactivated);
+    log().clear();
+    QKeyEvent leftDown(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(pid, &leftDown);
+    EXPECT_FALSE(pid->PIDLeftKeyHeld);
+    EXPECT_TRUE(log().commands().empty());
+}
+
 TEST_F(PidFormTest, TheToolbarItemShowsTheAssistantModally) {
     start();
     pid = qobject_cast<TPIDForm*>(form->toolWindow(ToolWindow::PID));
