@@ -55,7 +55,7 @@ TOptionForm::TOptionForm(const ToolWindowContext& context) : TToolForm(context, 
         }
     }
     // As designed, the axis window opens at start-up until the settings say otherwise.
-    startButtons_->button(toolWindowRow(ToolWindow::Axis).startOption)->setChecked(true);
+    startButtons_->button(kAxisControlWindow)->setChecked(true);
     Cb_DocNew = new QCheckBox(T("Create A New File"), startGroup);
     Cb_DocNew->setObjectName("Cb_DocNew");
     Cb_DocNew->setChecked(true);

@@ -47,7 +47,7 @@ constexpr std::uint32_t kAfterJogStopMs = 50;
 constexpr std::uint32_t kBeforeMoveWaitMs = 20;
 // The wait for a move polls the card this often.
 constexpr std::uint32_t kMoveWaitPollMs = 1;
-// After a stopped homing: twenty short pauses with messages let through.
+// After a stopped homing: twenty short pauses.
 constexpr int kHomingSettlePauses = 20;
 constexpr std::uint32_t kHomingSettlePauseMs = 1;
 

@@ -1,8 +1,8 @@
 // The XY-table window's jog and homing: the manual group ("手动操作") with its mode, step and
 // speed, the jog buttons (a continuous jog while one is held, an incremental move when one is
 // clicked), the homing buttons (one axis homed through the NC library), the manual stop and the
-// button that opens the table's parameter editor; and the arrow-key hook (TableArrowKeyHook),
-// which jogs X and Y while an arrow key is held.
+// button that opens the table's parameter editor; and the arrow-key hook (its event filter over
+// the whole program), which jogs X and Y while an arrow key is held.
 //
 // A move and a homing wait for the card while letting messages through. The manual stop and the
 // closings run inside that wait: they only stop the motion and record a request in the session's

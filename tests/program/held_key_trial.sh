@@ -7,8 +7,7 @@
 # path lines and stops are written down by card_calls_log.c, preloaded into it.
 # Usage: held_key_trial.sh BINARY_DIR [HOLDS [BUSY_LOOPS [HOLD_SECONDS]]]
 #        (defaults: 20 holds, 16 busy loops, 3 seconds)
-# Needs xdotool (installed here when missing and the user may install packages), Xvfb, openbox,
-# wmctrl and a C compiler.
+# Needs xdotool, Xvfb, openbox, wmctrl and a C compiler (scripts/setup.sh installs them).
 set -uo pipefail
 bindir=$(cd "$1" && pwd)
 holds=${2:-20}
@@ -30,13 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ! command -v xdotool > /dev/null; then
-  as_root=()
-  [ "$(id -u)" -ne 0 ] && as_root=(sudo -n)
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends xdotool > /dev/null ||
-    fail "xdotool is missing (apt-get install xdotool)"
-fi
-for tool in Xvfb openbox wmctrl cc; do
+for tool in Xvfb openbox wmctrl xdotool cc; do
   command -v "$tool" > /dev/null || fail "$tool is missing"
 done
 

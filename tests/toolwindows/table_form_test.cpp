@@ -417,7 +417,7 @@ TEST_F(TableFormTest, AZJogNeverRunsTowardsItsOwnTriggeredSwitch) {
     // Even with the other Z switch triggered as well (both flags set).
     form->session().LimitFlags[kZMinus] = true;
     table->jogAndHoming().Bt_ZIncMouseDown();
-    EXPECT_EQ(count(qxprotocol::coord::kLineHeader2 + 1), 0u) << "no line of three coordinates";
+    EXPECT_EQ(count(kLineXYZ), 0u) << "no line of three coordinates";
     runFor(200000);
     EXPECT_NEAR(profilePoint()[2], 0.0, 1e-9);
     table->jogAndHoming().Bt_XIncMouseUp();
