@@ -13,22 +13,6 @@ source "$(dirname "$0")/x_screen.sh"
 # passed on to a window it still managed.
 start_screen 1024x768
 
-# The id of the program's window with the given title (exactly), waiting up to 20 s; empty if
-# the program ended or showed another window instead.
-window_of() {
-  local pid=$1 title=$2 id
-  for _ in $(seq 1 2000); do
-    kill -0 "$pid" 2> /dev/null || return
-    id=$(wmctrl -lp | awk -v pid="$pid" -v title="$title" \
-      '$3 == pid { name = $5; for (i = 6; i <= NF; i++) name = name " " $i; if (name == title) print $1 }')
-    if [ -n "$id" ]; then
-      echo "$id"
-      return
-    fi
-    sleep 0.01
-  done
-}
-
 # Waits up to 20 s for the program to end and sets status to its exit status, or "running".
 wait_for_end() {
   local pid=$1

@@ -52,13 +52,7 @@ KELMOR_HOME="$home" KELMOR_CARD_CALLS="$calls" LD_PRELOAD="$preload" \
   ASAN_OPTIONS=detect_leaks=0 "$bindir/kelmor" > "$work/output.txt" 2>&1 &
 program=$!
 pids+=("$program")
-table=""
-for _ in $(seq 1 600); do
-  kill -0 "$program" 2> /dev/null || break
-  table=$(wmctrl -lp 2> /dev/null | awk -v pid="$program" '$3 == pid && $5 == "XY平台控制" { print $1 }')
-  [ -n "$table" ] && break
-  sleep 0.05
-done
+table=$(window_of "$program" "XY平台控制")
 [ -n "$table" ] || {
   cat "$work/output.txt"
   fail "the XY-table window did not come up"

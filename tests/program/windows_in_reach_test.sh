@@ -67,13 +67,7 @@ start_program() {
   KELMOR_HOME="$home" "$bindir/$program" > "$home/output.txt" 2>&1 &
   pid=$!
   pids+=("$pid")
-  main=""
-  for _ in $(seq 1 2000); do
-    main=$(wmctrl -lp 2> /dev/null | awk -v pid="$pid" '$3 == pid && / Kelmor PCI 3\.1$/ { print $1 }')
-    [ -n "$main" ] && break
-    kill -0 "$pid" 2> /dev/null || break
-    sleep 0.01
-  done
+  main=$(window_of "$pid" "Kelmor PCI 3.1")
   [ -n "$main" ] || fail "$program: no main window came up"
 }
 

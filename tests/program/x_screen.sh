@@ -1,5 +1,5 @@
 # The ground of the whole-program tests, sourced by each: a temporary folder, the processes that
-# end with the test, and screens of their own with openbox on them.
+# end with the test, screens of their own with openbox on them, and the program's windows by title.
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -33,4 +33,20 @@ start_screen() {
     sleep 0.05
   done
   wmctrl -m > /dev/null 2>&1 || fail "openbox did not start"
+}
+
+# The id of the program's window with the given title (exactly), waiting up to 20 s; empty if
+# the program ended or showed another window instead.
+window_of() {
+  local pid=$1 title=$2 id
+  for _ in $(seq 1 2000); do
+    kill -0 "$pid" 2> /dev/null || return
+    id=$(wmctrl -lp | awk -v pid="$pid" -v title="$title" \
+      '$3 == pid { name = $5; for (i = 6; i <= NF; i++) name = name " " $i; if (name == title) print $1 }')
+    if [ -n "$id" ]; then
+      echo "$id"
+      return
+    fi
+    sleep 0.01
+  done
 }
