@@ -14,11 +14,12 @@ fail() {
 
 # An Xvfb screen of the given size (WIDTHxHEIGHT) with openbox on it: DISPLAY names it, the
 # program runs on it (not on the offscreen platform), and openbox_log is openbox's debug log.
+# Each waits up to 20 s to come up: a loaded machine (the tests run side by side) may be slow.
 start_screen() {
   local size=$1 display_file="$work/display-$1"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3> "$display_file" 2> /dev/null &
   pids+=($!)
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 400); do
     [ -s "$display_file" ] && break
     sleep 0.05
   done
@@ -28,11 +29,11 @@ start_screen() {
   openbox_log="$work/openbox-$size.log"
   openbox --debug > "$openbox_log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 400); do
     wmctrl -m > /dev/null 2>&1 && break
     sleep 0.05
   done
-  wmctrl -m > /dev/null 2>&1 || fail "openbox did not start"
+  wmctrl -m > /dev/null 2>&1 || fail "openbox did not start: $(tail -n 3 "$openbox_log")"
 }
 
 # The id of the program's window with the given title (exactly), waiting up to 20 s; empty if
