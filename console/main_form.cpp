@@ -342,14 +342,14 @@ void TMainForm::toolWindowViewItemClick(const kelmor::ToolWindowRow& row) {
     QAction* item = toolWindowItem(row.id);
     if (row.viewClicksToolbarItem) {
         item->trigger();
-        followToolbarItem(row.id);
-        return;
+    } else {
+        if (row.arrangesFirst) {
+            arrangeForCardType();
+        }
+        toolWindows_.show(row.id);
+        item->setChecked(true);
     }
-    if (row.arrangesFirst) {
-        arrangeForCardType();
-    }
-    toolWindows_.show(row.id);
-    item->setChecked(true);
+    // The View item toggled itself when it was clicked; it shows its toolbar item's state.
     followToolbarItem(row.id);
 }
 
