@@ -2,6 +2,7 @@
 // "XYTable.ini", the send sequences as the simulated card receives them, and what its closing
 // copies into card 0's records.
 #include "ini_form_fixture.h"
+#include "table_stand_in.h"
 #include "table_window_calls.h"
 #include "tool_form.h"
 
@@ -384,14 +385,7 @@ TEST_F(IniFormTest, ARefusedCallStopsTheSendAndKeepsTheEditorOpen) {
     EXPECT_EQ(log().countCommands(crd_codes::kMapAxis), 0U);
 }
 
-// Stands in for the XY-table window, which the editor closes after a send.
-class TableStandIn final : public TToolForm, public TableWindowCalls {
-public:
-    explicit TableStandIn(const ToolWindowContext& context) : TToolForm(context, "TableStandIn") {}
-    void pressRun() override {}
-    void ProgramCloseQuery() override {}
-};
-
+// The XY-table window's place holds a stand-in, which the editor closes after a send.
 TEST_F(IniFormTest, OnlyASendThatReachedTheCardClosesTheTableWindowForItsReopening) {
     startWith(kServoTable);
     auto* table =

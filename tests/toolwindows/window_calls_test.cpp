@@ -7,6 +7,7 @@
 #include "main_form_fixture.h"
 #include "mdi_child.h"
 #include "table_form.h"
+#include "table_stand_in.h"
 #include "table_window_calls.h"
 #include "tool_form.h"
 
@@ -19,17 +20,6 @@
 
 namespace kelmor::test {
 namespace {
-
-// Stands in for the XY-table window: counts what the main window asks of it.
-class TableStandIn final : public TToolForm, public TableWindowCalls {
-public:
-    explicit TableStandIn(const ToolWindowContext& context) : TToolForm(context, "TableStandIn") {}
-    void pressRun() override { ++runs; }
-    void ProgramCloseQuery() override { ++closeQueries; }
-
-    int runs = 0;
-    int closeQueries = 0;
-};
 
 // Stands in for the axis window: records the axes it is asked to show.
 class AxisStandIn final : public TToolForm, public AxisWindowCalls {
