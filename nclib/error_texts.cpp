@@ -1,9 +1,12 @@
 // The error texts and GetErrorInfo.
 #include "error_texts.h"
 
+#include "card_ranges.h"
 #include "export_door.h"
 #include "palvane.h"
 #include "run_state.h"
+
+#include "platform/number_format.h"
 
 #include <array>
 #include <set>
@@ -82,10 +85,30 @@ constexpr std::array<const char*, 5> kFileFaultTexts = {
     "NC程序文件无法读取：读取出错！",
 };
 
-// What a value needs, after "的" and the key; indexed by SettingNeed (kPresent has its own form).
-constexpr std::array<const char*, 5> kSettingNeedTexts = {
-    "", "必须是大于0的数！", "必须是不为0的数！", "必须是1至4的整数！", "必须是1至65535的整数！",
-};
+// What a value needs, after "的" and the key (kPresent has its own form).
+std::string settingNeedText(SettingNeed need, double smallest) {
+    const auto number = [](double value) { return qxplatform::formatGeneralReal(value); };
+    switch (need) {
+    case SettingNeed::kPresent: break;
+    case SettingNeed::kPositiveNumber: return "必须是大于0的数！";
+    case SettingNeed::kNonZeroNumber: return "必须是不为0的数！";
+    case SettingNeed::kCardAxis: return "必须是1至4的整数！";
+    case SettingNeed::kServoCycle:
+        return "必须是" + std::to_string(kShortestServoCycle) + "至" +
+               std::to_string(kLongestServoCycle) + "的整数！";
+    case SettingNeed::kAtLeast: return "必须是不小于" + number(smallest) + "的数！";
+    case SettingNeed::kDistinctCardAxes: return "必须是不同的轴号！";
+    case SettingNeed::kPulsesPerUnit:
+        return "必须是绝对值在" + number(kFewestPulsesPerUnit) + "至" + number(kMostPulsesPerUnit) +
+               "之间的数！";
+    case SettingNeed::kEquivalent:
+        return "必须是绝对值在" + number(kSmallestEquivalent) + "至" + number(kLargestEquivalent) +
+               "之间的数！";
+    case SettingNeed::kOtherAxisPulsesPerUnit:
+        return "必须是绝对值不大于" + number(kMostPulsesPerUnit) + "的数！";
+    }
+    return "";
+}
 
 constexpr std::array<const char*, 6> kSaveFaultTexts = {
     "XYTable.ini无法保存：磁盘空间不足！",
@@ -128,15 +151,17 @@ const char* fileFaultText(FileFault fault) {
     return kFileFaultTexts[static_cast<std::size_t>(fault)];
 }
 
-const char* settingFaultText(std::string_view section, std::string_view key, SettingNeed need) {
+const char* settingFaultText(std::string_view section, std::string_view key, SettingNeed need,
+                             double smallest) {
     std::string text = "XYTable.ini设置错误：[" + std::string(section) + "]中";
     if (need == SettingNeed::kPresent) {
         text += "缺少" + std::string(key) + "！";
     } else {
-        text += "的" + std::string(key) + kSettingNeedTexts[static_cast<std::size_t>(need)];
+        text += "的" + std::string(key) + settingNeedText(need, smallest);
     }
     // Each text is kept once, for as long as the library is loaded, as every text
-    // GetErrorInfo hands out; the sections and keys that are checked are few.
+    // GetErrorInfo hands out; the sections and keys that are checked are few (and the smallest
+    // values named, one per servo cycle).
     static std::set<std::string> texts;
     return texts.insert(std::move(text)).first->c_str();
 }

@@ -81,16 +81,26 @@ enum class FileFault : std::uint8_t {
 // The text of error 19 for a reason.
 const char* fileFaultText(FileFault fault);
 
-// What a value of "XYTable.ini" must be for the table to work with it.
+// What a value of "XYTable.ini" must be for the table to work with it (the bounds are those of
+// card_ranges.h).
 enum class SettingNeed : std::uint8_t {
-    kPresent,        // the key is missing
-    kPositiveNumber, // a speed or an acceleration: a number greater than 0
-    kNonZeroNumber,  // a factor that scales or divides: a number other than 0
-    kCardAxis,       // a card axis: a whole number 1 to 4
-    kServoCycle,     // microseconds: a whole number 1 to 65535
+    kPresent,               // the key is missing
+    kPositiveNumber,        // a speed or an acceleration: a number greater than 0
+    kNonZeroNumber,         // a factor that scales or divides: a number other than 0
+    kCardAxis,              // a card axis: a whole number 1 to 4
+    kServoCycle,            // microseconds: a whole number the card's sample time can be set to
+    kAtLeast,               // a speed or an acceleration the card takes once converted: not below
+                            // the smallest one, which the text names
+    kDistinctCardAxes,      // two table axes ("x和y") on one card axis
+    kPulsesPerUnit,         // a table axis's pulses per unit on its own card axis, either way
+    kEquivalent,            // user units per pulse, either way
+    kOtherAxisPulsesPerUnit // another table axis's pulses per unit on this card axis: not above
+                            // the most pulses per unit, either way
 };
-// The text of error 23 for a key of a section and what its value lacks.
-const char* settingFaultText(std::string_view section, std::string_view key, SettingNeed need);
+// The text of error 23 for a key of a section and what its value lacks; `smallest` is the
+// value named with kAtLeast.
+const char* settingFaultText(std::string_view section, std::string_view key, SettingNeed need,
+                             double smallest = 0.0);
 
 // Why "XYTable.ini" could not be saved.
 enum class SaveFault : std::uint8_t {

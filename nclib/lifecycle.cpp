@@ -200,8 +200,9 @@ void initialize(NCRunState& state) {
     const SettingsReader settings(state.IniFileName);
     ReadMotionDefaults(state, settings);
     // A table the settings cannot drive is named before anything is sent: with a value
-    // missing or 0 it would run programs that move nothing, or fail them at no line.
-    state.SettingsFault = unusableSetting(settings, state.TableAxes);
+    // missing, 0 or beyond what the card carries out it would run programs that move nothing
+    // or the wrong axis, run an axis far past its target, or fail them at no line.
+    state.SettingsFault = unusableSetting(settings, state);
     if (state.SettingsFault != nullptr) {
         setError(state, kSettingsUnusable, 0, state.SettingsFault);
         return;

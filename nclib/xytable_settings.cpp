@@ -1,5 +1,6 @@
 #include "xytable_settings.h"
 
+#include "card_ranges.h"
 #include "error_texts.h"
 #include "speed_conversion.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -21,10 +23,20 @@ template <typename Narrow> Narrow saturate(int value) {
                                                std::numeric_limits<Narrow>::max()));
 }
 
-// Whether a value as written is what the table needs.
+// Whether a value is a number whose magnitude lies within the bounds.
+bool withinMagnitude(std::string_view text, double smallest, double largest) {
+    const auto value = qxplatform::parseReal(text);
+    return value && std::fabs(*value) >= smallest && std::fabs(*value) <= largest;
+}
+
+// Whether a value as written is what the table needs (the needs that concern more than the
+// one value are checked where the other values are at hand).
 bool satisfies(std::string_view text, SettingNeed need) {
     switch (need) {
-    case SettingNeed::kPresent: return true;
+    case SettingNeed::kPresent:
+    case SettingNeed::kAtLeast:
+    case SettingNeed::kDistinctCardAxes:
+    case SettingNeed::kOtherAxisPulsesPerUnit: return true;
     case SettingNeed::kPositiveNumber: {
         const auto value = qxplatform::parseReal(text);
         return value && *value > 0.0;
@@ -39,8 +51,12 @@ bool satisfies(std::string_view text, SettingNeed need) {
     }
     case SettingNeed::kServoCycle: {
         const auto value = qxplatform::parseInteger(text);
-        return value && *value >= 1 && *value <= std::numeric_limits<std::uint16_t>::max();
+        return value && *value >= kShortestServoCycle && *value <= kLongestServoCycle;
     }
+    case SettingNeed::kPulsesPerUnit:
+        return withinMagnitude(text, kFewestPulsesPerUnit, kMostPulsesPerUnit);
+    case SettingNeed::kEquivalent:
+        return withinMagnitude(text, kSmallestEquivalent, kLargestEquivalent);
     }
     return false;
 }
@@ -53,6 +69,84 @@ const char* unusableValue(const SettingsReader& settings, std::string_view secti
         return settingFaultText(section, key, SettingNeed::kPresent);
     }
     return satisfies(*value, need) ? nullptr : settingFaultText(section, key, need);
+}
+
+// The text of error 23 for a factor that is missing, not a number, 0 (these first, with their
+// own texts) or outside its bounds; null when it is usable.
+const char* unusableFactor(const SettingsReader& settings, std::string_view section,
+                           std::string_view key, SettingNeed bounds) {
+    const char* fault = unusableValue(settings, section, key, SettingNeed::kNonZeroNumber);
+    return fault != nullptr ? fault : unusableValue(settings, section, key, bounds);
+}
+
+// A speed or acceleration per minute is named with the smallest value whose conversion the
+// card takes: the exact bound rounded up to three significant digits, as the text writes it,
+// so that the value named is itself taken.
+template <typename Convert> double smallestTaken(Convert convert) {
+    const double exact = kSmallestCardPathValue / convert(1.0);
+    const double unit = std::pow(10.0, std::floor(std::log10(exact)) - 2);
+    // The bound's own digits, not one above them for a rounding error in its last bit.
+    constexpr double kRoundingSlack = 1e-6;
+    for (double digits = std::ceil(exact / unit - kRoundingSlack);; digits += 1.0) {
+        const double named = *qxplatform::parseReal(qxplatform::formatGeneralReal(digits * unit));
+        if (convert(named) >= kSmallestCardPathValue) {
+            return named;
+        }
+    }
+}
+
+// The text of error 23 when a converted speed or acceleration lies below what the card takes.
+template <typename Convert>
+const char* belowWhatTheCardTakes(std::string_view section, std::string_view key, double converted,
+                                  Convert convert) {
+    return converted >= kSmallestCardPathValue
+               ? nullptr
+               : settingFaultText(section, key, SettingNeed::kAtLeast, smallestTaken(convert));
+}
+
+// The map of the table axes onto the card: each carried table axis on a card axis of its own,
+// the equivalent of that card axis and the table axis's pulses per unit on it within bounds,
+// and the other table axes' pulses per unit on it (0 when the card axis does not combine
+// them) not beyond the most.
+const char* unusableMap(const SettingsReader& settings, std::size_t carried) {
+    std::array<int, 3> cardAxes{};
+    for (std::size_t k = 0; k < carried; ++k) {
+        if (const char* fault =
+                unusableValue(settings, ini::kMapAxes, ini::kAxisKeys[k], SettingNeed::kCardAxis)) {
+            return fault;
+        }
+        cardAxes[k] = settings.readInteger(ini::kMapAxes, ini::kAxisKeys[k], 0);
+    }
+    for (std::size_t k = 0; k < carried; ++k) {
+        for (std::size_t other = k + 1; other < carried; ++other) {
+            if (cardAxes[k] == cardAxes[other]) {
+                const std::string keys =
+                    std::string(ini::kAxisKeys[k]) + "和" + std::string(ini::kAxisKeys[other]);
+                return settingFaultText(ini::kMapAxes, keys, SettingNeed::kDistinctCardAxes);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < carried; ++k) {
+        const std::string section = axisSection(cardAxes[k]);
+        if (const char* fault =
+                unusableFactor(settings, section, ini::kEquivalent, SettingNeed::kEquivalent)) {
+            return fault;
+        }
+        if (const char* fault =
+                unusableFactor(settings, section, ini::kMapKeys[k], SettingNeed::kPulsesPerUnit)) {
+            return fault;
+        }
+        // X, Y and Z: a program's Z words move the card's Z coordinate with two table axes too.
+        // Missing or not a number, such a factor reads as 0.
+        for (std::size_t other = 0; other < 3; ++other) {
+            const double value = settings.readReal(section, ini::kMapKeys[other], 0.0);
+            if (other != k && std::fabs(value) > kMostPulsesPerUnit) {
+                return settingFaultText(section, ini::kMapKeys[other],
+                                        SettingNeed::kOtherAxisPulsesPerUnit);
+            }
+        }
+    }
+    return nullptr;
 }
 
 // Why a write failed, from the reason the system gave.
@@ -212,7 +306,7 @@ std::int32_t readSpindlePulses(const SettingsReader& settings) {
                                 kDefaultSpindlePulses);
 }
 
-const char* unusableSetting(const SettingsReader& settings, int tableAxes) {
+const char* unusableSetting(const SettingsReader& settings, const NCRunState& state) {
     const struct {
         std::string_view section, key;
         SettingNeed need;
@@ -226,22 +320,18 @@ const char* unusableSetting(const SettingsReader& settings, int tableAxes) {
             return fault;
         }
     }
-    const std::size_t carried = tableAxes == 3 ? 3 : 2;
-    for (std::size_t k = 0; k < carried; ++k) {
-        if (const char* fault =
-                unusableValue(settings, ini::kMapAxes, ini::kAxisKeys[k], SettingNeed::kCardAxis)) {
-            return fault;
-        }
-        const std::string section =
-            axisSection(settings.readInteger(ini::kMapAxes, ini::kAxisKeys[k], 0));
-        for (const std::string_view key : {ini::kEquivalent, ini::kMapKeys[k]}) {
-            if (const char* fault =
-                    unusableValue(settings, section, key, SettingNeed::kNonZeroNumber)) {
-                return fault;
-            }
-        }
+    // The servo cycle is usable now, and with it the speed and acceleration as converted.
+    if (const char* fault =
+            belowWhatTheCardTakes(ini::kDefaultParameters, ini::kRapidSpeed, state.RapidSpeed,
+                                  [&state](double value) { return plainSpeed(state, value); })) {
+        return fault;
     }
-    return nullptr;
+    if (const char* fault =
+            belowWhatTheCardTakes(ini::kInitial, ini::kMotionAcceleration, state.MotionAcc,
+                                  [&state](double value) { return convertAccel(state, value); })) {
+        return fault;
+    }
+    return unusableMap(settings, state.TableAxes == 3 ? 3 : 2);
 }
 
 SaveOutcome writeReferencePoint(const std::string& path, double x, double y, double z) {

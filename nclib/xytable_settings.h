@@ -84,11 +84,14 @@ std::uint16_t readToolLengthNumber(const SettingsReader& settings);
 std::int32_t readSpindlePulses(const SettingsReader& settings);
 
 // The first value QXInit needs that the settings lack or hold in a form the table cannot work
-// with, as the text of error 23; null when every one is usable. Needed: "Rapid Speed",
-// "Servo Cycle" and "Motion Acceleration", and for X, Y (and Z with three table axes) the card
-// axis in "Map Axes", that axis's "Equivalent" and its pulses per unit of the table axis
-// ("Map_a" for X and so on). The other keys keep their defaults.
-const char* unusableSetting(const SettingsReader& settings, int tableAxes);
+// with, as the text of error 23; null when every one is usable. The state holds what
+// ReadMotionDefaults read from the same settings. Needed, within the bounds of card_ranges.h:
+// "Rapid Speed" and "Motion Acceleration" above 0 and, converted, no less than the card takes;
+// "Servo Cycle" a cycle the card's sample time can be set to; for X, Y (and Z with three table
+// axes) a card axis of its own in "Map Axes", that axis's "Equivalent" and its pulses per unit
+// of the table axis ("Map_a" for X and so on), and the other table axes' pulses per unit on that
+// axis (which may be 0) not beyond the most. The other keys keep their defaults.
+const char* unusableSetting(const SettingsReader& settings, const NCRunState& state);
 
 // Writers, each in one replacement of the file; none when the values are stored (or the file,
 // which could not be written, already reads as them: every key the library writes reads as 0

@@ -180,9 +180,30 @@ TEST_F(LifecycleTest, AValueTheTableCannotWorkWithIsNamedAndNoRunStartsUntilItIs
          "[Default Parameters]中的Rapid Speed必须是大于0的数！"},
         {"Default Parameters", "Servo Cycle", {}, "[Default Parameters]中缺少Servo Cycle！"},
         {"Default Parameters", "Servo Cycle", "162.5",
-         "[Default Parameters]中的Servo Cycle必须是1至65535的整数！"},
+         "[Default Parameters]中的Servo Cycle必须是48至1976的整数！"},
         {"Default Parameters", "Servo Cycle", "0",
-         "[Default Parameters]中的Servo Cycle必须是1至65535的整数！"},
+         "[Default Parameters]中的Servo Cycle必须是48至1976的整数！"},
+        // Cycles the card's sample time cannot be set to.
+        {"Default Parameters", "Servo Cycle", "1",
+         "[Default Parameters]中的Servo Cycle必须是48至1976的整数！"},
+        {"Default Parameters", "Servo Cycle", "47",
+         "[Default Parameters]中的Servo Cycle必须是48至1976的整数！"},
+        {"Default Parameters", "Servo Cycle", "1977",
+         "[Default Parameters]中的Servo Cycle必须是48至1976的整数！"},
+        // A speed or acceleration the card refuses once converted (per 200 us cycle): the
+        // smallest it takes is named, and depends on the cycle. The card takes speeds above
+        // 1e-12 units a cycle, so not 3E-7 units a minute itself.
+        {"Default Parameters", "Rapid Speed", "1e-300",
+         "[Default Parameters]中的Rapid Speed必须是不小于3.01E-7的数！"},
+        {"Default Parameters", "Rapid Speed", "3E-7",
+         "[Default Parameters]中的Rapid Speed必须是不小于3.01E-7的数！"},
+        {"Default Parameters",
+         "Rapid Speed",
+         "1.25E-6",
+         "[Default Parameters]中的Rapid Speed必须是不小于1.26E-6的数！",
+         {{"Default Parameters", "Servo Cycle", "48"}}},
+        {"Initial", "Motion Acceleration", "1e-300",
+         "[Initial]中的Motion Acceleration必须是不小于0.0901的数！"},
         {"Initial", "Motion Acceleration", {}, "[Initial]中缺少Motion Acceleration！"},
         {"Initial", "Motion Acceleration", "fast",
          "[Initial]中的Motion Acceleration必须是大于0的数！"},
@@ -191,11 +212,31 @@ TEST_F(LifecycleTest, AValueTheTableCannotWorkWithIsNamedAndNoRunStartsUntilItIs
         {"Map Axes", "x", {}, "[Map Axes]中缺少x！"},
         {"Map Axes", "x", "0", "[Map Axes]中的x必须是1至4的整数！"},
         {"Map Axes", "y", "5", "[Map Axes]中的y必须是1至4的整数！"},
+        // Two table axes on one card axis: both named, before the keys of its section.
+        {"Map Axes", "y", "1", "[Map Axes]中的x和y必须是不同的轴号！"},
+        {"Map Axes",
+         "z",
+         "1",
+         "[Map Axes]中的x和z必须是不同的轴号！",
+         {{"XYZorXY", "TableAxes", "3"}, {"Map Axes", "z", "3"}, {"Axis 3", "Equivalent", "0.01"}}},
         {"Axis 1", "Equivalent", {}, "[Axis 1]中缺少Equivalent！"},
         {"Axis 2", "Equivalent", "0", "[Axis 2]中的Equivalent必须是不为0的数！"},
         {"Axis 1", "Map_a", {}, "[Axis 1]中缺少Map_a！"},
         {"Axis 2", "Map_b", "0", "[Axis 2]中的Map_b必须是不为0的数！"},
         {"Axis 2", "Map_b", "abc", "[Axis 2]中的Map_b必须是不为0的数！"},
+        // Moves that make no pulses, or more than the card's positions hold.
+        {"Axis 1", "Map_a", "1e-300", "[Axis 1]中的Map_a必须是绝对值在0.1至10000000之间的数！"},
+        {"Axis 1", "Map_a", "0.09", "[Axis 1]中的Map_a必须是绝对值在0.1至10000000之间的数！"},
+        {"Axis 1", "Map_a", "1e300", "[Axis 1]中的Map_a必须是绝对值在0.1至10000000之间的数！"},
+        {"Axis 2", "Map_b", "-10000001", "[Axis 2]中的Map_b必须是绝对值在0.1至10000000之间的数！"},
+        {"Axis 1", "Equivalent", "1e300", "[Axis 1]中的Equivalent必须是绝对值在1E-7至10之间的数！"},
+        {"Axis 1", "Equivalent", "1e-300",
+         "[Axis 1]中的Equivalent必须是绝对值在1E-7至10之间的数！"},
+        {"Axis 2", "Equivalent", "-10.5", "[Axis 2]中的Equivalent必须是绝对值在1E-7至10之间的数！"},
+        // Another table axis's pulses per unit on a card axis may be 0, not beyond the most;
+        // Z's too, whose words move the card's Z coordinate with two table axes as well.
+        {"Axis 2", "Map_a", "1e300", "[Axis 2]中的Map_a必须是绝对值不大于10000000的数！"},
+        {"Axis 1", "Map_c", "-2e7", "[Axis 1]中的Map_c必须是绝对值不大于10000000的数！"},
         // Three table axes need Z's as well.
         {"XYZorXY", "TableAxes", "3", "[Map Axes]中缺少z！"},
         {"Axis 3",
@@ -237,6 +278,46 @@ TEST_F(LifecycleTest, AValueTheTableCannotWorkWithIsNamedAndNoRunStartsUntilItIs
         EXPECT_EQ(runState().Initialized, 1);
         EXPECT_STREQ(errorInfo().Msg, PALVANE_NO_ERROR_TEXT);
         EXPECT_EQ(PreCompile(program.c_str(), 1), -1);
+        FreeNodes();
+    }
+}
+
+TEST_F(LifecycleTest, ValuesAtTheirBoundsAndMapsThatCombineOrReverseAreUsable) {
+    // Each set on top of the smallest settings: QXInit sets the table up and a program is
+    // prepared, its first move (at the rapid speed and the path acceleration) taken by the card.
+    const struct {
+        const char* what;
+        std::vector<Setting> settings;
+    } cases[] = {
+        {"the shortest servo cycle", {{"Default Parameters", "Servo Cycle", "48"}}},
+        {"the longest servo cycle", {{"Default Parameters", "Servo Cycle", "1976"}}},
+        {"the smallest rapid speed", {{"Default Parameters", "Rapid Speed", "3.01E-7"}}},
+        {"the smallest rapid speed of a shorter cycle",
+         {{"Default Parameters", "Servo Cycle", "48"},
+          {"Default Parameters", "Rapid Speed", "1.26E-6"}}},
+        {"the smallest path acceleration", {{"Initial", "Motion Acceleration", "0.0901"}}},
+        {"the fewest pulses per unit", {{"Axis 1", "Map_a", "0.1"}}},
+        {"the most pulses per unit", {{"Axis 2", "Map_b", "-10000000"}}},
+        {"the smallest equivalent", {{"Axis 1", "Equivalent", "1E-7"}}},
+        {"the largest equivalent", {{"Axis 2", "Equivalent", "-10"}}},
+        {"a reversed axis", {{"Axis 1", "Map_a", "-100"}, {"Axis 1", "Equivalent", "-0.01"}}},
+        {"a card axis that combines X and Y", {{"Axis 2", "Map_a", "50"}}},
+        {"a card axis that Z moves as well", {{"Axis 1", "Map_c", "-10000000"}}},
+        {"Z on X's card axis with two table axes", {{"Map Axes", "z", "1"}}},
+        {"A on X's card axis", {{"Map Axes", "a", "1"}}},
+    };
+    const std::string program = writeProgram("part.nc", "G90 G01 X1 Y2 F1200\nM30\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        palvane::resetRunState();
+        ASSERT_EQ(QX_Reset(), crOk);
+        writeTableSettings(c.settings);
+        QXInit();
+        EXPECT_EQ(runState().Initialized, 1);
+        EXPECT_STREQ(errorInfo().Msg, PALVANE_NO_ERROR_TEXT);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(PreCompile(program.c_str(), 1), -1);
+        EXPECT_STREQ(errorInfo().Msg, PALVANE_NO_ERROR_TEXT);
         FreeNodes();
     }
 }
