@@ -54,6 +54,10 @@ bool mapTableAxis(NCRunState& state, int tableAxis) {
         TAxisMapData data = axisMapAt(state, tableAxis, cardAxis, positions);
         double map[5] = {data.x, data.y, data.z, data.a, data.offset};
         mapped = QX_MapAxis(static_cast<std::int16_t>(cardAxis), map) == crOk;
+        // The card rounded the offset in place.
+        state.CardAxisMaps[static_cast<std::size_t>(cardAxis - 1)] =
+            mapped ? std::optional<TAxisMapData>({map[0], map[1], map[2], map[3], map[4]})
+                   : std::nullopt;
     }
     if (!mapped) {
         const std::string text = "QX_MapAxis " + std::to_string(tableAxis + 1) + " failed!";

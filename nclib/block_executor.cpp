@@ -115,7 +115,7 @@ bool haveFeed(NCRunState& state, const TSourceLine& node) {
 
 bool executeLine(NCRunState& state, TSourceLine& node, double speed) {
     requestTo(state, node, kMotionLine);
-    return setPathSpeed(state, speed) && IssueMotion(state);
+    return targetWithinCard(state) && setPathSpeed(state, speed) && IssueMotion(state);
 }
 
 bool executeArc(NCRunState& state, TSourceLine& node, std::int32_t cardDirection) {
@@ -129,7 +129,7 @@ bool executeArc(NCRunState& state, TSourceLine& node, std::int32_t cardDirection
     request.centreA = state.ArcCenter[0];
     request.centreB = state.ArcCenter[1];
     request.direction = cardDirection;
-    return setPathSpeed(state, node.F) && IssueMotion(state);
+    return targetWithinCard(state) && setPathSpeed(state, node.F) && IssueMotion(state);
 }
 
 bool runPlainPath(NCRunState& state, TSourceLine& node) {

@@ -222,7 +222,7 @@ bool EmitCompSegments(NCRunState& state, double speed) {
         request.targetX = target[kAxisX];
         request.targetY = target[kAxisY];
         request.targetZ = target[kAxisZ];
-        if (!setPathSpeed(state, speed)) {
+        if (!targetWithinCard(state) || !setPathSpeed(state, speed)) {
             return false;
         }
         const bool accepted =

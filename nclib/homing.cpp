@@ -1,5 +1,6 @@
 // Homing one card axis onto its limit switch and encoder index (the export Retract).
 #include "axis_mapping.h"
+#include "card_ranges.h"
 #include "card_stop.h"
 #include "card_waits.h"
 #include "export_door.h"
@@ -51,13 +52,11 @@ void inform(const char* text) {
                                qxplatform::kMbOk | qxplatform::kMbIconInformation);
 }
 
-// The largest position the card takes as a target (a command argument of 30 bits and sign).
-constexpr std::int64_t kLargestTarget = 0x3FFFFFFF;
-
 // A position target kept within what the card takes: a target beyond it would be refused and
 // leave the axis running to its previous one.
 std::int32_t clampedTarget(std::int64_t target) {
-    return static_cast<std::int32_t>(std::clamp(target, -kLargestTarget, kLargestTarget));
+    return static_cast<std::int32_t>(
+        std::clamp(target, -kLargestCardPosition, kLargestCardPosition));
 }
 
 enum class WaitEnd { kDone, kQuit, kNoAnswer, kCardStopped };

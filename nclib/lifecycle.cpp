@@ -100,6 +100,8 @@ bool initializeCard(NCRunState& state, const SettingsReader& settings) {
         QX_INIT_CALL(QX_EncSns(static_cast<std::uint16_t>(initial.encoderSense)));
     }
     QX_INIT_CALL(QX_CrdAuStpOn());
+    // Setting the axes up takes their maps away; the table's axes get theirs again below.
+    state.CardAxisMaps = {};
     // A card that still holds its maps has not been reset since the table was set up: where
     // it says the table stands is truer than what the last QXFinal saved, and the axes keep
     // their positions and readings. A reset card has lost them and takes the saved ones.

@@ -1,5 +1,6 @@
 #include "motion_emission.h"
 
+#include "card_ranges.h"
 #include "card_waits.h"
 #include "error_texts.h"
 #include "export_door.h"
@@ -7,7 +8,9 @@
 #include "palvane.h"
 #include "qx820.h"
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace palvane {
 
@@ -73,7 +76,32 @@ bool rejectedData(NCRunState& state, TCardResult result, std::int32_t kind) {
     return false;
 }
 
+// Where the card puts an axis with this map for a point of the table, in whole pulses.
+double cardAxisPosition(const TAxisMapData& map, double x, double y, double z, double a) {
+    return std::round(map.x * x + map.y * y + map.z * z + map.a * a + map.offset);
+}
+
 } // namespace
+
+bool targetWithinCard(NCRunState& state) {
+    const TMotionRequest& request = state.MotionRequest;
+    if (request.kind != kMotionLine && request.kind != kMotionArc) {
+        return true;
+    }
+    for (const std::optional<TAxisMapData>& map : state.CardAxisMaps) {
+        if (!map) {
+            continue;
+        }
+        const double position = cardAxisPosition(*map, request.targetX, request.targetY,
+                                                 request.targetZ, state.CurrentPos[kAxisA]);
+        // Not a number is beyond as well.
+        if (!(std::fabs(position) <= static_cast<double>(kLargestCardPosition))) {
+            setError(state, kOutOfRange, state.LineNo);
+            return false;
+        }
+    }
+    return true;
+}
 
 double arcRadiusForCard(const NCRunState& state) {
     return state.CurrentNode != nullptr ? state.CurrentNode->R : 0.0;
@@ -119,6 +147,9 @@ bool IssueArc(NCRunState& state) {
 }
 
 bool IssueMotion(NCRunState& state) {
+    if (!targetWithinCard(state)) {
+        return false;
+    }
     bool accepted = true;
     switch (state.MotionRequest.kind) {
     case kMotionLine: accepted = IssueLine(state); break;

@@ -40,7 +40,7 @@ bool MoveSequence::arcToXZ(double speed, double x, double z, double centreZ, dou
     request.centreA = centreZ;
     request.centreB = centreX;
     request.direction = direction;
-    return setSpeed(speed) && IssueArcAboutCentre(state_);
+    return targetWithinCard(state_) && setSpeed(speed) && IssueArcAboutCentre(state_);
 }
 
 bool MoveSequence::setSpeed(double speed) {
@@ -56,7 +56,7 @@ bool MoveSequence::setSpeed(double speed) {
 }
 
 bool MoveSequence::issueAt(double speed) {
-    return setSpeed(speed) && IssueMotion(state_);
+    return targetWithinCard(state_) && setSpeed(speed) && IssueMotion(state_);
 }
 
 bool IssueArcAboutCentre(NCRunState& state) {

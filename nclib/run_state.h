@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -117,6 +118,10 @@ struct NCRunState {
     // Upper limits of the saved X, Y, Z coordinates; A stays 0.0.
     Position CoordinateLimit{};
     TAxisMapData AxisMapData{};
+    // The map each card axis (1 to 4; indexed by card axis - 1) was last given and took, with
+    // its offset as the card rounded it: where the card puts that axis for a point of the
+    // table. None for an axis QXInit has not mapped since it set the axes up.
+    std::array<std::optional<TAxisMapData>, kCardAxisCount> CardAxisMaps{};
 
     std::int32_t CardType = 0;
     std::uint16_t ServoCycle = 0;

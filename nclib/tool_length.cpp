@@ -32,7 +32,7 @@ bool moveToToolLength(NCRunState& state, const SettingsReader& settings,
     request.targetX = tipX;
     request.targetY = state.CurrentPos[kAxisY];
     request.targetZ = tipZ;
-    return setPathSpeed(state, kMoveBackSpeed) && IssueMotion(state);
+    return targetWithinCard(state) && setPathSpeed(state, kMoveBackSpeed) && IssueMotion(state);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// What a run does when things go wrong: a segment the card refuses, a card that stops
-// answering, an operator's pause while the card's list is full, a run that ends with
-// compensation state behind it, limit switches that cannot be switched on after homing.
+// What a run does when things go wrong: a segment the card refuses, a move beyond the card's
+// positions, a card that stops answering, an operator's pause while the card's list is full, a run
+// that ends with compensation state behind it, limit switches that cannot be switched on after
+// homing.
 #include "qx820.h"
 
 #include "compensation_path.h"
@@ -40,6 +41,50 @@ TEST_F(RunFaults, ARefusedSegmentIsNeitherLoggedNorCounted) {
     const std::string log = dir.read("Blocks.txt");
     EXPECT_EQ(log.find("G01X10"), std::string::npos);
     EXPECT_NE(log.find("G01X5Y0F6000"), std::string::npos);
+}
+
+TEST_F(RunFaults, AMoveBeyondTheCardsPositionsIsRefusedAtItsLineWithNothingOfItSent) {
+    // 1000 pulses a unit: the card's positions end 1073741.823 units either way of where its
+    // axes count 0. The first move ends there; the refused one changes the feed as well.
+    const struct {
+        const char* what;
+        std::string refused;
+        std::string settings = {};
+    } cases[] = {
+        {"X beyond the positive end", "G01X1073741.824F3000"},
+        {"Y beyond the negative end", "G00Y-1073741.824"},
+        {"Z beyond", "G01Z1073741.824F3000"},
+        {"an arc's end beyond", "G03X2147490Y0R1073745F3000"},
+        {"a via point beyond", "G28X1073741.824"},
+        {"a card axis that carries X as well as Y", "G01X600000Y600000",
+         "[Axis 1]\r\nMap_a=1000\r\n[Axis 2]\r\nMap_a=1000\r\nMap_b=1000\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (!c.settings.empty()) {
+            dir.write("XYTable.ini", c.settings);
+        }
+        prepare("G90G01X5Y0F6000\nX1073741.823\n" + c.refused + "\nM30\n");
+        ASSERT_EQ(ReadCurrent(0), 1);
+        ASSERT_EQ(ReadCurrent(0), 1) << "the last position the card takes";
+        const palvane::Position before = state().CurrentPos;
+        log().clear();
+        EXPECT_EQ(ReadCurrent(0), -1);
+        EXPECT_EQ(state().ErrorCode, palvane::kOutOfRange);
+        EXPECT_EQ(state().ErrorLine, 3);
+        EXPECT_EQ(state().SegmentCounter, 2);
+        EXPECT_EQ(state().CurrentPos, before);
+        // Only the stop that ends a run on an error: no feed, no move.
+        for (const auto& entry : log().commands()) {
+            if (entry.argWords == 2 && entry.replyWords == 1) {
+                EXPECT_EQ(entry.code, qxprotocol::coord::kStopMotion);
+            }
+        }
+        FreeNodes();
+        EXPECT_EQ(dir.read("Blocks.txt").find(c.refused), std::string::npos);
+    }
 }
 
 TEST_F(RunFaults, ACardThatStopsAnsweringEndsTheRunWithALinkError) {
