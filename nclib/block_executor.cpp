@@ -22,6 +22,10 @@ namespace palvane {
 
 namespace {
 
+// How far an arc's data may miss a true circle and still run: a centre-form arc's start and
+// end radii may differ by this much, and a radius-form arc's chord may exceed the diameter by
+// this much (a half circle written in decimals comes out a rounding step long). A chord
+// longer by at most this runs as the half circle on it.
 constexpr double kRadiusTolerance = 0.01;
 constexpr double kNegligible = 1e-12;
 // A block ending closer than this to the last end on every axis is a "same point" block.
@@ -106,6 +110,23 @@ void requestTo(NCRunState& state, const TSourceLine& node, std::int32_t kind) {
     if (given(node.Z)) {
         request.targetZ = node.Z;
     }
+}
+
+// Whether a chord (p, q) is longer than the diameter of radius r by more than the tolerance.
+bool chordOverDiameter(double p, double q, double r) {
+    return std::hypot(p, q) - 2.0 * std::fabs(r) > kRadiusTolerance;
+}
+
+// The radius the card is sent for an arc of radius r from start to end: r, or, when the chord
+// is longer than the diameter (within the tolerance, or after the end was rounded to pulses),
+// half the chord with r's sign: the half circle on that chord. The card refuses a chord longer
+// than the diameter; the chord is measured as the card library measures it, so that half of
+// it is a radius the card takes.
+double cardRadius(double startA, double startB, double endA, double endB, double r) {
+    const double chordA = endA - startA;
+    const double chordB = endB - startB;
+    const double halfChord = std::sqrt(chordA * chordA + chordB * chordB) / 2.0;
+    return halfChord > std::fabs(r) ? std::copysign(halfChord, r) : r;
 }
 
 // A feed move needs a feed: none given in this block or before it cannot be run.
@@ -262,8 +283,10 @@ bool PrepareArc(NCRunState& state, TSourceLine& node) {
     const std::int32_t direction = state.CurrentG == kG02ArcClockwise ? 1 : -1;
     const bool offsetsGiven = given(node.I) || given(node.J) || given(node.K);
     if (node.R == 0.0) {
-        if (!offsetsGiven) {
-            // Neither centre nor radius: the arc is not defined.
+        if (!given(plane.offsetA) || !given(plane.offsetB)) {
+            // No radius and not both offsets of the plane: the centre is not defined (an
+            // offset not given must not enter with its absent value, which can still leave
+            // the end as far from such a centre as the start and draw a near-straight arc).
             return failAt(state, kInvalidArc);
         }
         const double centreA = startA + plane.offsetA;
@@ -283,14 +306,13 @@ bool PrepareArc(NCRunState& state, TSourceLine& node) {
     }
     const double r = node.R;
     const double u = node.U, v = node.V, w = node.W;
-    const double diameterSquared = 4 * r * r;
     if (std::fabs(r) < kNegligible ||
         (std::fabs(u) < kNegligible && std::fabs(v) < kNegligible && std::fabs(w) < kNegligible) ||
-        u * u + v * v > diameterSquared || w * w + u * u > diameterSquared ||
-        v * v + w * w > diameterSquared) {
+        chordOverDiameter(u, v, r) || chordOverDiameter(w, u, r) || chordOverDiameter(v, w, r)) {
         return failAt(state, kInvalidArc);
     }
-    const TArcCentre centre = Center(startA, startB, endA, endB, r, direction);
+    node.R = cardRadius(startA, startB, endA, endB, r);
+    const TArcCentre centre = Center(startA, startB, endA, endB, node.R, direction);
     state.ArcCenter[0] = centre.a;
     state.ArcCenter[1] = centre.b;
     return true;

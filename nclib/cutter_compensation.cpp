@@ -7,6 +7,7 @@
 #include "motion_emission.h"
 #include "motion_moves.h"
 #include "nc_codes.h"
+#include "node_line.h"
 #include "node_list.h"
 #include "source_line.h"
 #include "xytable_settings.h"
@@ -96,6 +97,9 @@ bool describeSegmentTwo(NCRunState& state, TSourceLine& node) {
         input.centreA2 = state.ArcCenter[0];
         input.centreB2 = state.ArcCenter[1];
         input.dir2 = state.CurrentG == kG02ArcClockwise ? kProgramDirG02 : kProgramDirG03;
+    } else if (const std::int32_t line = sourceLineNumber(untouched); line > 0) {
+        // An arc that cannot be drawn is the looked-at block's fault: report it at its line.
+        state.ErrorLine = line;
     }
 
     node = untouched;

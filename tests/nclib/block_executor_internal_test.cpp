@@ -153,9 +153,15 @@ TEST_F(ExecutorLogic, ArcsThatCannotBeDrawnAreErrorNine) {
     };
     const ArcCase cases[] = {
         {"J missing puts the centre 10000 away", 5, 5, 5, kAbsentReal, 0, false},
+        {"J missing, the end as far from that centre as the start", -10, 0, -5, kAbsentReal, 0,
+         false},
         {"radii differ by more than 0.01", 10, 0, 4, 0, 0, false},
         {"half circle by radius", 0, 10, kAbsentReal, kAbsentReal, 5, true},
         {"chord longer than the diameter", 0, 20, kAbsentReal, kAbsentReal, 5, false},
+        {"chord longer than the diameter within 0.01", 0, 10.009, kAbsentReal, kAbsentReal, 5,
+         true},
+        {"chord longer than the diameter by over 0.01", 0, 10.011, kAbsentReal, kAbsentReal, 5,
+         false},
         {"arc without length", 0, 0, kAbsentReal, kAbsentReal, 5, false},
         {"neither centre nor radius", 5, 5, kAbsentReal, kAbsentReal, 0, false},
     };
