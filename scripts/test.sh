@@ -15,8 +15,8 @@ bash scripts/check_format.sh
 # inputs until its time is up ("#N DONE" at the end, N counting every input run). A fuzzer that
 # did not get past its seeds, or ran nothing new after them, fails the step. The short-program
 # pre-compiler target gets half the time; the long-program one twice, since each of its inputs
-# is a program of 73,728 lines pre-compiled twice (about 1 s an input, 4 s on a loaded
-# machine, where its seeds alone take some 20 s).
+# is a program of 73,728 lines pre-compiled twice: about 1 s an input beside other builds, its
+# seeds some 6 s, and four times that on a loaded machine.
 echo "== Fuzz targets (${FUZZ_SECONDS:=30} s each; the short-program pre-compiler target half, the long-program one twice)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQX_BUILD_FUZZ=ON > /dev/null
