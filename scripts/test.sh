@@ -11,25 +11,46 @@ jobs=$(nproc)
 echo "== Formatting"
 bash scripts/check_format.sh
 
-echo "== Fuzz targets (${FUZZ_SECONDS:=30} s each; the two pre-compiler targets share one share)"
+# Each fuzzer first replays its seeds (libFuzzer prints "#N INITED" after them), then runs new
+# inputs until its time is up ("#N DONE" at the end, N counting every input run). A fuzzer that
+# did not get past its seeds, or ran nothing new after them, fails the step. The short-program
+# pre-compiler target gets half the time; the long-program one twice, since each of its inputs
+# is a program of 73,728 lines pre-compiled twice: about 1 s an input beside other builds, its
+# seeds some 6 s, and four times that on a loaded machine.
+echo "== Fuzz targets (${FUZZ_SECONDS:=30} s each; the short-program pre-compiler target half, the long-program one twice)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQX_BUILD_FUZZ=ON > /dev/null
 cmake --build build-fuzz -j "$jobs"
 for fuzzer in build-fuzz/bin/fuzz_*; do
-  corpus="tests/fuzz/corpus/$(basename "$fuzzer" | sed 's/^fuzz_//')"
+  name=$(basename "$fuzzer")
+  corpus="tests/fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   output=$(mktemp)
   seconds=$FUZZ_SECONDS
-  case "$(basename "$fuzzer")" in
-    fuzz_precompile | fuzz_long_program) seconds=$(( (FUZZ_SECONDS + 1) / 2 )) ;;
+  case "$name" in
+    fuzz_precompile) seconds=$(( (FUZZ_SECONDS + 1) / 2 )) ;;
+    fuzz_long_program) seconds=$(( FUZZ_SECONDS * 2 )) ;;
   esac
   if ! "$fuzzer" -max_total_time="$seconds" -report_slow_units=600 "$work" > "$output" 2>&1; then
     cat "$output"
-    echo "$(basename "$fuzzer") found a failure"
+    echo "$name found a failure"
     exit 1
   fi
-  echo "$(basename "$fuzzer"): $(grep -E '^#[0-9]+.*DONE' "$output" | tail -n 1)"
+  seeded=$(sed -n 's/^#\([0-9]*\)[[:space:]]*INITED.*/\1/p' "$output" | tail -n 1)
+  runs=$(sed -n 's/^#\([0-9]*\)[[:space:]]*DONE.*/\1/p' "$output" | tail -n 1)
+  if [ -z "$seeded" ]; then
+    cat "$output"
+    echo "$name did not finish replaying its seeds in $seconds s"
+    exit 1
+  fi
+  if [ -z "$runs" ] || [ "$runs" -le "$seeded" ]; then
+    cat "$output"
+    echo "$name ran no new input after its seeds in $seconds s (set FUZZ_SECONDS higher)"
+    exit 1
+  fi
+  echo "$name: $(( runs - seeded )) new inputs after $seeded runs of its seeds in $seconds s;" \
+    "$(grep -E '^#[0-9]+.*DONE' "$output" | tail -n 1)"
   rm -rf "$work" "$output"
 done
 

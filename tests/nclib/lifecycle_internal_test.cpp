@@ -7,6 +7,7 @@
 #include "compile_helpers.h"
 #include "palvane.h"
 #include "program_compiler.h"
+#include "resident_bytes.h"
 #include "run_state.h"
 
 #include "platform/ini_file.h"
@@ -16,10 +17,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -371,15 +370,6 @@ TEST_F(LifecycleTest, AFailingCardCallEndsQXInitSilently) {
     EXPECT_EQ(sim().log().countCommands(kSetJerk), 1u);
     EXPECT_EQ(sim().log().countCommands(kSetAccLmt), 0u);
     EXPECT_EQ(sim().log().countCommands(kMapAxis), 0u);
-}
-
-// The resident size of this process in bytes.
-std::int64_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::int64_t totalPages = 0;
-    std::int64_t residentPages = 0;
-    statm >> totalPages >> residentPages;
-    return residentPages * ::sysconf(_SC_PAGESIZE);
 }
 
 TEST_F(LifecycleTest, QXInitTakesNoMemoryForAProgramItHasNotSeen) {
