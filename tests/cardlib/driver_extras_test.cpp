@@ -1,6 +1,7 @@
 // Background command sets, their results and the interrupt event, through the library.
 #include "qx820.h"
 
+#include "platform/card_protocol.h"
 #include "support/sim_card_fixture.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST_F(DriverExtrasTest, ABlockOfOneGroupOfTwoEntriesIsFortyBytes) {
     EXPECT_EQ(card().firmware().storedValue(0, 76), 7);
     EXPECT_EQ(card().firmware().storedValue(0, 77), 9);
     const auto& request = log().entries().back();
-    EXPECT_EQ(request.ioctlCode, cardsim::kIoctlSetBgCommands);
+    EXPECT_EQ(request.ioctlCode, qxprotocol::kIoctlSetBgCommands);
 }
 
 TEST_F(DriverExtrasTest, AGroupCountBeyondTheGivenSizeIsNotReadPast) {
