@@ -4,6 +4,7 @@
 #include "qx820.h"
 
 #include "cardsim/segment_list.h"
+#include "platform/card_protocol.h"
 #include "platform/clock.h"
 #include "support/coordinated_fixture.h"
 #include "support/coordinated_items.h"
@@ -154,7 +155,9 @@ TEST_F(CoordinatedMotionTest, AStopKeepsTheRestOfTheListAndTheStartResumesIt) {
     ASSERT_EQ(QX_LnXY(0.0, 10.0), crOk);
     log().clear();
     ASSERT_EQ(QX_StrtMtn(), crOk);
-    EXPECT_EQ(qxtest::confirmedItems(), (std::vector<qxtest::Item>{{130, 0x3FFFFFFF}, {130, 0}}));
+    EXPECT_EQ(qxtest::confirmedItems(),
+              (std::vector<qxtest::Item>{{qxprotocol::coord::kStartMotion, 0x3FFFFFFF},
+                                         {qxprotocol::coord::kStartMotion, 0}}));
     ASSERT_EQ(QX_EndList(), crOk);
     runUntil(CrdAllDone);
     EXPECT_EQ(profilePoint(), (std::array<double, 4>{0.0, 10.0, 0.0, 0.0}));
@@ -232,7 +235,7 @@ TEST_F(CoordinatedMotionTest, AFullListRefusesTheNextSegmentAtItsFirstItem) {
     EXPECT_EQ(QX_LnXY(1.0, 0.0), crRefused);
     const auto items = qxtest::confirmedItems();
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].code, 96);
+    EXPECT_EQ(items[0].code, qxprotocol::coord::kLineHeader2);
     EXPECT_EQ(log().commands().back().reply & 0xFFFF, 0) << "the header was refused";
     EXPECT_EQ(commandStatus() & cmdStsBufferFull, cmdStsBufferFull);
     EXPECT_EQ(QX_SetSynVel(0.25), crRefused) << "nor is there room for a new velocity";
