@@ -17,8 +17,6 @@ constexpr double kSampleTimeUnit = 0.03051757813;
 constexpr double kEncoderVelocityDivisor = 65636.0;
 constexpr int kEncoderCount = 2;
 constexpr int kAnalogueChannels = 8;
-constexpr unsigned kAxisFieldShift = 12;
-constexpr unsigned kAxisFieldMask = 3;
 
 // One query with the index as its single argument word; 0 or -1.
 TCardResult QueryIndexed(std::uint16_t code, int index, std::uint16_t replyWords) {
@@ -181,7 +179,8 @@ QX_API TCardResult QX_GetIntr(uint16_t* word) {
         return crLinkError;
     }
     std::uint16_t interruptWord = 0;
-    if (!DriverRequest(kIoctlGetIntr, nullptr, 0, &interruptWord, sizeof interruptWord)) {
+    if (!DriverRequest(qxprotocol::kIoctlGetIntr, nullptr, 0, &interruptWord,
+                       sizeof interruptWord)) {
         return crLinkError;
     }
     *word = interruptWord;
@@ -191,7 +190,7 @@ QX_API TCardResult QX_GetIntr(uint16_t* word) {
 QX_API TCardResult QX_GetAxis(uint16_t* axis) {
     const TCardResult result = QX_GetSts(axis);
     if (result == crOk) {
-        *axis = static_cast<std::uint16_t>((*axis >> kAxisFieldShift) & kAxisFieldMask);
+        *axis = static_cast<std::uint16_t>((*axis & stsAxisField) >> stsAxisFieldShift);
     }
     return result;
 }

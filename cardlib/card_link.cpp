@@ -58,7 +58,7 @@ QX_API TCardResult QX_Reset(void) {
         if (QueryCommand(qxprotocol::codes::kReset, 0, 0, 2) != 0) {
             return crLinkError;
         }
-        if (static_cast<std::uint32_t>(lastReply()) == kCardIdentityWord) {
+        if (static_cast<std::uint32_t>(lastReply()) == qxprotocol::kCardIdentityWord) {
             return crOk;
         }
     }
@@ -66,9 +66,9 @@ QX_API TCardResult QX_Reset(void) {
 }
 
 QX_API TCardResult QX_HardRst(void) {
-    WriteRegister(kRegisterHardReset, 0);
+    WriteRegister(qxprotocol::kRegisterHardReset, 0);
     qxplatform::sleepMilliseconds(kHardResetHoldMilliseconds);
-    ReadRegister(kRegisterHardReset);
+    ReadRegister(qxprotocol::kRegisterHardReset);
     qxplatform::sleepMilliseconds(kHardResetSettleMilliseconds);
     return crOk;
 }

@@ -42,15 +42,16 @@ QX_API TCardResult QX_SetBgCommandSet(const TBgCommandSet* block, uint32_t size)
     if (block != nullptr && blockSize == 0) {
         return crLinkError;
     }
-    if (!DriverRequest(kIoctlSetBgCommands, block, static_cast<std::uint32_t>(blockSize), nullptr,
-                       0)) {
+    if (!DriverRequest(qxprotocol::kIoctlSetBgCommands, block,
+                       static_cast<std::uint32_t>(blockSize), nullptr, 0)) {
         return crLinkError;
     }
     return crOk;
 }
 
 QX_API TCardResult QX_GetBgCommandResult(void* buffer, uint32_t size) {
-    return DriverRequest(kIoctlGetBgResult, nullptr, 0, buffer, size) ? crOk : crLinkError;
+    return DriverRequest(qxprotocol::kIoctlGetBgResult, nullptr, 0, buffer, size) ? crOk
+                                                                                  : crLinkError;
 }
 
 QX_API TCardResult QX_SetIntSyncEvent(uint32_t eventHandle) {
@@ -59,7 +60,7 @@ QX_API TCardResult QX_SetIntSyncEvent(uint32_t eventHandle) {
     }
     // 0 and -1 are no event: the driver is told to forget the one it had.
     const bool noEvent = eventHandle == 0 || eventHandle == 0xFFFFFFFFu;
-    DriverRequest(kIoctlSetSyncEvent, noEvent ? nullptr : &eventHandle,
+    DriverRequest(qxprotocol::kIoctlSetSyncEvent, noEvent ? nullptr : &eventHandle,
                   noEvent ? 0 : sizeof eventHandle, nullptr, 0);
     return crOk;
 }

@@ -39,8 +39,8 @@ std::int32_t sendRegisterPacket(std::uint16_t registerNumber, std::uint16_t dire
     if (EnsureOpen() != 0) {
         return -1;
     }
-    if (!qxplatform::deviceIoControlInPlace(currentCardHandle(), kIoctlRegister, &packet,
-                                            sizeof packet)) {
+    if (!qxplatform::deviceIoControlInPlace(currentCardHandle(), qxprotocol::kIoctlRegister,
+                                            &packet, sizeof packet)) {
         return -1;
     }
     return packet.data;
@@ -64,8 +64,8 @@ int QueryCommand(std::uint16_t code, std::int32_t argument, std::uint16_t argWor
     }
     fillCommandPacket(code, argument, argWords, replyWords);
     TCardCommandPacket& packet = linkState().commandPacket;
-    return qxplatform::deviceIoControlInPlace(currentCardHandle(), kIoctlCommand, &packet,
-                                              sizeof packet)
+    return qxplatform::deviceIoControlInPlace(currentCardHandle(), qxprotocol::kIoctlCommand,
+                                              &packet, sizeof packet)
                ? 0
                : -1;
 }

@@ -8,16 +8,6 @@
 
 namespace qx820 {
 
-using qxprotocol::kIoctlCommand;
-using qxprotocol::kIoctlGetBgResult;
-using qxprotocol::kIoctlGetIntr;
-using qxprotocol::kIoctlRegister;
-using qxprotocol::kIoctlSetBgCommands;
-using qxprotocol::kIoctlSetSyncEvent;
-
-using qxprotocol::kCardIdentityWord;
-using qxprotocol::kRegisterHardReset;
-
 // Opens the current card when its slot holds no handle; 0 or -1.
 int EnsureOpen();
 // One unconfirmed request; the answer stays in the packet's reply field. 0 or -1.

@@ -1,9 +1,9 @@
 #include "axis.h"
 
-#include "axis_status_bits.h"
 #include "whole_numbers.h"
 
 #include "platform/card_protocol.h"
+#include "platform/card_status_bits.h"
 
 #include <cmath>
 #include <limits>
@@ -53,7 +53,7 @@ void Axis::reset() {
     servo_.restart(0.0);
     output_ = 0.0;
     commandedDelta_ = 0.0;
-    events_ = status_bits::kMtnDone;
+    events_ = stsMtnDone;
     newEvents_ = 0;
     axisOn_ = false;
     loopClosed_ = true;
@@ -95,10 +95,10 @@ void Axis::update() {
         return;
     }
     if (!profile_.start(activeTargets())) {
-        raise(status_bits::kHostCmdErr);
+        raise(stsHostCmdErr);
         return;
     }
-    events_ = static_cast<std::uint16_t>(events_ & ~status_bits::kMtnDone);
+    events_ = static_cast<std::uint16_t>(events_ & ~stsMtnDone);
 }
 
 void Axis::stopMotion(bool smooth) {
@@ -160,11 +160,9 @@ std::optional<bool> Axis::execute(std::uint16_t code, std::int32_t argument) {
         gearMaster_ = argument;
         profile_.setMode(ProfileMode::Gear);
         break;
-    case codes::kClrSts:
-        events_ = static_cast<std::uint16_t>(events_ & ~status_bits::kEvents);
-        return true;
+    case codes::kClrSts: events_ = static_cast<std::uint16_t>(events_ & ~stsEvents); return true;
     case codes::kRstSts:
-        events_ = static_cast<std::uint16_t>(events_ & (lowWord(argument) | ~status_bits::kEvents));
+        events_ = static_cast<std::uint16_t>(events_ & (lowWord(argument) | ~stsEvents));
         return true;
     case codes::kCaptIndex: indexArmed_ = true; return true;
     case codes::kCaptHome: homeArmed_ = true; return true;
@@ -196,9 +194,7 @@ std::optional<bool> Axis::execute(std::uint16_t code, std::int32_t argument) {
     case codes::kSmthStp: stopMotion(true); return true;
     case codes::kAbptStp: stopMotion(false); return true;
     case codes::kUpdate: update(); return true;
-    case codes::kDrvRst:
-        events_ = static_cast<std::uint16_t>(events_ & ~status_bits::kServoAlm);
-        return true;
+    case codes::kDrvRst: events_ = static_cast<std::uint16_t>(events_ & ~stsServoAlm); return true;
     case codes::kBrkOff: breakMode_ = BreakMode::Off; return true;
     case codes::kPosBrk: breakMode_ = BreakMode::Positive; return true;
     case codes::kNegBrk: breakMode_ = BreakMode::Negative; return true;
@@ -264,8 +260,7 @@ std::optional<std::int32_t> Axis::query(std::uint16_t code) const {
 }
 
 std::uint16_t Axis::modeWord() const {
-    return static_cast<std::uint16_t>(static_cast<unsigned>(profile_.mode())
-                                      << status_bits::kModeFieldShift);
+    return static_cast<std::uint16_t>(static_cast<unsigned>(profile_.mode()) << modeFieldShift);
 }
 
 double Axis::accelerationLimit() const {
@@ -300,13 +295,13 @@ void Axis::probe() {
     if (probeArmed_) {
         probeArmed_ = false;
         captured_ = actualPosition_;
-        raise(status_bits::kCaptured);
+        raise(stsCaptured);
     }
 }
 
 void Axis::capture(std::int64_t physicalPosition) {
     captured_ = physicalPosition + counterOffset_;
-    raise(status_bits::kCaptured);
+    raise(stsCaptured);
 }
 
 void Axis::activeCycle(double masterDelta) {
@@ -332,7 +327,7 @@ void Axis::checkMotionEnd(bool moving) {
     const bool motionFinished = movingLastCycle_ && !moving;
     movingLastCycle_ = moving;
     if (motionFinished) {
-        raise(status_bits::kMtnDone);
+        raise(stsMtnDone);
     }
     checkBreakPoint(motionFinished);
 }
@@ -364,10 +359,10 @@ void Axis::driveAxis() {
 
 void Axis::watchLimitSwitches() {
     if (limitTriggered(true)) {
-        raise(status_bits::kPosLmtTriggered);
+        raise(stsPosLmtTriggered);
     }
     if (limitTriggered(false)) {
-        raise(status_bits::kNegLmtTriggered);
+        raise(stsNegLmtTriggered);
     }
 }
 
@@ -402,7 +397,7 @@ void Axis::checkBreakPoint(bool motionFinished) {
     if (reached) {
         // A break point fires once and puts the buffered parameters into effect.
         breakMode_ = BreakMode::Off;
-        raise(status_bits::kBrkReached);
+        raise(stsBrkReached);
         update();
     }
 }
@@ -415,7 +410,7 @@ void Axis::checkFollowingError() {
     // follows with some error, so a limit of 0 could only ever trip at once.
     const std::uint16_t limit = active_.gains.positionErrorLimit;
     if (limit != 0 && std::fabs(servo_.lastError()) > limit) {
-        raise(status_bits::kMtnErr | status_bits::kServoAlm);
+        raise(stsMtnErr | stsServoAlm);
         if (autoStop_) {
             axisOn_ = false;
             stopMotion(false);

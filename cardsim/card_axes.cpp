@@ -1,12 +1,13 @@
 #include "card_axes.h"
 
-#include "axis_status_bits.h"
 #include "firmware.h"
+
+#include "platform/card_status_bits.h"
 
 namespace cardsim {
 namespace {
 // Alarms stay until the host clears them; limit switches count while they are triggered.
-constexpr std::uint16_t kAlarmBits = status_bits::kServoAlm | status_bits::kMtnErr;
+constexpr std::uint16_t kAlarmBits = stsServoAlm | stsMtnErr;
 } // namespace
 
 void CardAxes::enterCoordinatedMode(int axis) {

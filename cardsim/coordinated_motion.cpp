@@ -92,22 +92,22 @@ std::uint16_t CoordinatedMotion::statusWord() const {
             word = static_cast<std::uint16_t>(word | bit);
         }
     };
-    set(!motionActive() && !(listStarted_ && listPending()), crd::kAllDone);
-    set(!listInputOpen_, crd::kListEnded);
-    set(commandError_, crd::kCmdErr);
-    set(segmentDone_, crd::kSegDone);
-    set(accelerationAlarm_, crd::kAccAlarm);
-    set(autoStop_, crd::kAutoStopOn);
-    set(source_ == Source::Immediate, crd::kImmediate);
-    set(!anyMap_, crd::kNoMap);
-    set(anyAxisError(), crd::kAxisErr);
-    set(motionError_, crd::kMtnErr);
-    set(listStarted_, crd::kListStarted);
+    set(!motionActive() && !(listStarted_ && listPending()), CrdAllDone);
+    set(!listInputOpen_, CrdListEnded);
+    set(commandError_, CrdCmdErr);
+    set(segmentDone_, CrdSegDone);
+    set(accelerationAlarm_, CrdAccAlarm);
+    set(autoStop_, CrdAuStpOn);
+    set(source_ == Source::Immediate, CrdImmediate);
+    set(!anyMap_, CrdNoMap);
+    set(anyAxisError(), CrdAxisErr);
+    set(motionError_, CrdMtnErr);
+    set(listStarted_, CrdListStarted);
     return word;
 }
 
 std::uint16_t CoordinatedMotion::commandStatusWord() const {
-    return listFullRefusal_ ? kCommandStatusListFull : 0;
+    return listFullRefusal_ ? cmdStsBufferFull : 0;
 }
 
 CoordinatePoint CoordinatedMotion::breakPoint() const {

@@ -1,6 +1,5 @@
 #include "firmware.h"
 
-#include "axis_status_bits.h"
 #include "card_axes.h"
 #include "coordinated_motion.h"
 #include "driver_protocol.h"
@@ -8,6 +7,7 @@
 #include "whole_numbers.h"
 
 #include "platform/card_protocol.h"
+#include "platform/card_status_bits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -333,8 +333,7 @@ std::optional<std::int32_t> Firmware::cardQuery(std::uint16_t code, std::int32_t
         reset();
         return static_cast<std::int32_t>(kCardIdentityWord);
     case codes::kGetVrsn: return kFirmwareVersion;
-    case codes::kGetSts:
-        return selected.statusWord() | (selectedAxis_ << status_bits::kAxisFieldShift);
+    case codes::kGetSts: return selected.statusWord() | (selectedAxis_ << stsAxisFieldShift);
     case codes::kGetMode: return selected.modeWord();
     case codes::kExInpt: return io_.digitalInputs();
     case codes::kGetSmplTm: return sampleTimeWord_ & 0xFFFF;

@@ -13,12 +13,9 @@ namespace palvane {
 
 namespace {
 
-// Where the selected axis (less 1) stands in the axis status word.
-constexpr int kSelectedAxisShift = 12;
-
 // The axis the status word names as selected (bits 12 and 13 plus 1).
 std::uint16_t selectedAxis(std::uint16_t status) {
-    return static_cast<std::uint16_t>(((status & stsAxisField) >> kSelectedAxisShift) + 1);
+    return static_cast<std::uint16_t>(((status & stsAxisField) >> stsAxisFieldShift) + 1);
 }
 
 // Mode 3: what is buffered runs to its end and the list is closed before the maps change.

@@ -4,17 +4,13 @@
 // waiting for a list that will never drain.
 #pragma once
 
+#include "card_stop_reason.h"
 #include "error_texts.h"
 #include "run_state.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace palvane {
-
-// Why an axis status word says the card stopped the axis: an alarm before a motion error
-// before a limit switch; none when it shows none of them.
-std::optional<CardStopReason> axisStopReason(std::uint16_t axisStatus);
 
 // Whether the coordinated status says the card stopped the path on an error. When it does,
 // error 17 is set at the running block's line, with the first table axis (X, Y, Z) whose

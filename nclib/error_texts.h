@@ -1,6 +1,8 @@
 // The library's error codes and the texts GetErrorInfo hands out.
 #pragma once
 
+#include "card_stop_reason.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -49,13 +51,6 @@ enum TNCErrorCode : std::uint8_t {
 // The text of an error code; never null (codes without a text of their own get a general one).
 const char* errorText(std::uint8_t code);
 
-// Why the card stopped the motion, as its status words show it.
-enum class CardStopReason : std::uint8_t {
-    kServoAlarm,
-    kMotionError,
-    kPositiveLimit,
-    kNegativeLimit,
-};
 // Whose motion the card stopped: the running program's, or that of a program whose run had
 // ended (its whole list handed over) before the card stopped it.
 enum class StoppedMotion : std::uint8_t {

@@ -16,9 +16,6 @@ namespace palvane {
 
 namespace {
 
-// The command status of a full coordinated buffer (bit 15).
-constexpr std::uint16_t kCmdStsBufferFull = 0x8000;
-
 constexpr std::int16_t kLargestSegmentNumber = 32767;
 constexpr std::uint16_t kBusyForCommands = CrdListEnded | CrdImmediate;
 
@@ -51,7 +48,7 @@ Refusal examineRefusal(NCRunState& state) {
         cardCallFailed(state);
         return Refusal::kFailed;
     }
-    if ((static_cast<std::uint16_t>(commandStatus) & kCmdStsBufferFull) == 0) {
+    if ((static_cast<std::uint16_t>(commandStatus) & cmdStsBufferFull) == 0) {
         setError(state, kMotionRefused, state.LineNo);
         return Refusal::kFailed;
     }

@@ -15,8 +15,6 @@ namespace {
 constexpr int kPauseAttempts = 3;
 // A wait gives up after this many coordinated-status reads in a row fail (the card is gone).
 constexpr int kUnreadableStatusLimit = 3;
-// Bits of the coordinated status word that say the card stopped the path on an error.
-constexpr std::uint16_t kPathErrorBits = CrdAxisErr | CrdMtnErr;
 
 // While a command owns a run, every message pump of this thread (the library's and the
 // command's own) goes through the controller first, then through the host's pump.
@@ -36,22 +34,6 @@ public:
 private:
     qxplatform::MessagePumpHook previous_;
 };
-
-std::optional<AxisStopCause> causeOf(std::uint16_t axisStatus) {
-    if ((axisStatus & stsServoAlm) != 0) {
-        return AxisStopCause::ServoAlarm;
-    }
-    if ((axisStatus & stsMtnErr) != 0) {
-        return AxisStopCause::MotionError;
-    }
-    if ((axisStatus & stsPosLmtTriggered) != 0) {
-        return AxisStopCause::PositiveLimit;
-    }
-    if ((axisStatus & stsNegLmtTriggered) != 0) {
-        return AxisStopCause::NegativeLimit;
-    }
-    return std::nullopt;
-}
 
 GCodeMessage libraryErrorBox(const char* caption) {
     // The record is set before the call: a library that fills nothing leaves no stray pointer.
@@ -204,7 +186,7 @@ GCodeOutcome GCodeRunController::singleBlock(const ParameterBlock& block,
     if (const std::optional<TableAxisFault> fault = firstAxisFault()) {
         activity_.end();
         return {GCodeEnd::AxisFault,
-                {blockRefusedMessage(fault->tableAxis, fault->cardAxis, fault->cause)}};
+                {blockRefusedMessage(fault->tableAxis, fault->cardAxis, fault->reason)}};
     }
     programActive_ = true;
     stopOutstanding_ = false;
@@ -346,9 +328,9 @@ GCodeRunController::WaitEnd GCodeRunController::waitMotionDone(GCodeOutcome& out
             }
         } else {
             unreadable = 0;
-            if ((status & kPathErrorBits) != 0) {
+            if (palvane::coordinatedStopShown(status)) {
                 if (!reportAxisStop(outcome)) {
-                    outcome.messages.push_back(cardStoppedMessage(-1, 0, AxisStopCause::PathError));
+                    outcome.messages.push_back(pathStoppedMessage());
                 }
                 return WaitEnd::Fault;
             }
@@ -369,8 +351,8 @@ std::optional<TableAxisFault> GCodeRunController::firstAxisFault() const {
         if (QX_Axis(cardAxis) != crOk || QX_GetSts(&status) != crOk) {
             continue;
         }
-        if (const std::optional<AxisStopCause> cause = causeOf(status)) {
-            return TableAxisFault{axis, cardAxis, *cause};
+        if (const std::optional<palvane::CardStopReason> reason = palvane::axisStopReason(status)) {
+            return TableAxisFault{axis, cardAxis, *reason};
         }
     }
     return std::nullopt;
@@ -383,7 +365,8 @@ bool GCodeRunController::reportAxisStop(GCodeOutcome& outcome) {
     if (!fault) {
         return false;
     }
-    outcome.messages.push_back(cardStoppedMessage(fault->tableAxis, fault->cardAxis, fault->cause));
+    outcome.messages.push_back(
+        cardStoppedMessage(fault->tableAxis, fault->cardAxis, fault->reason));
     return true;
 }
 

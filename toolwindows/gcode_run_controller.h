@@ -26,6 +26,8 @@
 #include "gcode_run_texts.h"
 #include "gcode_single_block.h"
 
+#include "card_stop_reason.h"
+
 #include <QString>
 
 #include <array>
@@ -93,7 +95,7 @@ struct TableAxes {
 struct TableAxisFault {
     int tableAxis = 0; // 0 X, 1 Y, 2 Z
     std::uint16_t cardAxis = 1;
-    AxisStopCause cause = AxisStopCause::ServoAlarm;
+    palvane::CardStopReason reason = palvane::CardStopReason::kServoAlarm;
 };
 
 // The parameter single block as the fields gave it.
@@ -137,7 +139,6 @@ public:
     bool runActive() const { return programActive_; }
     bool paused() const { return paused_; }
     bool listComplete() const { return listComplete_; }
-    bool zeroRunPending() const { return zeroRun_; }
     bool readCurrentLive() const { return readCurrentLive_; }
 
 private:

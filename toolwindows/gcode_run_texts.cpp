@@ -22,31 +22,38 @@ GCodeMessage plain(const char* english) {
 
 constexpr std::array<const char*, 3> kTableAxisNames = {"X", "Y", "Z"};
 
-const char* causeText(AxisStopCause cause) {
-    switch (cause) {
-    case AxisStopCause::ServoAlarm: return "servo alarm";
-    case AxisStopCause::MotionError: return "motion error";
-    case AxisStopCause::PositiveLimit: return "positive limit switch triggered";
-    case AxisStopCause::NegativeLimit: return "negative limit switch triggered";
-    case AxisStopCause::PathError: break;
+// The window's own words for each reason the library reads from an axis status word.
+const char* reasonText(palvane::CardStopReason reason) {
+    switch (reason) {
+    case palvane::CardStopReason::kServoAlarm: return "servo alarm";
+    case palvane::CardStopReason::kMotionError: return "motion error";
+    case palvane::CardStopReason::kPositiveLimit: return "positive limit switch triggered";
+    case palvane::CardStopReason::kNegativeLimit: return "negative limit switch triggered";
     }
-    return "coordinated motion error";
+    return "";
 }
 
-// A warning that names a table axis and the cause the card reports for it; the path-wide
-// text when no single axis is to blame.
-GCodeMessage axisMessage(const char* axisText, const char* pathText, int tableAxis, int cardAxis,
-                         AxisStopCause cause) {
-    if (cause == AxisStopCause::PathError || tableAxis < 0 ||
-        tableAxis >= static_cast<int>(kTableAxisNames.size())) {
-        return {text(pathText), QString(), qxplatform::kMbOk | qxplatform::kMbIconWarning};
-    }
-    return {text(axisText)
-                .arg(QString::fromUtf8(kTableAxisNames[static_cast<std::size_t>(tableAxis)]))
-                .arg(cardAxis)
-                .arg(text(causeText(cause))),
-            QString(), qxplatform::kMbOk | qxplatform::kMbIconWarning};
+GCodeMessage warning(const QString& shown) {
+    return {shown, QString(), qxplatform::kMbOk | qxplatform::kMbIconWarning};
 }
+
+// A warning that names a table axis and the reason the card reports for it; the path-wide
+// text when no table axis is named.
+GCodeMessage axisMessage(const char* axisText, const char* pathText, int tableAxis, int cardAxis,
+                         palvane::CardStopReason reason) {
+    if (tableAxis < 0 || tableAxis >= static_cast<int>(kTableAxisNames.size())) {
+        return warning(text(pathText));
+    }
+    return warning(text(axisText)
+                       .arg(QString::fromUtf8(kTableAxisNames[static_cast<std::size_t>(tableAxis)]))
+                       .arg(cardAxis)
+                       .arg(text(reasonText(reason))));
+}
+
+constexpr const char* kRunStoppedByAxis =
+    "The card stopped the G code run: %1 axis (card axis %2), %3";
+constexpr const char* kRunStoppedOnPath =
+    "The card stopped the G code run: coordinated motion error";
 
 } // namespace
 
@@ -86,16 +93,18 @@ GCodeMessage addListRefusedBox(std::int16_t status) {
             qxplatform::kMbOk};
 }
 
-GCodeMessage cardStoppedMessage(int tableAxis, int cardAxis, AxisStopCause cause) {
-    return axisMessage("The card stopped the G code run: %1 axis (card axis %2), %3",
-                       "The card stopped the G code run: coordinated motion error", tableAxis,
-                       cardAxis, cause);
+GCodeMessage cardStoppedMessage(int tableAxis, int cardAxis, palvane::CardStopReason reason) {
+    return axisMessage(kRunStoppedByAxis, kRunStoppedOnPath, tableAxis, cardAxis, reason);
 }
 
-GCodeMessage blockRefusedMessage(int tableAxis, int cardAxis, AxisStopCause cause) {
+GCodeMessage pathStoppedMessage() {
+    return warning(text(kRunStoppedOnPath));
+}
+
+GCodeMessage blockRefusedMessage(int tableAxis, int cardAxis, palvane::CardStopReason reason) {
     return axisMessage("The single block was not sent: %1 axis (card axis %2), %3",
                        "The single block was not sent: coordinated motion error", tableAxis,
-                       cardAxis, cause);
+                       cardAxis, reason);
 }
 
 GCodeMessage programFileNotWrittenMessage(const char* fileName) {

@@ -4,6 +4,7 @@
 // messages follow the edition.
 #pragma once
 
+#include "card_stop_reason.h"
 #include "platform/message_hooks.h"
 
 #include <QString>
@@ -38,11 +39,14 @@ GCodeMessage cardCommandErrorMessage();
 GCodeMessage pauseRefusedBox();
 // Resume: the card refused to reopen the segment list.
 GCodeMessage addListRefusedBox(std::int16_t status);
-// The card ended the motion by itself: which table axis (X, Y, Z), which card axis, and why.
-enum class AxisStopCause { ServoAlarm, MotionError, PositiveLimit, NegativeLimit, PathError };
-GCodeMessage cardStoppedMessage(int tableAxis, int cardAxis, AxisStopCause cause);
+// The card ended the motion by itself: which table axis (X, Y, Z), which card axis, and why
+// (the NC library's reading of the axis's status word, palvane::axisStopReason).
+GCodeMessage cardStoppedMessage(int tableAxis, int cardAxis, palvane::CardStopReason reason);
+// The card ended the motion by itself and no table axis shows why: only its coordinated status
+// does.
+GCodeMessage pathStoppedMessage();
 // A parameter single block was not sent: the table axis that holds the table and why.
-GCodeMessage blockRefusedMessage(int tableAxis, int cardAxis, AxisStopCause cause);
+GCodeMessage blockRefusedMessage(int tableAxis, int cardAxis, palvane::CardStopReason reason);
 // A program file of the window could not be written (its name).
 GCodeMessage programFileNotWrittenMessage(const char* fileName);
 // The angle of a parameter arc outside -360..360.

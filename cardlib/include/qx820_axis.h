@@ -5,45 +5,21 @@
  * axis, the axis that QX_Axis selected last. Velocities and accelerations travel as
  * value × 65536 (16.16 form), the jerk as value × 2^32; gains, limits, masks and I/O words
  * as 16-bit words. A getter writes its out value only when it returns 0. Included from
- * qx820.h. */
+ * qx820.h, or on its own. */
 #ifndef QX820_AXIS_H
 #define QX820_AXIS_H
+
+#include "qx820.h"
+
+/* The bits of the axis status word (sts...) and the profile field of the mode word (mode...),
+ * which the card's firmware shares. */
+#include "platform/card_status_bits.h"
 
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* Bits of the axis status word (QX_GetSts). */
-enum {
-    stsMtnDone = 0x0001,         /* motion done */
-    stsServoAlm = 0x0002,        /* servo alarm */
-    stsBrkReached = 0x0004,      /* break point reached */
-    stsCaptured = 0x0008,        /* position captured */
-    stsMtnErr = 0x0010,          /* motion error */
-    stsPosLmtTriggered = 0x0020, /* positive limit switch triggered */
-    stsNegLmtTriggered = 0x0040, /* negative limit switch triggered */
-    stsHostCmdErr = 0x0080,      /* host command error */
-    stsLoopClosed = 0x0100,      /* closed-loop control */
-    stsAxisOn = 0x0200,          /* axis switched on */
-    stsInMtn = 0x0400,           /* axis in motion */
-    stsLmtOn = 0x0800,           /* limit switches enabled */
-    stsAxisField = 0x3000,       /* the selected axis less 1 (QX_GetAxis) */
-    stsHomeCapt = 0x4000,        /* home capture armed */
-    stsIndexCapt = 0x8000        /* index capture armed */
-};
-
-/* The profile field of the axis mode word (QX_GetMode), bits 11 to 13. */
-enum {
-    modeFieldShift = 11,
-    modeFieldMask = 0x3800,
-    modePrflT = 0, /* trapezoidal curve */
-    modePrflV = 1, /* velocity contouring */
-    modePrflS = 2, /* S curve */
-    modePrflG = 3, /* electronic gear */
-    modeCoordinated = 5
-};
 
 /* Axis selection (1 to 4; 1 for anything else, nothing sent) and profile modes. */
 QX_API TCardResult QX_Axis(uint16_t axis);
@@ -158,7 +134,7 @@ QX_API TCardResult QX_GetMtrCmd(uint16_t* value);
 QX_API TCardResult QX_GetMtrBias(uint16_t* value);
 QX_API TCardResult QX_GetSts(uint16_t* status);
 QX_API TCardResult QX_GetMode(uint16_t* mode);
-/* Signed: negative while the coordinated-motion buffer is full. */
+/* Signed: negative while the coordinated-motion buffer is full (cmdStsBufferFull). */
 QX_API TCardResult QX_GetCmdSts(int16_t* status);
 QX_API TCardResult QX_GetLmtSwt(uint16_t* switches);
 QX_API TCardResult QX_ExInpt(uint16_t* inputs);

@@ -3,31 +3,22 @@
  * The card interpolates paths in the coordinates X, Y, Z, A; QX_MapAxis ties each axis to
  * them. While the segment list is open (QX_StrtList or QX_AddList until QX_EndList,
  * QX_StpMtn or QX_EStpMtn) segments are stored on the card and run after QX_StrtMtn;
- * otherwise each segment runs at once. Included from qx820.h. */
+ * otherwise each segment runs at once. Included from qx820.h, or on
+ * its own. */
 #ifndef QX820_COORD_H
 #define QX820_COORD_H
+
+#include "qx820.h"
+
+/* The bits of the coordinated status word that QX_GetCrdSts reads (Crd...), which the card's
+ * firmware shares. */
+#include "platform/card_status_bits.h"
 
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* Bits of the coordinated status word that QX_GetCrdSts reads. */
-enum {
-    CrdAllDone = 0x0001,       /* all motion done or no command */
-    CrdListEnded = 0x0002,     /* input of buffered interpolation finished */
-    CrdCycleTooShort = 0x0004, /* sample time too small */
-    CrdCmdErr = 0x0008,        /* coordinate command error */
-    CrdSegDone = 0x0010,       /* single segment finished */
-    CrdAccAlarm = 0x0020,      /* maximum acceleration exceeded */
-    CrdAuStpOn = 0x0040,       /* automatic stop enabled */
-    CrdImmediate = 0x0080,     /* immediate interpolation running */
-    CrdNoMap = 0x0100,         /* no axis-to-coordinate map command yet */
-    CrdAxisErr = 0x0200,       /* axis error */
-    CrdMtnErr = 0x0400,        /* coordinated-motion error */
-    CrdListStarted = 0x2000    /* the list started by QX_StrtMtn is running or has run out */
-};
 
 /* The segment list and the start and stop of coordinated motion. */
 QX_API TCardResult QX_StrtList(void);

@@ -2,6 +2,7 @@
 // how the getters read their replies.
 #include "qx820.h"
 
+#include "platform/card_protocol.h"
 #include "support/sim_card_fixture.h"
 
 #include <gtest/gtest.h>
@@ -188,7 +189,7 @@ TEST_F(AxisEncodingTest, CallsWithoutACardCommandAnswerAtOnce) {
 }
 
 TEST_F(AxisEncodingTest, ARefusedOrFailedCommandPassesItsResultOn) {
-    card().faults().refusedCodes.insert(66);
+    card().faults().refusedCodes.insert(qxprotocol::codes::kSetVel);
     EXPECT_EQ(QX_SetVel(1.0), crRefused);
     card().faults().failedRequests = 1;
     EXPECT_EQ(QX_SetKp(5), crLinkError);

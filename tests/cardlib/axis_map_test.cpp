@@ -150,7 +150,7 @@ TEST_F(AxisMapTest, AMapThatFailsOnTheLinkIsClosedWithTheBlockEndAlone) {
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[3], (qxtest::Item{129, 0}));
     EXPECT_EQ(items[4], (qxtest::Item{141, 0}));
-    EXPECT_EQ(log().countCommands(104), 4u);
+    EXPECT_EQ(log().countCommands(qxprotocol::codes::kResynchronise), 4u);
 }
 
 TEST_F(AxisMapTest, PositionCommandsOfAnUnmappedAxisAreTheCommandAndTheBlockEnd) {

@@ -80,7 +80,7 @@ TEST_P(TrapezoidOnEveryCardTest, ATrapezoidMoveReachesItsTargetAndSetsMotionDone
     const std::uint16_t done = status();
     EXPECT_NE(done & stsMtnDone, 0);
     EXPECT_EQ(done & (stsMtnErr | stsServoAlm | stsHostCmdErr), 0);
-    EXPECT_EQ((done & stsAxisField) >> 12, 1);
+    EXPECT_EQ((done & stsAxisField) >> stsAxisFieldShift, 1);
     runCycles(200); // the servo card settles
     EXPECT_NEAR(actual(), 5000, GetParam() == 1 ? 1 : 0);
     std::int32_t target = 0;

@@ -2,6 +2,7 @@
 #include "library_state.h"
 #include "qx820.h"
 
+#include "platform/card_protocol.h"
 #include "support/sim_card_fixture.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,11 @@ protected:
 TEST_F(AxisSelectionTest, AConfirmedSelectionMovesTheActiveAxisAndOthersDoNot) {
     EXPECT_EQ(QX_Axis(3), crOk);
     EXPECT_EQ(libraryState().ActiveAxis, 2);
-    EXPECT_EQ(loggedCodes().back(), 50);
+    EXPECT_EQ(loggedCodes().back(), qxprotocol::codes::kAxisBase + 3);
 
     EXPECT_EQ(QX_Axis(0), crRefused);
     EXPECT_EQ(QX_Axis(5), crRefused);
-    card().faults().refusedCodes.insert(48);
+    card().faults().refusedCodes.insert(qxprotocol::codes::kAxis1);
     EXPECT_EQ(QX_Axis(1), crRefused);
     card().faults().failedRequests = 1;
     EXPECT_EQ(QX_Axis(4), crLinkError);
@@ -64,7 +65,7 @@ TEST_F(AxisSelectionTest, AProfileCommandZeroesTheMapOfTheMappedActiveAxisOnly) 
 
 TEST_F(AxisSelectionTest, ARefusedProfileCommandOrAnUnmappedAxisKeepsTheRecord) {
     mapAxis(1, 3.0);
-    card().faults().refusedCodes.insert(1);
+    card().faults().refusedCodes.insert(qxprotocol::codes::kPrflT);
     EXPECT_EQ(QX_PrflT(), crRefused);
     EXPECT_EQ(libraryState().AxisMap[1].coef[0], 3.0);
 

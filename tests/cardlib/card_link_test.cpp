@@ -146,7 +146,7 @@ TEST_F(CardLinkTest, HardResetWritesRegisterThreeAndWaitsThreeSeconds) {
     ASSERT_EQ(log().entries().size(), 2u);
     const auto& write = log().entries()[0];
     const auto& read = log().entries()[1];
-    EXPECT_EQ(write.ioctlCode, cardsim::kIoctlRegister);
+    EXPECT_EQ(write.ioctlCode, qxprotocol::kIoctlRegister);
     EXPECT_EQ(write.code, 3);
     EXPECT_EQ(write.argWords, cardsim::kRegisterWrite);
     EXPECT_EQ(write.argument, 0);

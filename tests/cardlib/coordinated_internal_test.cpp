@@ -8,6 +8,7 @@
 #include "qx820.h"
 
 #include "cardsim/dsp_real_words.h"
+#include "platform/card_protocol.h"
 #include "support/sim_card_fixture.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +162,7 @@ TEST_F(LastPointTest, ArcsInTheListMoveOnlyTheirPlaneAndRefusedSegmentsNothing) 
     ASSERT_EQ(QX_StrtList(), crOk);
     ASSERT_EQ(QX_ArcYZP(4.0, 3.0, 1.0, 1), crOk);
     EXPECT_EQ(libraryState().LastPoint, (CoordinatePoint{1.0, 4.0, 3.0, 4.0}));
-    card().faults().refusedCodes.insert(112);
+    card().faults().refusedCodes.insert(qxprotocol::coord::kEndX);
     EXPECT_EQ(QX_LnXY(7.0, 7.0), crRefused);
     EXPECT_EQ(libraryState().LastPoint, (CoordinatePoint{1.0, 4.0, 3.0, 4.0}));
 }

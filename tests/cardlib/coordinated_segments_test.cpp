@@ -234,9 +234,9 @@ TEST_F(CoordinatedSegmentsTest, PathVelocityAndAccelerationWithTheReciprocalAfte
     EXPECT_EQ(confirmedItems(), expected);
 
     log().clear();
-    card().faults().refusedCodes.insert(103);
+    card().faults().refusedCodes.insert(qxprotocol::coord::kPathAcceleration);
     EXPECT_EQ(QX_SetSynAcc(0.5), crRefused);
-    EXPECT_EQ(log().countCommands(156), 0u);
+    EXPECT_EQ(log().countCommands(qxprotocol::coord::kReciprocalAcceleration), 0u);
 }
 
 TEST_F(CoordinatedSegmentsTest, StartingWhereTheMotionBrokeOffSendsTheLargestReciprocal) {
@@ -247,7 +247,7 @@ TEST_F(CoordinatedSegmentsTest, StartingWhereTheMotionBrokeOffSendsTheLargestRec
 }
 
 TEST_F(CoordinatedSegmentsTest, ARefusedListOpeningLeavesTheLibraryOutOfListMode) {
-    card().faults().refusedCodes.insert(133);
+    card().faults().refusedCodes.insert(qxprotocol::coord::kOpenList);
     EXPECT_EQ(QX_StrtList(), crRefused);
     log().clear();
     EXPECT_EQ(QX_LnXY(1.0, 1.0), crOk);

@@ -1,6 +1,7 @@
 // Background command sets, their results and the interrupt event, through the library.
 #include "qx820.h"
 
+#include "platform/card_protocol.h"
 #include "support/sim_card_fixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include <memory>
 
 namespace {
+
+using qxprotocol::codes::kSetKi;
+using qxprotocol::codes::kSetKp;
 
 // A background command set of groups of confirmed commands, laid out as the driver reads it.
 std::vector<std::uint8_t>
@@ -43,7 +47,7 @@ std::unique_ptr<std::uint8_t[]> exactCopy(const std::vector<std::uint8_t>& block
 class DriverExtrasTest : public qxtest::SimCardTest {};
 
 TEST_F(DriverExtrasTest, ABlockOfOneGroupOfTwoEntriesIsFortyBytes) {
-    const auto block = backgroundSet({{confirmedCommand(76, 7), confirmedCommand(77, 9)}});
+    const auto block = backgroundSet({{confirmedCommand(kSetKp, 7), confirmedCommand(kSetKi, 9)}});
     ASSERT_EQ(block.size(), 40u);
 
     const auto tooSmall = exactCopy(block, 39);
@@ -54,14 +58,14 @@ TEST_F(DriverExtrasTest, ABlockOfOneGroupOfTwoEntriesIsFortyBytes) {
 
     const auto exact = exactCopy(block, 40);
     EXPECT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet*>(exact.get()), 40), crOk);
-    EXPECT_EQ(card().firmware().storedValue(0, 76), 7);
-    EXPECT_EQ(card().firmware().storedValue(0, 77), 9);
+    EXPECT_EQ(card().firmware().storedValue(0, kSetKp), 7);
+    EXPECT_EQ(card().firmware().storedValue(0, kSetKi), 9);
     const auto& request = log().entries().back();
-    EXPECT_EQ(request.ioctlCode, cardsim::kIoctlSetBgCommands);
+    EXPECT_EQ(request.ioctlCode, qxprotocol::kIoctlSetBgCommands);
 }
 
 TEST_F(DriverExtrasTest, AGroupCountBeyondTheGivenSizeIsNotReadPast) {
-    auto block = backgroundSet({{confirmedCommand(76, 7)}});
+    auto block = backgroundSet({{confirmedCommand(kSetKp, 7)}});
     block[0] = 200; // claims 200 groups in a 24-byte block
     const auto copy = exactCopy(block, block.size());
     EXPECT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet*>(copy.get()),
@@ -71,14 +75,14 @@ TEST_F(DriverExtrasTest, AGroupCountBeyondTheGivenSizeIsNotReadPast) {
 }
 
 TEST_F(DriverExtrasTest, TheResultBufferHoldsTheRepliesOfTheLastSet) {
-    const auto block = backgroundSet({{confirmedCommand(76, 7)}, {confirmedCommand(0, 0)}});
+    const auto block = backgroundSet({{confirmedCommand(kSetKp, 7)}, {confirmedCommand(0, 0)}});
     ASSERT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet*>(block.data()),
                                  static_cast<uint32_t>(block.size())),
               crOk);
     TCardCommandPacket results[2] = {};
     ASSERT_EQ(QX_GetBgCommandResult(results, sizeof results), crOk);
-    EXPECT_EQ(results[0].code, 76);
-    EXPECT_EQ(results[0].reply & 0xFFFF, 76 + 7);
+    EXPECT_EQ(results[0].code, kSetKp);
+    EXPECT_EQ(results[0].reply & 0xFFFF, kSetKp + 7);
     EXPECT_EQ(results[1].reply & 0xFFFF, 0) << "code 0 is refused";
 }
 
@@ -108,7 +112,7 @@ TEST_F(DriverExtrasTest, ExtrasReportAFailedRequest) {
     card().faults().failedRequests = 1;
     TCardCommandPacket result{};
     EXPECT_EQ(QX_GetBgCommandResult(&result, sizeof result), crLinkError);
-    const auto block = backgroundSet({{confirmedCommand(76, 7)}});
+    const auto block = backgroundSet({{confirmedCommand(kSetKp, 7)}});
     card().faults().failedRequests = 1;
     EXPECT_EQ(QX_SetBgCommandSet(reinterpret_cast<const TBgCommandSet*>(block.data()),
                                  static_cast<uint32_t>(block.size())),

@@ -32,7 +32,7 @@ public:
     }
     bool control(int, std::uint32_t code, const void* in, std::uint32_t, void* out, std::uint32_t,
                  std::uint32_t*) override {
-        if (code != kIoctlCommand) {
+        if (code != qxprotocol::kIoctlCommand) {
             return false;
         }
         TCardCommandPacket packet{};

@@ -1,8 +1,8 @@
 // The simulated firmware's axes seen from inside the card: skipping idle cycles, and the
 // interface a coordinated-motion module drives the axes through.
-#include "cardsim/axis_status_bits.h"
 #include "cardsim/firmware.h"
 #include "platform/card_protocol.h"
+#include "platform/card_status_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +143,7 @@ TEST(AxisFirmwareTest, ALimitSwitchHoldsACoordinatedAxis) {
     EXPECT_TRUE(axis.limitTriggered(true));
     EXPECT_FALSE(axis.limitTriggered(false));
     EXPECT_EQ(axis.actualPosition(), 100);
-    EXPECT_NE(axis.statusWord() & status_bits::kPosLmtTriggered, 0);
+    EXPECT_NE(axis.statusWord() & stsPosLmtTriggered, 0);
 }
 
 // An axis switched off and at rest still watches its switches and break point every cycle,
@@ -156,20 +156,18 @@ TEST(AxisFirmwareTest, AnAxisAtRestSwitchedOffStillReportsSwitchesAndBreakPoints
         settings.axes[0].positiveLimit = -5; // the axis stands on its positive limit switch
         Firmware firmware(settings);
         ASSERT_TRUE(firmware.execute(qxprotocol::codes::kAxis1, 0));
-        ASSERT_TRUE(
-            firmware.execute(qxprotocol::codes::kSetIntrMsk, status_bits::kPosLmtTriggered));
+        ASSERT_TRUE(firmware.execute(qxprotocol::codes::kSetIntrMsk, stsPosLmtTriggered));
         for (int round = 0; round < 2; ++round) {
             ASSERT_TRUE(firmware.execute(qxprotocol::codes::kClrSts, 0));
             firmware.servoCycle();
-            EXPECT_NE(firmware.axis(0).statusWord() & status_bits::kPosLmtTriggered, 0)
+            EXPECT_NE(firmware.axis(0).statusWord() & stsPosLmtTriggered, 0)
                 << "card type " << cardType << ", round " << round;
             EXPECT_EQ(firmware.takeInterrupts(), 1u) << "card type " << cardType;
         }
         ASSERT_TRUE(firmware.execute(qxprotocol::codes::kSetBrkCn, 10));
         ASSERT_TRUE(firmware.execute(qxprotocol::codes::kNegBrk, 0));
         firmware.servoCycle();
-        EXPECT_NE(firmware.axis(0).statusWord() & status_bits::kBrkReached, 0)
-            << "card type " << cardType;
+        EXPECT_NE(firmware.axis(0).statusWord() & stsBrkReached, 0) << "card type " << cardType;
         EXPECT_EQ(firmware.axis(0).actualPosition(), 0);
         EXPECT_EQ(firmware.axis(0).commandedDelta(), 0.0);
     }

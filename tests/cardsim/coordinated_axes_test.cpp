@@ -13,7 +13,6 @@
 namespace {
 
 constexpr double kPulsesPerUnit = 100.0;
-constexpr std::uint16_t kCoordinatedMode = 5;
 
 class CoordinatedAxesTest : public qxtest::CoordinatedTest {
 protected:
@@ -49,7 +48,7 @@ TEST_F(CoordinatedAxesTest, MappedAxesFollowThePathInCoordinatedMode) {
     ASSERT_EQ(QX_Axis(1), crOk);
     uint16_t mode = 0;
     ASSERT_EQ(QX_GetMode(&mode), crOk);
-    EXPECT_EQ((mode >> 11) & 7, kCoordinatedMode);
+    EXPECT_EQ((mode & modeFieldMask) >> modeFieldShift, modeCoordinated);
 
     ASSERT_EQ(QX_StrtList(), crOk);
     ASSERT_EQ(QX_MvXY(0.0, 0.0, 1.0, 0.1), crOk);

@@ -4,6 +4,7 @@
 #include "qx820.h"
 
 #include "cardsim/segment_list.h"
+#include "platform/card_protocol.h"
 #include "platform/clock.h"
 #include "support/coordinated_fixture.h"
 #include "support/coordinated_items.h"
@@ -16,8 +17,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr std::uint16_t kListFull = 0x8000;
 
 class CoordinatedMotionTest : public qxtest::CoordinatedTest {
 protected:
@@ -156,7 +155,9 @@ TEST_F(CoordinatedMotionTest, AStopKeepsTheRestOfTheListAndTheStartResumesIt) {
     ASSERT_EQ(QX_LnXY(0.0, 10.0), crOk);
     log().clear();
     ASSERT_EQ(QX_StrtMtn(), crOk);
-    EXPECT_EQ(qxtest::confirmedItems(), (std::vector<qxtest::Item>{{130, 0x3FFFFFFF}, {130, 0}}));
+    EXPECT_EQ(qxtest::confirmedItems(),
+              (std::vector<qxtest::Item>{{qxprotocol::coord::kStartMotion, 0x3FFFFFFF},
+                                         {qxprotocol::coord::kStartMotion, 0}}));
     ASSERT_EQ(QX_EndList(), crOk);
     runUntil(CrdAllDone);
     EXPECT_EQ(profilePoint(), (std::array<double, 4>{0.0, 10.0, 0.0, 0.0}));
@@ -229,14 +230,14 @@ TEST_F(CoordinatedMotionTest, AFullListRefusesTheNextSegmentAtItsFirstItem) {
     for (std::size_t segment = 0; segment < cardsim::SegmentList::kCapacity; ++segment) {
         ASSERT_EQ(QX_LnXY(segment % 2 == 0 ? 1.0 : 0.0, 0.0), crOk) << segment;
     }
-    EXPECT_EQ(commandStatus() & kListFull, 0);
+    EXPECT_EQ(commandStatus() & cmdStsBufferFull, 0);
     log().clear();
     EXPECT_EQ(QX_LnXY(1.0, 0.0), crRefused);
     const auto items = qxtest::confirmedItems();
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].code, 96);
+    EXPECT_EQ(items[0].code, qxprotocol::coord::kLineHeader2);
     EXPECT_EQ(log().commands().back().reply & 0xFFFF, 0) << "the header was refused";
-    EXPECT_EQ(commandStatus() & kListFull, kListFull);
+    EXPECT_EQ(commandStatus() & cmdStsBufferFull, cmdStsBufferFull);
     EXPECT_EQ(QX_SetSynVel(0.25), crRefused) << "nor is there room for a new velocity";
     EXPECT_EQ(QX_MvXY(0.0, 0.0, 1.0, 0.1), crRefused);
 
@@ -244,7 +245,7 @@ TEST_F(CoordinatedMotionTest, AFullListRefusesTheNextSegmentAtItsFirstItem) {
     ASSERT_EQ(QX_StrtMtn(), crOk);
     clock().advance(kCycleMicroseconds * 10);
     EXPECT_EQ(QX_LnXY(1.0, 0.0), crOk);
-    EXPECT_EQ(commandStatus() & kListFull, 0);
+    EXPECT_EQ(commandStatus() & cmdStsBufferFull, 0);
     ASSERT_EQ(QX_EndList(), crOk);
     runUntil(CrdAllDone);
     EXPECT_EQ(segmentNumber(), cardsim::SegmentList::kCapacity)

@@ -3,6 +3,7 @@
 // what it carried, whether it failed or was answered.
 #include "cardsim/simulator.h"
 
+#include "platform/card_protocol.h"
 #include "platform/clock.h"
 #include "platform/device_requests.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 using namespace cardsim;
 
-constexpr std::uint16_t kSetKp = 76;
-constexpr std::uint16_t kDspAddressRegister = 8;
+using qxprotocol::codes::kSetKp;
+constexpr std::uint16_t kDspAddressRegister = qxprotocol::kRegisterDspAddress;
 
 // One request of each kind the driver takes, with what the log is to keep of it.
 struct RequestKind {

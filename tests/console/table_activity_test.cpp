@@ -156,7 +156,7 @@ protected:
     }
     static constexpr std::uint16_t kSmthStp = qxprotocol::codes::kSmthStp;
     static constexpr std::uint16_t kUpdate = qxprotocol::codes::kUpdate;
-    static constexpr std::uint16_t kAxis2 = 49; // QX_Axis(n) is command 47 + n
+    static constexpr std::uint16_t kAxis2 = qxprotocol::codes::kAxisBase + 2;
     static constexpr std::uint16_t kStpMtn = qxprotocol::coord::kStopMotion;
 };
 

@@ -1,14 +1,15 @@
 # Installs the build into a fresh prefix, checks that everything a user looks for is in its
-# place and that the desktop entries start the installed programs, then builds C hosts against
-# the installed libraries and runs them on the simulated card:
+# place, that every installed header compiles on its own as strict C11 and as C++ and that the
+# desktop entries start the installed programs, then builds C hosts against the installed
+# libraries and runs them on the simulated card:
 # - the C host of host/, with the flags pkg-config gives, with KELMOR_HOME in a fresh directory:
 #   first without settings, then with the smallest "XYTable.ini" the README shows;
 # - the README's own host, its CMakeLists.txt, its smallest "XYTable.ini" and the G-code
-#   program of its walkthrough, built and run by the README's commands as they stand (only the
-#   prefix is this test's), which run the program to its all-done end; the host that CMake
-#   built runs it once more.
-# Set by the test: SOURCE_DIR, BUILD_DIR, WORK_DIR, HOST_DIR, LIBDIR, C_COMPILER, C_FLAGS (a
-# list), GENERATOR.
+#   program of its walkthrough, built as strict C11 (-std=c11 -Wall -Wextra -pedantic -Werror)
+#   and run by the README's commands as they stand (only the prefix is this test's), which run
+#   the program to its all-done end; the host that CMake built runs it once more.
+# Set by the test: SOURCE_DIR, BUILD_DIR, WORK_DIR, HOST_DIR, LIBDIR, C_COMPILER, CXX_COMPILER,
+# C_FLAGS (a list), GENERATOR.
 cmake_minimum_required(VERSION 3.25)
 
 function(run_checked)
@@ -92,7 +93,7 @@ run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 set(expected_files
   bin/kelmor bin/kelmor-zh
   include/qx820.h include/qx820_axis.h include/qx820_coord.h include/qx820_dsp.h
-  include/platform/card_packets.h
+  include/platform/card_packets.h include/platform/card_status_bits.h
   include/palvane.h include/prog.h
   ${LIBDIR}/libqx820.so ${LIBDIR}/libpalvane.so ${LIBDIR}/libprog.so ${LIBDIR}/libqxplatform.so
   ${LIBDIR}/pkgconfig/qx820.pc ${LIBDIR}/pkgconfig/palvane.pc ${LIBDIR}/pkgconfig/prog.pc
@@ -105,6 +106,20 @@ foreach(file IN LISTS expected_files)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
+endforeach()
+
+# Each installed header compiles on its own, as strict C11 and as C++, with nothing but the
+# installed include directory: a host may include any one of them first.
+set(strict_c_flags -std=c11 -Wall -Wextra -pedantic -Werror)
+file(GLOB_RECURSE installed_headers RELATIVE ${prefix}/include ${prefix}/include/*.h)
+foreach(header IN LISTS installed_headers)
+  string(MAKE_C_IDENTIFIER "${header}" unit)
+  file(WRITE ${WORK_DIR}/headers/${unit}.c "#include <${header}>\n")
+  file(WRITE ${WORK_DIR}/headers/${unit}.cpp "#include <${header}>\n")
+  run_checked(${C_COMPILER} ${strict_c_flags} -fsyntax-only -I${prefix}/include
+    ${WORK_DIR}/headers/${unit}.c)
+  run_checked(${CXX_COMPILER} -std=c++17 -Wall -Wextra -pedantic -Werror -fsyntax-only
+    -I${prefix}/include ${WORK_DIR}/headers/${unit}.cpp)
 endforeach()
 
 # The installed programs find their libraries in the installed tree, not in the build tree.
@@ -177,8 +192,9 @@ run_checked(${CMAKE_COMMAND} -E env KELMOR_HOME=${home} ${WORK_DIR}/host-build/c
 message(STATUS "find_package host: ${run_output}")
 
 # The README's host, as a user has it: its files in one directory, built and run there by the
-# README's commands. Their "cc" and "cmake" are this build's compiler (with its sanitizers and
-# the warnings as errors) and CMake; the prefix is this test's.
+# README's commands. Their "cc" and "cmake" are this build's compiler (with its sanitizers, as
+# strict C11 and the warnings as errors, through CFLAGS, which CMake takes up as well) and
+# CMake; the prefix is this test's.
 set(readme_dir ${WORK_DIR}/readme-host)
 file(MAKE_DIRECTORY ${readme_dir})
 file(WRITE ${readme_dir}/host.c "${readme_host}")
@@ -191,13 +207,14 @@ if(commands STREQUAL readme_commands)
     "${readme_commands}")
 endif()
 file(WRITE ${readme_dir}/commands.sh "set -e
-cc() { \"${C_COMPILER}\" $CFLAGS -Wall -Wextra -Werror \"$@\"; }
+cc() { \"${C_COMPILER}\" $CFLAGS \"$@\"; }
 cmake() { \"${CMAKE_COMMAND}\" \"$@\"; }
 ${commands}")
+list(JOIN strict_c_flags " " readme_c_flags)
 set(expected_end "done at X 10.000 Y 3.000\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH --unset=KELMOR_HOME
-  --unset=PKG_CONFIG_PATH --unset=CMAKE_PREFIX_PATH CC=${C_COMPILER} "CFLAGS=${c_flags}"
-  sh ${readme_dir}/commands.sh
+  --unset=PKG_CONFIG_PATH --unset=CMAKE_PREFIX_PATH CC=${C_COMPILER}
+  "CFLAGS=${c_flags} ${readme_c_flags}" sh ${readme_dir}/commands.sh
   WORKING_DIRECTORY ${readme_dir} TIMEOUT 300
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0 OR NOT output MATCHES "\n${expected_end}$")

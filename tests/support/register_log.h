@@ -2,8 +2,8 @@
 // sequence of register reads and writes a library function makes.
 #pragma once
 
-#include "cardsim/driver_protocol.h"
 #include "cardsim/request_log.h"
+#include "platform/card_protocol.h"
 
 #include <cstdint>
 #include <ostream>
@@ -39,10 +39,10 @@ inline std::vector<RegisterAccess> registerAccesses(const cardsim::RequestLog& l
                                                     bool keepReadData = true) {
     std::vector<RegisterAccess> accesses;
     for (const auto& entry : log.entries()) {
-        if (entry.ioctlCode != cardsim::kIoctlRegister) {
+        if (entry.ioctlCode != qxprotocol::kIoctlRegister) {
             continue;
         }
-        const bool write = entry.argWords == cardsim::kRegisterWrite;
+        const bool write = entry.argWords == qxprotocol::kRegisterWrite;
         const auto data = static_cast<std::uint16_t>(write ? entry.argument : entry.reply);
         accesses.push_back({entry.code, write, write || keepReadData ? data : std::uint16_t{0}});
     }

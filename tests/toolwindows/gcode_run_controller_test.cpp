@@ -9,6 +9,7 @@
 #include "qx820.h"
 
 #include "cardsim/sim_settings.h"
+#include "platform/card_protocol.h"
 #include "platform/message_hooks.h"
 #include "support/sim_card_fixture.h"
 #include "support/temp_dir.h"
@@ -29,10 +30,11 @@ constexpr std::int64_t kServoCycleMicroseconds = 200;
 // A test that would hang makes the host quit instead, so that it fails.
 constexpr int kPumpsBeforeGivingUp = 3000000;
 
-constexpr std::uint16_t kStartMotion = 130;
-constexpr std::uint16_t kStartList = 133;
-constexpr std::uint16_t kAddList = 135;
-constexpr std::uint16_t kLineHeaderXYZ = 97;
+using qxprotocol::coord::kStartMotion;
+// QX_StrtList, QX_AddList and QX_LnXYZ as they reach the card.
+constexpr std::uint16_t kStartList = qxprotocol::coord::kOpenList;
+constexpr std::uint16_t kAddList = qxprotocol::coord::kReopenList;
+constexpr std::uint16_t kLineHeaderXYZ = qxprotocol::coord::kLineHeader2 + 1;
 
 // Lines of 0.1 along X, then M30.
 std::string longProgram(int lines) {
@@ -398,8 +400,8 @@ TEST_F(GCodeRunTest, AParameterBlockIsNotSentWhileATableAxisIsAtItsSwitch) {
     log().clear();
     const GCodeOutcome outcome = controller.singleBlock(line, TableSpeeds{3000.0, 600.0, 200.0});
     EXPECT_EQ(outcome.end, GCodeEnd::AxisFault);
-    EXPECT_EQ(outcome.messages,
-              std::vector<GCodeMessage>{blockRefusedMessage(1, 2, AxisStopCause::NegativeLimit)});
+    EXPECT_EQ(outcome.messages, std::vector<GCodeMessage>{blockRefusedMessage(
+                                    1, 2, palvane::CardStopReason::kNegativeLimit)});
     EXPECT_EQ(count(loggedCodes(), kLineHeaderXYZ), 0);
     EXPECT_FALSE(activity.busy());
     EXPECT_FALSE(controller.runActive());
@@ -517,8 +519,8 @@ TEST_F(GCodeRunTest, ALimitSwitchAfterTheProgramWentOverIsReportedNotFinished) {
     limitSwitchOfXAtThree();
     const GCodeOutcome outcome = controller.run(document("G90G01X5Y0F6000\nM30\n"), kRunLoad);
     EXPECT_EQ(outcome.end, GCodeEnd::CardStopped);
-    EXPECT_EQ(outcome.messages,
-              std::vector<GCodeMessage>{cardStoppedMessage(0, 1, AxisStopCause::PositiveLimit)});
+    EXPECT_EQ(outcome.messages, std::vector<GCodeMessage>{cardStoppedMessage(
+                                    0, 1, palvane::CardStopReason::kPositiveLimit)});
     EXPECT_FALSE(activity.busy());
     EXPECT_LT(point()[0], 4.0);
 }

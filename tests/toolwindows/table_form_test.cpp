@@ -47,8 +47,6 @@ constexpr std::uint16_t kStpMtn = qxprotocol::coord::kStopMotion;
 constexpr std::uint16_t kAutoStop = qxprotocol::coord::kAutoStop;
 // A line of the table's path (QX_LnXYZ), the command a jog starts with.
 constexpr std::uint16_t kLineXYZ = qxprotocol::coord::kLineHeader2 + 1;
-// The card's reset command (QX_Reset) as it reaches the card.
-constexpr std::uint16_t kCardReset = 19;
 constexpr std::int64_t kServoCycleMicroseconds = 200;
 
 // A table of X, Y (and Z) on card axes 1, 2, 3, 100 pulses per millimetre, a servo cycle of
@@ -203,7 +201,7 @@ TEST_F(TableFormTest, OpeningTakesTheCardOverAndClosingHandsItBack) {
     EXPECT_EQ(records.ActiveControlWindow, kTableControlWindow);
     EXPECT_TRUE(table->TableKeysActive());
     EXPECT_EQ(form->statusFrame()->pages()->currentIndex(), 0) << "the coordinate page";
-    EXPECT_GT(count(kCardReset), 0u) << "the card was reset";
+    EXPECT_GT(count(kReset), 0u) << "the card was reset";
     EXPECT_GT(count(kMltiUpdt), 0u);
     EXPECT_FALSE(form->toolWindow(ToolWindow::Axis)->isEnabled());
     EXPECT_FALSE(form->toolWindow(ToolWindow::Base)->isEnabled());
@@ -218,7 +216,7 @@ TEST_F(TableFormTest, OpeningTakesTheCardOverAndClosingHandsItBack) {
     EXPECT_FALSE(records.TableWindowOpen);
     EXPECT_EQ(records.CompilerSelect, compilerAtStart);
     EXPECT_EQ(records.ActiveControlWindow, kNoControlWindow);
-    EXPECT_EQ(count(kCardReset), 1u) << "the base window's Reset";
+    EXPECT_EQ(count(kReset), 1u) << "the base window's Reset";
     EXPECT_TRUE(form->toolWindow(ToolWindow::Base)->isEnabled());
     EXPECT_FALSE(action("Tb_StageControl")->isChecked());
     EXPECT_EQ(form->statusFrame()->pages()->currentIndex(), 1) << "the axis page";
@@ -497,7 +495,7 @@ TEST_F(TableFormTest, ClosingTheWindowDuringAJogStopsItBeforeTheCardIsReset) {
     table->close();
     const std::vector<std::uint16_t> sent = codes();
     const auto stop = std::find(sent.begin(), sent.end(), kStpMtn);
-    const auto reset = std::find(sent.begin(), sent.end(), kCardReset);
+    const auto reset = std::find(sent.begin(), sent.end(), kReset);
     ASSERT_NE(stop, sent.end());
     ASSERT_NE(reset, sent.end());
     EXPECT_LT(stop, reset);
@@ -515,12 +513,12 @@ TEST_F(TableFormTest, ClosingTheWindowDuringAHomingWaitsForTheHomingToReturn) {
         if (pump == 100) {
             table->close();
         }
-        resetsInsideHoming = count(kCardReset);
+        resetsInsideHoming = count(kReset);
     };
     click("Bt_XHomePos");
     duringWait = nullptr;
     EXPECT_EQ(resetsInsideHoming, 0u) << "nothing reset beneath the live homing";
-    EXPECT_EQ(count(kCardReset), 1u) << "the closing ran after it";
+    EXPECT_EQ(count(kReset), 1u) << "the closing ran after it";
     EXPECT_FALSE(form->session().TableWindowOpen);
     EXPECT_TRUE(activity().idle());
 }
@@ -534,13 +532,13 @@ TEST_F(TableFormTest, ClosingTheProgramDuringAMoveStopsItFirst) {
     QTimer::singleShot(0, form.get(), [this, &resetsInsideMove] {
         runFor(300000);
         form->close();
-        resetsInsideMove = count(kCardReset);
+        resetsInsideMove = count(kReset);
     });
     click("Bt_XInc");
     EXPECT_EQ(resetsInsideMove, 0u);
     EXPECT_TRUE(activity().CloseRequested());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); })) << "the window stayed open";
-    EXPECT_EQ(count(kCardReset), 1u) << "reset once the move's handler returned";
+    EXPECT_EQ(count(kReset), 1u) << "reset once the move's handler returned";
     EXPECT_LT(profilePoint()[0], 20.0);
 }
 
@@ -730,7 +728,7 @@ TEST_F(TableGCodeRunTest, ClosingTheWindowDuringARunStopsItAndClosesAfterTheLoop
             runLiveAfterClose = !activity().idle();
         }
         if (pump >= kPumpInsideRun) {
-            resetsInsideRun = count(kCardReset);
+            resetsInsideRun = count(kReset);
             cardKeptInsideRun = cardKeptInsideRun && form->session().TableWindowOpen;
         }
     };
@@ -738,7 +736,7 @@ TEST_F(TableGCodeRunTest, ClosingTheWindowDuringARunStopsItAndClosesAfterTheLoop
     EXPECT_TRUE(runLiveAfterClose) << "the run's loop ends on its own";
     EXPECT_TRUE(cardKeptInsideRun) << "the card is handed back only after the loop";
     EXPECT_EQ(resetsInsideRun, 0u) << "nothing reset beneath the live run";
-    EXPECT_EQ(count(kCardReset), 1u) << "the closing ran after it";
+    EXPECT_EQ(count(kReset), 1u) << "the closing ran after it";
     EXPECT_FALSE(table->isVisible());
     EXPECT_FALSE(form->session().TableWindowOpen);
     EXPECT_TRUE(activity().idle());
@@ -751,7 +749,7 @@ TEST_F(TableGCodeRunTest, ClosingTheProgramDuringARunStopsItFirst) {
     duringWait = [&](int pump) {
         if (pump == kPumpInsideRun) {
             form->close();
-            resetsInsideRun = count(kCardReset);
+            resetsInsideRun = count(kReset);
         }
     };
     runProgram(kLongRun);
@@ -1018,7 +1016,7 @@ TEST_F(TableSingleBlockTest, AnAxisAtItsLimitSwitchRefusesTheBlockAndNamesTheAxi
     typeInto(edit("Ed_Ye"), "-4");
     pressGo();
     EXPECT_EQ(dialogs.boxTexts(),
-              QStringList{blockRefusedMessage(1, 2, AxisStopCause::PositiveLimit).text});
+              QStringList{blockRefusedMessage(1, 2, palvane::CardStopReason::kPositiveLimit).text});
     EXPECT_TRUE(dialogs.boxTexts().value(0).contains("Y axis (card axis 2)"));
     EXPECT_EQ(count(kLineXYZ), 0u) << "nothing sent";
     runFor(1000000);
@@ -1037,13 +1035,14 @@ TEST_F(TableSingleBlockTest, AServoAlarmDuringABlockIsReportedAndTheNextBlockIsR
     typeInto(edit("Ed_Ye"), "0");
     pressGo();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxTexts()[0], cardStoppedMessage(0, 1, AxisStopCause::ServoAlarm).text);
+    EXPECT_EQ(dialogs.boxTexts()[0],
+              cardStoppedMessage(0, 1, palvane::CardStopReason::kServoAlarm).text);
     EXPECT_TRUE(activity().idle());
     EXPECT_LT(profilePoint()[0], 20.0);
 
     pressGo();
     EXPECT_EQ(dialogs.boxTexts(),
-              QStringList{blockRefusedMessage(0, 1, AxisStopCause::ServoAlarm).text});
+              QStringList{blockRefusedMessage(0, 1, palvane::CardStopReason::kServoAlarm).text});
     EXPECT_EQ(count(kLineXYZ), 0u);
 }
 

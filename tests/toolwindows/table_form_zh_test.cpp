@@ -69,7 +69,7 @@ TEST_F(TableFormZh, TheSingleBlockControlsKeepTheirChineseTextsAndItsMessagesFol
     auto* direction = form.findChild<QComboBox*>("Ed_ArcDir");
     EXPECT_EQ(direction->itemText(0), "-1顺时针");
     EXPECT_EQ(direction->itemText(1), " 1逆时针");
-    EXPECT_EQ(blockRefusedMessage(0, 1, AxisStopCause::PositiveLimit).text,
+    EXPECT_EQ(blockRefusedMessage(0, 1, palvane::CardStopReason::kPositiveLimit).text,
               "单段未执行：X轴（1号轴），正限位触发");
     EXPECT_EQ(segmentFinishedMessage().text, "当前段运行完成");
 }

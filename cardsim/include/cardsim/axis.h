@@ -20,9 +20,9 @@
 // mode.
 #pragma once
 
+#include "platform/card_status_bits.h"
 #include "platform/export.h"
 
-#include "axis_status_bits.h"
 #include "axis_switches.h"
 #include "motor_model.h"
 #include "profile_generator.h"
@@ -123,11 +123,10 @@ public:
     // coordinated status reads it of every mapped axis, and out of line it cost a simulated
     // run more instructions per block (callgrind, bench_nc_run).
     std::uint16_t statusWord() const {
-        namespace bits = status_bits;
         return static_cast<std::uint16_t>(
-            events_ | (loopClosed_ ? bits::kLoopClosed : 0) | (axisOn_ ? bits::kAxisOn : 0) |
-            (profile_.isMoving() ? bits::kInMtn : 0) | (limitsOn_ ? bits::kLmtOn : 0) |
-            (homeArmed_ ? bits::kHomeCapt : 0) | (indexArmed_ ? bits::kIndexCapt : 0));
+            events_ | (loopClosed_ ? stsLoopClosed : 0) | (axisOn_ ? stsAxisOn : 0) |
+            (profile_.isMoving() ? stsInMtn : 0) | (limitsOn_ ? stsLmtOn : 0) |
+            (homeArmed_ ? stsHomeCapt : 0) | (indexArmed_ ? stsIndexCapt : 0));
     }
 
     // Position counter (the position commands of the axis maps); a motion in progress goes

@@ -4,6 +4,7 @@
 // follow the coordinates.
 #pragma once
 
+#include "platform/card_status_bits.h"
 #include "platform/export.h"
 
 #include "coordinated_axes.h"
@@ -17,24 +18,6 @@
 #include <optional>
 
 namespace cardsim {
-
-// Bits of the coordinated status word.
-namespace crd {
-inline constexpr std::uint16_t kAllDone = 1u << 0;
-inline constexpr std::uint16_t kListEnded = 1u << 1;
-inline constexpr std::uint16_t kCmdErr = 1u << 3;
-inline constexpr std::uint16_t kSegDone = 1u << 4;
-inline constexpr std::uint16_t kAccAlarm = 1u << 5;
-inline constexpr std::uint16_t kAutoStopOn = 1u << 6;
-inline constexpr std::uint16_t kImmediate = 1u << 7;
-inline constexpr std::uint16_t kNoMap = 1u << 8;
-inline constexpr std::uint16_t kAxisErr = 1u << 9;
-inline constexpr std::uint16_t kMtnErr = 1u << 10;
-inline constexpr std::uint16_t kListStarted = 1u << 13;
-} // namespace crd
-
-// Bit of the command status word: the segment list refused a segment because it was full.
-inline constexpr std::uint16_t kCommandStatusListFull = 1u << 15;
 
 class QXPLATFORM_API CoordinatedMotion final : public FirmwareModule {
 public:
