@@ -1,32 +1,32 @@
-// The PID assistant's plot: sampling start, the plot tick that stores and draws the samples,
-// the display controls, the cursor readout, the dump to "DumpData.txt" and the recorder of
-// "value1.txt" and "value2.txt".
+#include "pid_plot.h"
+
 #include "dma_sampling.h"
 #include "number_entry.h"
 #include "operator_dialogs.h"
-#include "pid_form.h"
 #include "pid_plot_box.h"
-#include "qx820.h"
 #include "session.h"
 #include "text_set.h"
 
 #include "platform/dsp_memory_layout.h"
-#include "platform/message_hooks.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 
 namespace kelmor {
 namespace {
@@ -44,11 +44,45 @@ constexpr int kCursorTextStep = 15;
 constexpr int kClearedColumnBottom = 500;
 // y values are kept within this, whatever a scale makes of a sample.
 constexpr double kFarOff = 1e6;
-constexpr std::int32_t kRecorderBase = 0x20BF;
-constexpr std::uint16_t kRecorderMask = 0x35;
-constexpr int kRecordWords = 6;
-constexpr double kRecorderVelocity = 25.37;
-constexpr double kRecorderArc = 7654321.0;
+
+// The load indicator's pictures and the width of the narrow controls beside the plot.
+constexpr int kLoadPictureWidth = 22;
+constexpr int kLoadPictureHeight = 14;
+constexpr int kSideControlWidth = 44;
+constexpr int kSideButtonWidth = 36;
+constexpr int kCpuFontPixels = 19;
+// The display rate's choices: one of every 1..16 samples drawn.
+constexpr int kMostSamplesPerColumn = 16;
+constexpr int kStartDisplayRate = 3;
+
+// Trace colours as the colour boxes list them.
+struct NamedColour {
+    const char* name;
+    QRgb rgb;
+};
+constexpr NamedColour kColours[] = {
+    {"Red", 0xFF0000},   {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},  {"Blue", 0x0000FF},
+    {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF}, {"Fuchsia", 0xFF00FF}, {"Green", 0x008000},
+    {"Olive", 0x808000}, {"Gray", 0x808080},  {"Silver", 0xC0C0C0},  {"Maroon", 0x800000},
+};
+// The colour each trace starts with, by signal (actual position, actual velocity, actual
+// error, profile position, profile velocity, profile acceleration).
+constexpr int kStartColours[kPidSignalCount] = {0, 1, 2, 3, 4, 5};
+
+constexpr const char* kSignalBoxNames[kPidSignalCount] = {"Cb_APos", "Cb_AVel", "Cb_AErr",
+                                                          "Cb_PPos", "Cb_PVel", "Cb_PAcc"};
+constexpr const char* kColourBoxNames[kPidSignalCount] = {"Ccb_APos", "Ccb_AVel", "Ccb_AErr",
+                                                          "Ccb_PPos", "Ccb_PVel", "Ccb_PAcc"};
+constexpr const char* kSignalCaptions[kPidSignalCount] = {"实际位置", "实际速度", "实际误差",
+                                                          "规划位置", "规划速度", "规划加速度"};
+constexpr bool kSignalChecked[kPidSignalCount] = {true, true, false, true, true, false};
+
+// The load indicator's two small pictures: a full and a faint bar.
+QPixmap loadPicture(bool strong) {
+    QPixmap picture(kLoadPictureWidth, kLoadPictureHeight);
+    picture.fill(strong ? QColor(0, 160, 0) : QColor(200, 0, 0));
+    return picture;
+}
 
 // The order the traces are drawn in.
 constexpr int kDrawOrder[] = {kActualPos,  kActualVel,  kProfilePos,
@@ -71,16 +105,227 @@ std::int32_t wordPair(const std::uint16_t* words) {
 
 } // namespace
 
-void TPIDForm::StartSampling() {
-    Store.start(SignalMask);
+PidPlot::PidPlot(const PidPartContext& context) : PidWindowPart(context) {
+    DrawingTimer = new QTimer(&window());
+    DrawingTimer->setObjectName("DrawingTimer");
+    DrawingTimer->setInterval(kDrawingDelayMs);
+    Timer1 = new QTimer(&window());
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(kRecorderIntervalMs);
+    connect(DrawingTimer, &QTimer::timeout, this, &PidPlot::DrawingTimerTimer);
+    connect(Timer1, &QTimer::timeout, this, &PidPlot::Timer1Timer);
+}
+
+// ---- building ----
+
+QWidget* PidPlot::createPlotArea() {
+    auto* area = new QWidget(&window());
+    auto* layout = new QHBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QFrame(area);
+    panel->setObjectName("FlatPanel3");
+    panel->setStyleSheet("QFrame#FlatPanel3 { background: black; }");
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    PB1 = new TPIDPlotBox(panel);
+    PB1->setObjectName("PB1");
+    PB1->setContextMenuPolicy(Qt::CustomContextMenu);
+    panelLayout->addWidget(PB1);
+    PopupMenu1 = new QMenu(&window());
+    PopupMenu1->setObjectName("PopupMenu1");
+    QAction* zoom = PopupMenu1->addAction("区间放大");
+    zoom->setObjectName("X_Zoom");
+    connect(zoom, &QAction::triggered, this, &PidPlot::X_ZoomClick);
+    connect(PB1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(PB1->mapToGlobal(at)); });
+    connect(PB1, &TPIDPlotBox::pressedAt, this, &PidPlot::PB1MouseDown);
+    layout->addWidget(panel, 1);
+
+    auto* side = new QVBoxLayout;
+    Bt_ShowUp = makePidButton(area, "Bt_ShowUp", "↑");
+    Bt_ShowUp->setToolTip("显示上移");
+    Bt_ShowDown = makePidButton(area, "Bt_ShowDown", "↓");
+    Bt_ShowDown->setToolTip("显示下移");
+    Bt_YZoomInc = makePidButton(area, "Bt_YZoomInc", "+");
+    Bt_YZoomInc->setToolTip("垂直方向放大");
+    Bt_YZoomDec = makePidButton(area, "Bt_YZoomDec", "-");
+    Bt_YZoomDec->setToolTip("垂直方向缩小");
+    for (QPushButton* button : {Bt_ShowUp, Bt_ShowDown, Bt_YZoomInc, Bt_YZoomDec}) {
+        button->setFixedWidth(kSideButtonWidth);
+        button->setEnabled(false);
+        side->addWidget(button);
+    }
+    connect(Bt_ShowUp, &QPushButton::clicked, this, &PidPlot::Bt_ShowUpClick);
+    connect(Bt_ShowDown, &QPushButton::clicked, this, &PidPlot::Bt_ShowDownClick);
+    connect(Bt_YZoomInc, &QPushButton::clicked, this, &PidPlot::Bt_YZoomIncClick);
+    connect(Bt_YZoomDec, &QPushButton::clicked, this, &PidPlot::Bt_YZoomDecClick);
+    Ed_DisplayRange = makePidEdit(&window(), "Ed_DisplayRange", "0.7");
+    Ed_DisplayRange->setToolTip("显示占可视区域Y方向上的比例");
+    Ed_DisplayRange->setFixedWidth(kSideControlWidth);
+    Ed_DisplayRange->installEventFilter(this);
+    side->addWidget(Ed_DisplayRange);
+    side->addStretch();
+    const QString loadHint = "采样过多显示过快会造成采样数据丢失";
+    Lb_Cpu = makePidLabel(area, "CPU", "Lb_Cpu");
+    QFont cpuFont("Arial");
+    cpuFont.setPixelSize(kCpuFontPixels);
+    cpuFont.setBold(true);
+    Lb_Cpu->setFont(cpuFont);
+    Img_CPUStrong = makePidLabel(area, QString(), "Img_CPUStrong");
+    Img_CPUStrong->setPixmap(loadPicture(true));
+    Img_CPUWeak = makePidLabel(area, QString(), "Img_CPUWeak");
+    Img_CPUWeak->setPixmap(loadPicture(false));
+    for (QLabel* label : {Lb_Cpu, Img_CPUStrong, Img_CPUWeak}) {
+        label->setToolTip(loadHint);
+        side->addWidget(label);
+    }
+    Lb_StoreNote = makePidLabel(area, QString(), "Lb_StoreNote");
+    Lb_StoreNote->setWordWrap(true);
+    Lb_StoreNote->setFixedWidth(kSideControlWidth);
+    side->addWidget(Lb_StoreNote);
+    layout->addLayout(side);
+    setLoadIndicator(false);
+    return area;
+}
+
+QWidget* PidPlot::createSignalGroup() {
+    auto* group = new QGroupBox("监视信号选择", &window());
+    group->setObjectName("FlatGroupBox2");
+    auto* grid = new QGridLayout(group);
+    for (int signal = 0; signal < kPidSignalCount; ++signal) {
+        auto* box = new QCheckBox(QString::fromUtf8(kSignalCaptions[signal]), group);
+        box->setObjectName(kSignalBoxNames[signal]);
+        box->setChecked(kSignalChecked[signal]);
+        auto* colours = new QComboBox(group);
+        colours->setObjectName(kColourBoxNames[signal]);
+        for (const NamedColour& colour : kColours) {
+            QPixmap swatch(12, 12);
+            swatch.fill(QColor(colour.rgb));
+            colours->addItem(QIcon(swatch), colour.name, QColor(colour.rgb));
+        }
+        signalBoxes_[static_cast<std::size_t>(signal)] = box;
+        colourBoxes_[static_cast<std::size_t>(signal)] = colours;
+        grid->addWidget(box, signal % 3, (signal / 3) * 2);
+        grid->addWidget(colours, signal % 3, (signal / 3) * 2 + 1);
+    }
+    Cb_DisplaySpeed = new QComboBox(group);
+    Cb_DisplaySpeed->setObjectName("Cb_DisplaySpeed");
+    for (int every = 1; every <= kMostSamplesPerColumn; ++every) {
+        Cb_DisplaySpeed->addItem(every < 10 ? QString("每%1次采样显示1次").arg(every)
+                                            : QString("每%1采样显示1次").arg(every));
+    }
+    Cb_DisplaySpeed->addItem(QString());
+    Cb_DisplaySpeed->setCurrentIndex(kStartDisplayRate);
+    Cb_CurrentAxis = new QComboBox(group);
+    Cb_CurrentAxis->setObjectName("Cb_CurrentAxis");
+    Cb_CurrentAxis->addItems({"1轴", "2轴", "3轴", "4轴"});
+    connect(Cb_CurrentAxis, &QComboBox::activated, this, &PidPlot::Cb_CurrentAxisChange);
+    grid->addWidget(makePidLabel(group, "采样显示速度:", "Label14"), 3, 0);
+    grid->addWidget(Cb_DisplaySpeed, 3, 1);
+    grid->addWidget(makePidLabel(group, "当前测试轴:", "Label15"), 3, 2);
+    grid->addWidget(Cb_CurrentAxis, 3, 3);
+    Bt_DisplayClr = makePidButton(group, "Bt_DisplayClr", "清除显示");
+    FlatButton1 = makePidButton(group, "FlatButton1", "Dump to File");
+    // The recorder's two buttons.
+    Button1 = makePidButton(group, "Button1", "开始记录");
+    Button2 = makePidButton(group, "Button2", "结束记录");
+    connect(Bt_DisplayClr, &QPushButton::clicked, this, &PidPlot::Bt_DisplayClrClick);
+    connect(FlatButton1, &QPushButton::clicked, this, &PidPlot::FlatButton1Click);
+    connect(Button1, &QPushButton::clicked, this, &PidPlot::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &PidPlot::Button2Click);
+    grid->addWidget(Bt_DisplayClr, 4, 0);
+    grid->addWidget(FlatButton1, 4, 1);
+    grid->addWidget(Button1, 4, 2);
+    grid->addWidget(Button2, 4, 3);
+    return group;
+}
+
+int PidPlot::testAxis() const {
+    return Cb_CurrentAxis->currentIndex() + 1;
+}
+
+void PidPlot::Cb_CurrentAxisChange(int index) {
+    session().currentCardConfig().CurrentAxis = static_cast<std::uint8_t>(index + 1);
+}
+
+std::uint16_t PidPlot::tickedSignals() const {
+    std::uint16_t mask = 0;
+    for (int signal = 0; signal < kPidSignalCount; ++signal) {
+        if (signalBoxes_[static_cast<std::size_t>(signal)]->isChecked()) {
+            mask = static_cast<std::uint16_t>(mask | (1u << signal));
+        }
+    }
+    return mask;
+}
+
+void PidPlot::setStartColours() {
+    for (int signal = 0; signal < kPidSignalCount; ++signal) {
+        colourBoxes_[static_cast<std::size_t>(signal)]->setCurrentIndex(kStartColours[signal]);
+    }
+}
+
+// ---- control states ----
+
+void PidPlot::setIdleControls() {
+    for (QCheckBox* box : signalBoxes_) {
+        box->setEnabled(true);
+    }
+    setDisplayButtonsEnabled(false);
+    setLoadIndicator(false);
+}
+
+void PidPlot::setRunningControls() {
+    for (QCheckBox* box : signalBoxes_) {
+        box->setEnabled(false);
+    }
+    setDisplayButtonsEnabled(true);
+}
+
+void PidPlot::setDisplayButtonsEnabled(bool enabled) {
+    for (QPushButton* button : {Bt_ShowUp, Bt_ShowDown, Bt_YZoomDec, Bt_YZoomInc}) {
+        button->setEnabled(enabled);
+    }
+}
+
+void PidPlot::setLoadIndicator(bool overloaded) {
+    Lb_Cpu->setStyleSheet(overloaded ? "color: #FF0000;" : "color: #008000;");
+    Img_CPUStrong->setVisible(!overloaded);
+    Img_CPUWeak->setVisible(overloaded);
+}
+
+void PidPlot::stopTimers() {
+    DrawingTimer->stop();
+    Timer1->stop();
+}
+
+bool PidPlot::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Ed_DisplayRange) {
+        if (event->type() == QEvent::FocusIn) {
+            Ed_DisplayRangeEnter();
+        } else if (event->type() == QEvent::FocusOut) {
+            // Only when the focus goes to another control: a message box taking it (the
+            // range message itself) is not leaving the field.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                Ed_DisplayRangeExit();
+            }
+        }
+    }
+    return false;
+}
+
+// ---- sampling and the plot tick ----
+
+void PidPlot::StartSampling(std::uint16_t signalMask, const PidPlotScales& scales) {
+    Scales = scales;
+    Store.start(signalMask);
     WrapCount = 0;
     Lb_StoreNote->clear();
     if (!ReadFloatEdit(Ed_DisplayRange, DisplayRange)) {
         return;
     }
     if (!CheckFloatRange(kLowestRange, kHighestRange, DisplayRange)) {
-        MtnTimer->stop();
-        StopTimer->stop();
+        owner().stopTestTimers();
         DrawingTimer->stop();
         Ed_DisplayRange->setFocus();
         return;
@@ -89,46 +334,45 @@ void TPIDForm::StartSampling() {
     PlotOffset = 0;
     DmaSetup(qxprotocol::data_log::kSpyFirstChannelBase +
                  qxprotocol::data_log::kSpyChannelStride * (testAxis() - 1),
-             SignalMask);
+             signalMask);
     DmaStart(1);
     TraceLastY.fill(static_cast<std::int32_t>(PB1->height() * kBaseline) + PlotOffset);
     DrawingTimer->start();
 }
 
-int TPIDForm::traceY(int signal, double value) const {
+int PidPlot::traceY(int signal, double value) const {
     double share = 0.0;
     if (signal == kActualErr) {
         share = (value + kErrorBound) * DisplayRange / (2.0 * kErrorBound);
     } else if (signal == kActualPos || signal == kProfilePos) {
         // Formed as whole pulses.
-        const std::int64_t span = static_cast<std::int64_t>(TravelPulses) - TravelMinPulses;
-        const std::int64_t above = static_cast<std::int64_t>(value) - TravelMinPulses;
+        const std::int64_t span =
+            static_cast<std::int64_t>(Scales.TravelPulses) - Scales.TravelMinPulses;
+        const std::int64_t above = static_cast<std::int64_t>(value) - Scales.TravelMinPulses;
         // A scale whose two bounds are equal draws its trace on the baseline.
         share =
             span != 0 ? static_cast<double>(above) * DisplayRange / static_cast<double>(span) : 0.0;
     } else {
         const bool acceleration = signal == kProfileAcc;
-        const double lower = acceleration ? ScaleAccMin : ScaleVelMin;
-        const double upper = acceleration ? ScaleAccMax : ScaleVelMax;
+        const double lower = acceleration ? Scales.ScaleAccMin : Scales.ScaleVelMin;
+        const double upper = acceleration ? Scales.ScaleAccMax : Scales.ScaleVelMax;
         share = upper != lower ? (value - lower) * DisplayRange / (upper - lower) : 0.0;
     }
     const double y = std::clamp(std::trunc((kBaseline - share) * PB1->height()), -kFarOff, kFarOff);
     return static_cast<int>(y) + PlotOffset;
 }
 
-QColor TPIDForm::traceColour(int signal) const {
+QColor PidPlot::traceColour(int signal) const {
     return colourBoxes_[static_cast<std::size_t>(signal)]->currentData().value<QColor>();
 }
 
-void TPIDForm::DrawingTimerTimer() {
+void PidPlot::DrawingTimerTimer() {
     takeSamples();
     // The tick runs through every test: an axis that went into alarm or off ends it here.
-    if (testAxisInAlarm()) {
-        endTestOnAlarm();
-    }
+    owner().endTestIfAxisInAlarm();
 }
 
-void TPIDForm::takeSamples() {
+void PidPlot::takeSamples() {
     const std::uint16_t mask = Store.mask();
     const int wordsPerSample = 2 * std::popcount(mask);
     if (wordsPerSample == 0 || !Store.holdsBlock()) {
@@ -162,7 +406,7 @@ void TPIDForm::takeSamples() {
     }
 }
 
-void TPIDForm::drawTick(int samples) {
+void PidPlot::drawTick(int samples) {
     const TSampleBlock& block = Store.current();
     const int every = Cb_DisplaySpeed->currentIndex() + 1;
     const int columns = samples / every;
@@ -189,22 +433,22 @@ void TPIDForm::drawTick(int samples) {
 
 // ---- display controls ----
 
-void TPIDForm::Bt_ShowUpClick() {
+void PidPlot::Bt_ShowUpClick() {
     PlotOffset -= kOffsetStep;
 }
-void TPIDForm::Bt_ShowDownClick() {
+void PidPlot::Bt_ShowDownClick() {
     PlotOffset += kOffsetStep;
 }
-void TPIDForm::Bt_YZoomIncClick() {
+void PidPlot::Bt_YZoomIncClick() {
     DisplayRange *= kZoomStep;
 }
-void TPIDForm::Bt_YZoomDecClick() {
+void PidPlot::Bt_YZoomDecClick() {
     DisplayRange /= kZoomStep;
 }
-void TPIDForm::Ed_DisplayRangeEnter() {
-    PIDKeysActive = false;
+void PidPlot::Ed_DisplayRangeEnter() {
+    owner().setKeysActive(false);
 }
-void TPIDForm::Ed_DisplayRangeExit() {
+void PidPlot::Ed_DisplayRangeExit() {
     if (!ReadFloatEdit(Ed_DisplayRange, DisplayRange)) {
         return;
     }
@@ -212,23 +456,23 @@ void TPIDForm::Ed_DisplayRangeExit() {
         Ed_DisplayRange->setFocus();
         return;
     }
-    PIDKeysActive = true;
+    owner().setKeysActive(true);
 }
-void TPIDForm::Bt_DisplayClrClick() {
+void PidPlot::Bt_DisplayClrClick() {
     const int right = std::max(2000, PB1->width());
     const int bottom = std::max(999, PB1->height());
     for (int x = 0; x <= right; ++x) {
         PB1->drawLine(x, 0, x, bottom, Qt::black);
     }
 }
-void TPIDForm::X_ZoomClick() {
+void PidPlot::X_ZoomClick() {
     showPlainMessage("sadf");
 }
 
 // ---- cursor readout ----
 
-void TPIDForm::PB1MouseDown(int x) {
-    if (Bt_TestMtnStop->isEnabled() || !Store.holdsBlock()) {
+void PidPlot::PB1MouseDown(int x) {
+    if (owner().testRunning() || !Store.holdsBlock()) {
         return;
     }
     const int height = PB1->height();
@@ -265,102 +509,6 @@ void TPIDForm::PB1MouseDown(int x) {
         PB1->drawText(textX, y, text, Qt::white);
         y += kCursorTextStep;
     }
-}
-
-// ---- dump ----
-
-void TPIDForm::FlatButton1Click() {
-    if (!Store.holdsBlock()) {
-        return;
-    }
-    const QByteArray text = Store.dumpText(tickedSignals());
-    QSaveFile file(QDir::current().filePath("DumpData.txt"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        // The samples stay in the store for another dump.
-        showErrorMessage(T("Not all DMA buffer are saved to file") + "\n" + file.errorString());
-        return;
-    }
-    Store.releaseAfterDump(DrawingTimer->isActive());
-    showPidWarning("All DMA buffer are saved to file");
-}
-
-// ---- recorder ----
-
-void TPIDForm::Button1Click() {
-    DrawingTimer->stop();
-    MtnTimer->stop();
-    StopTimer->stop();
-    DmaSetup(kRecorderBase, kRecorderMask);
-    resetCard();
-    for (std::uint16_t axis : {1, 2}) {
-        QX_Axis(axis);
-        QX_StepDir();
-        QX_AxisOn();
-        QX_ClrSts();
-    }
-    double mapX[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
-    double mapY[5] = {0.0, 1.0, 0.0, 0.0, 0.0};
-    QX_MapAxis(1, mapX);
-    QX_MapAxis(2, mapY);
-    QX_SetSynVel(kRecorderVelocity);
-    QX_SetSynAcc(kRecorderVelocity);
-    // The arc from the origin to (r, r) with radius r reaches 2r from its start on either
-    // axis; it runs only when that stays inside the travel limits of axes 1 and 2 (the map
-    // takes one pulse per unit).
-    const TMachineParams& machine = session().MachineParams;
-    const double reach =
-        std::min(machine.TravelLimit1 * machine.K1, machine.TravelLimit2 * machine.K2);
-    if (2.0 * kRecorderArc <= reach) {
-        QX_ArcXYP(kRecorderArc, kRecorderArc, kRecorderArc, 1);
-    } else {
-        showPidWarning("According to the current motion parameters, S will exceed the limit");
-    }
-    DmaStart(1);
-    RecordCount = 0;
-    RecordSeries1.clear();
-    RecordSeries2.clear();
-    Timer1->start();
-}
-
-void TPIDForm::Timer1Timer() {
-    std::vector<std::uint16_t> buffer(kRecordBufferWords);
-    const int records = DmaRead(buffer.data(), buffer.size()) / kRecordWords;
-    for (int i = 0; i < records; ++i) {
-        if (RecordSeries1.size() >= kRecordSeriesLength) {
-            break;
-        }
-        const auto w = [&buffer, i](int k) {
-            return static_cast<double>(
-                static_cast<std::int16_t>(buffer[static_cast<std::size_t>(i * kRecordWords + k)]));
-        };
-        RecordSeries1.push_back(w(2) * w(2) * (w(1) * 65536.0 + w(0)));
-        RecordSeries2.push_back(w(5) * w(5) * (w(4) * 65536.0 + w(3)));
-    }
-    RecordCount = static_cast<std::int64_t>(RecordSeries1.size());
-    Button1->setText(QString::number(records));
-}
-
-void TPIDForm::Button2Click() {
-    Timer1->stop();
-    if (RecordCount == 0) {
-        showPlainMessage(T("no data catched, no data saved"));
-        return;
-    }
-    for (const auto& [name, series] :
-         {std::pair{"value1.txt", &RecordSeries1}, std::pair{"value2.txt", &RecordSeries2}}) {
-        QByteArray text;
-        char number[64];
-        for (double value : *series) {
-            std::snprintf(number, sizeof number, "%.15g\r\n", value);
-            text += number;
-        }
-        QSaveFile file(QDir::current().filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-            showErrorMessage(file.errorString());
-            return;
-        }
-    }
-    showPlainMessage(T("data dumped to file and saved"));
 }
 
 } // namespace kelmor
