@@ -62,6 +62,7 @@ public:
     void resetCard() override;
     std::uint16_t tickedSignals() const override;
     void DisableTestControls() override;
+    // The pages and the start button; the stop button stays disabled, as no test runs.
     void EnableTestControls() override;
     void setIdleState() override;
     void setRunningState(bool singleTest) override;

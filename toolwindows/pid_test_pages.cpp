@@ -179,7 +179,9 @@ void PidTestMotions::Cb_CrdMtnClick() {
 void PidTestMotions::setTestControlsEnabled(bool enabled) {
     PC_TestMotionSelect->setEnabled(enabled);
     btnRun->setEnabled(enabled);
-    Bt_TestMtnStop->setEnabled(enabled);
+    // A jog is no test: from its start to after its end there is nothing for the stop to stop
+    // (and, while the stop offers itself, the plot's cursor reads nothing).
+    Bt_TestMtnStop->setEnabled(false);
 }
 
 void PidTestMotions::setIdleControls() {

@@ -300,7 +300,8 @@ TEST_F(PidFormTest, TheRightArrowJogsWhileHeldAndALeftPressMeanwhileIsIgnored) {
     QApplication::sendEvent(pid, &rightUp);
     EXPECT_FALSE(pid->jog().PIDRightKeyHeld);
     EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
-    EXPECT_TRUE(child<QPushButton>("Bt_TestMtnStop")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("Bt_TestMtnStop")->isEnabled()) << "no test runs";
+    EXPECT_TRUE(child<QPushButton>("btnRun")->isEnabled());
 }
 
 TEST_F(PidFormTest, AHeldArrowKeyIsOneJogAndLeavesTheFocusedControlAlone) {
@@ -383,6 +384,52 @@ TEST_F(PidFormTest, AnArrowPressedWhileAnotherWindowHasTheKeyboardStartsNoJog) {
     QApplication::sendEvent(pid, &leftDown);
     EXPECT_FALSE(pid->jog().PIDLeftKeyHeld);
     EXPECT_TRUE(log().commands().empty());
+}
+
+TEST_F(PidFormTest, AfterAJogNoTestRunsAndTheStopButtonSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::function<void()> release;
+    };
+    const Case cases[] = {
+        {"Inc button", [this] { QTest::mousePress(child<QPushButton>("Bt_XInc"), Qt::LeftButton); },
+         [this] { QTest::mouseRelease(child<QPushButton>("Bt_XInc"), Qt::LeftButton); }},
+        {"Dec button", [this] { QTest::mousePress(child<QPushButton>("Bt_XDec"), Qt::LeftButton); },
+         [this] { QTest::mouseRelease(child<QPushButton>("Bt_XDec"), Qt::LeftButton); }},
+        {"Right arrow", [this] { key(QEvent::KeyPress, Qt::Key_Right); },
+         [this] { key(QEvent::KeyRelease, Qt::Key_Right); }},
+    };
+    open();
+    pid->PIDKeysActive = true;
+    // A step test ran and was stopped: its samples are there to read with the cursor.
+    page(4);
+    pid->testMotions().Bt_Singletest4Click();
+    firstTick();
+    for (int tick = 0; tick < 5; ++tick) {
+        runCycles(40);
+        pid->plot().DrawingTimerTimer();
+    }
+    pid->testMotions().StopTimerTimer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().clear();
+        c.press();
+        ASSERT_EQ(argumentsOf(ac::kSetPos).size(), 1u) << "the jog started";
+        EXPECT_FALSE(child<QPushButton>("btnRun")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>("Bt_TestMtnStop")->isEnabled());
+        runCycles(2000);
+        c.release();
+        EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
+        EXPECT_TRUE(child<QPushButton>("btnRun")->isEnabled());
+        EXPECT_TRUE(child<QTabWidget>("PC_TestMotionSelect")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>("Bt_TestMtnStop")->isEnabled()) << "no test to stop";
+        // Idle again: the cursor reads the stored samples.
+        pid->plot().Bt_DisplayClrClick();
+        pid->plot().PB1MouseDown(10);
+        EXPECT_EQ(pid->plotBox()->canvas().pixelColor(10, 2), QColor(Qt::yellow));
+        runCycles(2000);
+    }
 }
 
 TEST_F(PidFormTest, TheToolbarItemShowsTheAssistantModally) {
