@@ -432,6 +432,45 @@ TEST_F(PidFormTest, AfterAJogNoTestRunsAndTheStopButtonSaysSo) {
     }
 }
 
+TEST_F(PidFormTest, AJogPressedWhileTheLastOneStillStopsDrivesTheAxisAtOnce) {
+    struct Case {
+        const char* name;
+        int first;
+        int second;
+        int direction; // of the second jog
+    };
+    const Case cases[] = {
+        {"right, then right again", Qt::Key_Right, Qt::Key_Right, 1},
+        {"right, then left", Qt::Key_Right, Qt::Key_Left, -1},
+        {"left, then right", Qt::Key_Left, Qt::Key_Right, 1},
+    };
+    open();
+    pid->PIDKeysActive = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        key(QEvent::KeyPress, c.first);
+        runCycles(3000); // at the manual speed
+        key(QEvent::KeyRelease, c.first);
+        std::uint16_t status = 0;
+        ASSERT_EQ(QX_GetSts(&status), crOk);
+        ASSERT_NE(status & stsInMtn, 0) << "the first jog still stops";
+        log().clear();
+        key(QEvent::KeyPress, c.second);
+        EXPECT_EQ(argumentsOf(ac::kSetPos), std::vector<std::int32_t>{c.direction * 99999999});
+        std::int32_t from = 0;
+        ASSERT_EQ(QX_GetAtlPos(&from), crOk);
+        runCycles(3000);
+        std::int32_t to = 0;
+        ASSERT_EQ(QX_GetAtlPos(&to), crOk);
+        ASSERT_EQ(QX_GetSts(&status), crOk);
+        EXPECT_EQ(status & stsHostCmdErr, 0) << "the card took the jog";
+        // 3000 cycles of 162 µs at 20 mm/s and 100 pulses per millimetre: nearly 1000 pulses.
+        EXPECT_GT(c.direction * (to - from), 500);
+        key(QEvent::KeyRelease, c.second);
+        runCycles(20000);
+    }
+}
+
 TEST_F(PidFormTest, TheToolbarItemShowsTheAssistantModally) {
     start();
     pid = qobject_cast<TPIDForm*>(form->toolWindow(ToolWindow::PID));
