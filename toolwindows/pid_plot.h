@@ -1,9 +1,10 @@
 // The PID assistant's plot and sampling: the plot area with its display controls and load
 // indicator, and the group of the monitored signals with their trace colours, the display rate,
-// the axis under test, the clearing, the dump and the recorder's two buttons. A test's start
-// starts the sampling (StartSampling); DrawingTimer's tick reads the samples into the store and
-// draws them (pid_plot.cpp); a click on the plot reads the samples at its column; the dump writes
-// the store to "DumpData.txt" and the recorder two value series (pid_plot_files.cpp).
+// the axis under test, the clearing, the dump and the recorder's two buttons
+// (pid_plot_controls.cpp). A test's start starts the sampling (StartSampling); DrawingTimer's tick
+// reads the samples into the store and draws them; a click on the plot reads the samples at its
+// column (pid_plot.cpp); the dump writes the store to "DumpData.txt" and the recorder two value
+// series (pid_plot_files.cpp).
 #pragma once
 
 #include "pid_sample_store.h"
