@@ -1,4 +1,4 @@
-#include "pid_form.h"
+#include "pid_warning_form.h"
 
 #include <QFont>
 #include <QHBoxLayout>

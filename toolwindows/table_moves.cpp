@@ -6,7 +6,6 @@
 namespace kelmor {
 
 namespace {
-constexpr double kMicrosecondsPerSecond = 1000000.0;
 // The wait allows this many times the move's own duration, and this much more.
 constexpr double kWaitDurationFactor = 4.0;
 constexpr double kWaitMarginMicroseconds = 2000000.0;
@@ -41,10 +40,6 @@ std::array<double, 3> lineTarget(const std::array<double, 4>& point, TableDirect
     target[static_cast<std::size_t>(movedCoordinate(direction))] +=
         directionSign(direction) * distance;
     return target;
-}
-
-double pathVelocity(double speedMillimetresPerSecond, double servoCycleMicroseconds) {
-    return speedMillimetresPerSecond * servoCycleMicroseconds / kMicrosecondsPerSecond;
 }
 
 std::int64_t moveWaitLimitMicroseconds(double distance, double velocityPerCycle,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "limit_switches.h"
+#include "servo_cycle_units.h"
 #include "table_activity.h"
 
 #include <array>
@@ -42,9 +43,6 @@ double directionSign(TableDirection direction);
 // distance in the direction. X, Y, Z.
 std::array<double, 3> lineTarget(const std::array<double, 4>& point, TableDirection direction,
                                  double distance);
-
-// The path velocity in millimetres per servo cycle for a speed in mm/s.
-double pathVelocity(double speedMillimetresPerSecond, double servoCycleMicroseconds);
 
 // How long an incremental move's wait may last: several times the time the move takes at its
 // velocity and acceleration (in servo cycles), plus a margin; a card that never reports the

@@ -4,7 +4,11 @@
 #include "held_jog_key.h"
 #include "main_form_fixture.h"
 #include "pid_form.h"
+#include "pid_jog.h"
+#include "pid_plot.h"
 #include "pid_plot_box.h"
+#include "pid_test_motions.h"
+#include "pid_warning_form.h"
 #include "qx820.h"
 #include "window_driver.h"
 
@@ -91,7 +95,7 @@ protected:
     std::int64_t cycle() { return card().firmware().sampleTimeMicroseconds(); }
     void runCycles(std::int64_t cycles) { clock().advance(cycles * cycle()); }
     // Runs the test's first timer tick, as MtnTimer would.
-    void firstTick() { pid->MtnTimerTimer(); }
+    void firstTick() { pid->testMotions().MtnTimerTimer(); }
     void useTemporaryDirectory() {
         savedDirectory = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(home.path()));
@@ -103,11 +107,11 @@ protected:
     // Lets the virtual clock run in plot ticks of 8 ms, each tick run as the drawing timer
     // would run it while it is active.
     void runTicks(std::int64_t microseconds) {
-        constexpr std::int64_t kTick = TPIDForm::kDrawingDelayMs * 1000;
+        constexpr std::int64_t kTick = PidPlot::kDrawingDelayMs * 1000;
         for (std::int64_t elapsed = 0; elapsed < microseconds; elapsed += kTick) {
             clock().advance(std::min(kTick, microseconds - elapsed));
             if (pid->drawingTimer()->isActive()) {
-                pid->DrawingTimerTimer();
+                pid->plot().DrawingTimerTimer();
             }
         }
     }
@@ -136,12 +140,12 @@ protected:
     }
     // A store of two samples of actual position and profile velocity, as a test leaves it.
     void storeTwoSamples() {
-        pid->Store.start(0x01 | 0x10);
-        TSampleBlock& block = pid->Store.current();
+        pid->plot().Store.start(0x01 | 0x10);
+        TSampleBlock& block = pid->plot().Store.current();
         block.Count = 2;
         block.ActualPos = {100, -7};
         block.ProfileVel = {0.5, -1.25};
-        pid->Store.closeCurrent();
+        pid->plot().Store.closeCurrent();
     }
     // Pixels of the white text (light grey where smoothed) in the plot's columns [from, to).
     int whitePixels(int from, int to) const {
@@ -201,7 +205,7 @@ TEST_F(PidFormTest, OpeningResetsAndSetsUpTheCardThenSendsTheDefaultGains) {
 TEST_F(PidFormTest, GainsAreWrittenToTheChosenAxisAndReadBackAsUnsignedWords) {
     open();
     child<QComboBox>("Cb_CurrentAxis")->setCurrentIndex(2);
-    pid->Cb_CurrentAxisChange(2);
+    pid->plot().Cb_CurrentAxisChange(2);
     EXPECT_EQ(form->session().currentCardConfig().CurrentAxis, 3);
     setText("Ed_Kp", "150");
     setText("Ed_Kd", "32767");
@@ -275,7 +279,7 @@ TEST_F(PidFormTest, ARefusedAxisOnIsReportedAndAJogThenDoesNotMove) {
 
     dialogs.boxes.clear();
     log().clear();
-    pid->Bt_XIncMouseDown();
+    pid->jog().Bt_XIncMouseDown();
     EXPECT_EQ(dialogs.boxTexts(),
               (QStringList{"Axis on failed", "Error in writing PID parameters"}));
     EXPECT_TRUE(argumentsOf(ac::kSetPos).empty());
@@ -287,16 +291,17 @@ TEST_F(PidFormTest, TheRightArrowJogsWhileHeldAndALeftPressMeanwhileIsIgnored) {
     pid->PIDKeysActive = true;
     QKeyEvent rightDown(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(pid, &rightDown);
-    EXPECT_TRUE(pid->PIDRightKeyHeld);
+    EXPECT_TRUE(pid->jog().PIDRightKeyHeld);
     EXPECT_EQ(argumentsOf(ac::kSetPos), std::vector<std::int32_t>{99999999});
     QKeyEvent leftDown(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QApplication::sendEvent(pid, &leftDown);
     EXPECT_EQ(argumentsOf(ac::kSetPos).size(), 1u);
     QKeyEvent rightUp(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(pid, &rightUp);
-    EXPECT_FALSE(pid->PIDRightKeyHeld);
+    EXPECT_FALSE(pid->jog().PIDRightKeyHeld);
     EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
-    EXPECT_TRUE(child<QPushButton>("Bt_TestMtnStop")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("Bt_TestMtnStop")->isEnabled()) << "no test runs";
+    EXPECT_TRUE(child<QPushButton>("btnRun")->isEnabled());
 }
 
 TEST_F(PidFormTest, AHeldArrowKeyIsOneJogAndLeavesTheFocusedControlAlone) {
@@ -326,7 +331,7 @@ TEST_F(PidFormTest, AHeldArrowKeyIsOneJogAndLeavesTheFocusedControlAlone) {
     key(QEvent::KeyRelease, Qt::Key_Right);
     EXPECT_EQ(argumentsOf(ac::kSetPos), std::vector<std::int32_t>{99999999}) << "one jog";
     EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
-    EXPECT_FALSE(pid->PIDRightKeyHeld);
+    EXPECT_FALSE(pid->jog().PIDRightKeyHeld);
     EXPECT_EQ(pages->currentIndex(), page) << "the page stays";
     EXPECT_EQ(pid->focusWidget(), child<QPushButton>("Bt_XInc"));
 }
@@ -349,7 +354,7 @@ TEST_F(PidFormTest, InAFieldTheArrowKeysMoveTheCursorAndJogNothing) {
         }
         key(QEvent::KeyRelease, Qt::Key_Left);
         EXPECT_TRUE(log().commands().empty()) << "no card call";
-        EXPECT_FALSE(pid->PIDLeftKeyHeld);
+        EXPECT_FALSE(pid->jog().PIDLeftKeyHeld);
         EXPECT_EQ(field->cursorPosition(), 2);
         EXPECT_EQ(pid->focusWidget(), field);
     }
@@ -360,11 +365,11 @@ TEST_F(PidFormTest, AnArrowJogStopsWhenTheWindowLosesTheKeyboard) {
     pid->PIDKeysActive = true;
     QKeyEvent leftDown(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QApplication::sendEvent(pid, &leftDown);
-    ASSERT_TRUE(pid->PIDLeftKeyHeld);
+    ASSERT_TRUE(pid->jog().PIDLeftKeyHeld);
     ASSERT_FALSE(pid->isActiveWindow());
     QEvent deactivated(QEvent::ActivationChange);
     QApplication::sendEvent(pid, &deactivated);
-    EXPECT_FALSE(pid->PIDLeftKeyHeld);
+    EXPECT_FALSE(pid->jog().PIDLeftKeyHeld);
     EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
 }
 
@@ -377,8 +382,93 @@ TEST_F(PidFormTest, AnArrowPressedWhileAnotherWindowHasTheKeyboardStartsNoJog) {
     log().clear();
     QKeyEvent leftDown(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QApplication::sendEvent(pid, &leftDown);
-    EXPECT_FALSE(pid->PIDLeftKeyHeld);
+    EXPECT_FALSE(pid->jog().PIDLeftKeyHeld);
     EXPECT_TRUE(log().commands().empty());
+}
+
+TEST_F(PidFormTest, AfterAJogNoTestRunsAndTheStopButtonSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::function<void()> release;
+    };
+    const Case cases[] = {
+        {"Inc button", [this] { QTest::mousePress(child<QPushButton>("Bt_XInc"), Qt::LeftButton); },
+         [this] { QTest::mouseRelease(child<QPushButton>("Bt_XInc"), Qt::LeftButton); }},
+        {"Dec button", [this] { QTest::mousePress(child<QPushButton>("Bt_XDec"), Qt::LeftButton); },
+         [this] { QTest::mouseRelease(child<QPushButton>("Bt_XDec"), Qt::LeftButton); }},
+        {"Right arrow", [this] { key(QEvent::KeyPress, Qt::Key_Right); },
+         [this] { key(QEvent::KeyRelease, Qt::Key_Right); }},
+    };
+    open();
+    pid->PIDKeysActive = true;
+    // A step test ran and was stopped: its samples are there to read with the cursor.
+    page(4);
+    pid->testMotions().Bt_Singletest4Click();
+    firstTick();
+    for (int tick = 0; tick < 5; ++tick) {
+        runCycles(40);
+        pid->plot().DrawingTimerTimer();
+    }
+    pid->testMotions().StopTimerTimer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().clear();
+        c.press();
+        ASSERT_EQ(argumentsOf(ac::kSetPos).size(), 1u) << "the jog started";
+        EXPECT_FALSE(child<QPushButton>("btnRun")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>("Bt_TestMtnStop")->isEnabled());
+        runCycles(2000);
+        c.release();
+        EXPECT_EQ(argumentsOf(ac::kSmthStp).size(), 1u);
+        EXPECT_TRUE(child<QPushButton>("btnRun")->isEnabled());
+        EXPECT_TRUE(child<QTabWidget>("PC_TestMotionSelect")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>("Bt_TestMtnStop")->isEnabled()) << "no test to stop";
+        // Idle again: the cursor reads the stored samples.
+        pid->plot().Bt_DisplayClrClick();
+        pid->plot().PB1MouseDown(10);
+        EXPECT_EQ(pid->plotBox()->canvas().pixelColor(10, 2), QColor(Qt::yellow));
+        runCycles(2000);
+    }
+}
+
+TEST_F(PidFormTest, AJogPressedWhileTheLastOneStillStopsDrivesTheAxisAtOnce) {
+    struct Case {
+        const char* name;
+        int first;
+        int second;
+        int direction; // of the second jog
+    };
+    const Case cases[] = {
+        {"right, then right again", Qt::Key_Right, Qt::Key_Right, 1},
+        {"right, then left", Qt::Key_Right, Qt::Key_Left, -1},
+        {"left, then right", Qt::Key_Left, Qt::Key_Right, 1},
+    };
+    open();
+    pid->PIDKeysActive = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        key(QEvent::KeyPress, c.first);
+        runCycles(3000); // at the manual speed
+        key(QEvent::KeyRelease, c.first);
+        std::uint16_t status = 0;
+        ASSERT_EQ(QX_GetSts(&status), crOk);
+        ASSERT_NE(status & stsInMtn, 0) << "the first jog still stops";
+        log().clear();
+        key(QEvent::KeyPress, c.second);
+        EXPECT_EQ(argumentsOf(ac::kSetPos), std::vector<std::int32_t>{c.direction * 99999999});
+        std::int32_t from = 0;
+        ASSERT_EQ(QX_GetAtlPos(&from), crOk);
+        runCycles(3000);
+        std::int32_t to = 0;
+        ASSERT_EQ(QX_GetAtlPos(&to), crOk);
+        ASSERT_EQ(QX_GetSts(&status), crOk);
+        EXPECT_EQ(status & stsHostCmdErr, 0) << "the card took the jog";
+        // 3000 cycles of 162 µs at 20 mm/s and 100 pulses per millimetre: nearly 1000 pulses.
+        EXPECT_GT(c.direction * (to - from), 500);
+        key(QEvent::KeyRelease, c.second);
+        runCycles(20000);
+    }
 }
 
 TEST_F(PidFormTest, TheToolbarItemShowsTheAssistantModally) {
@@ -398,7 +488,7 @@ TEST_F(PidFormTest, TheToolbarItemShowsTheAssistantModally) {
 
 TEST_F(PidFormTest, ClosingResetsAndClosesTheCardAndRunsTheFirstShowSequenceAgain) {
     open();
-    pid->btnRunClick();
+    pid->testMotions().btnRunClick();
     ASSERT_TRUE(pid->mtnTimer()->isActive());
     log().clear();
     pid->close();
@@ -422,9 +512,9 @@ TEST_F(PidFormTest, ClosingResetsAndClosesTheCardAndRunsTheFirstShowSequenceAgai
 
 TEST_F(PidFormTest, TheDefaultTrapezoidSendsTheConvertedAccelerationThenVelocityEveryHalfCycle) {
     open();
-    pid->btnRunClick();
-    EXPECT_DOUBLE_EQ(pid->TestTravel, 12.5);
-    EXPECT_EQ(pid->TravelPulses, 1250);
+    pid->testMotions().btnRunClick();
+    EXPECT_DOUBLE_EQ(pid->testMotions().TestTravel, 12.5);
+    EXPECT_EQ(pid->testMotions().Scales.TravelPulses, 1250);
     EXPECT_EQ(argumentsOf(ac::kSetAcc), std::vector<std::int32_t>{fixedPoint(0.0052488)});
     EXPECT_TRUE(argumentsOf(ac::kSetVel).empty());
     EXPECT_EQ(pid->mtnTimer()->interval(), 50);
@@ -452,9 +542,9 @@ TEST_F(PidFormTest, TheWarningWindowContinuesOrEndsTheStartAndItsTitleBarCancels
         });
     };
     answerWith([warning] { warning->findChild<QPushButton*>("FlatButton1")->click(); });
-    pid->btnRunClick();
+    pid->testMotions().btnRunClick();
     EXPECT_TRUE(pid->mtnTimer()->isActive());
-    pid->Bt_TestMtnStopClick();
+    pid->testMotions().Bt_TestMtnStopClick();
 
     // The title bar first, straight after a "continue": the earlier answer must not count.
     for (const bool byTitleBar : {true, false}) {
@@ -466,7 +556,7 @@ TEST_F(PidFormTest, TheWarningWindowContinuesOrEndsTheStartAndItsTitleBarCancels
                 warning->findChild<QPushButton*>("FlatButton2")->click();
             }
         });
-        pid->btnRunClick();
+        pid->testMotions().btnRunClick();
         EXPECT_FALSE(pid->mtnTimer()->isActive()) << byTitleBar;
         EXPECT_TRUE(argumentsOf(fc::kPrflV).empty()) << byTitleBar;
         EXPECT_EQ(argumentsOf(ac::kLmtsOn).size(), 1u); // the common start only
@@ -476,11 +566,11 @@ TEST_F(PidFormTest, TheWarningWindowContinuesOrEndsTheStartAndItsTitleBarCancels
 TEST_F(PidFormTest, TheTriangleSwingsSymmetricallyFromAHalfLengthFirstStretch) {
     open();
     page(1);
-    pid->btnRunClick();
-    EXPECT_DOUBLE_EQ(pid->TestTravel, 12.5);
+    pid->testMotions().btnRunClick();
+    EXPECT_DOUBLE_EQ(pid->testMotions().TestTravel, 12.5);
     // Peak velocity 50 mm/s either way, in pulses per cycle.
-    EXPECT_NEAR(pid->ScaleVelMax, 0.81, 1e-12);
-    EXPECT_NEAR(pid->ScaleVelMin, -0.81, 1e-12);
+    EXPECT_NEAR(pid->testMotions().Scales.ScaleVelMax, 0.81, 1e-12);
+    EXPECT_NEAR(pid->testMotions().Scales.ScaleVelMin, -0.81, 1e-12);
     firstTick();
     EXPECT_EQ(argumentsOf(ac::kSetVel), std::vector<std::int32_t>{fixedPoint(9999.0)});
     EXPECT_EQ(pid->mtnTimer()->interval(), 250);
@@ -494,7 +584,7 @@ TEST_F(PidFormTest, AnSCurveWhoseConvertedMaximumAccelerationIsTooLargeIsRefused
     page(2);
     setText("Ed_MAcc", "200000");
     log().clear();
-    pid->btnRunClick();
+    pid->testMotions().btnRunClick();
     EXPECT_EQ(dialogs.boxTexts().last(),
               "After unit converiton, MAcc can not be more than 0.5pulse/servo cycle");
     EXPECT_TRUE(argumentsOf(fc::kPrflS).empty());
@@ -504,10 +594,11 @@ TEST_F(PidFormTest, AnSCurveWhoseConvertedMaximumAccelerationIsTooLargeIsRefused
 TEST_F(PidFormTest, TheSineRunsCirclesOfItsTravelInCoordinateMode) {
     open();
     page(3);
-    pid->btnRunClick();
-    EXPECT_NEAR(pid->TestTravel, (1.0 - std::cos(2.0)) * 60.0 * 4.0 / M_PI, 1e-9);
-    EXPECT_NEAR(pid->TestTravel, 108.2, 0.05);
-    EXPECT_EQ(pid->TravelPulses, static_cast<std::int32_t>(pid->TestTravel * 100.0));
+    pid->testMotions().btnRunClick();
+    EXPECT_NEAR(pid->testMotions().TestTravel, (1.0 - std::cos(2.0)) * 60.0 * 4.0 / M_PI, 1e-9);
+    EXPECT_NEAR(pid->testMotions().TestTravel, 108.2, 0.05);
+    EXPECT_EQ(pid->testMotions().Scales.TravelPulses,
+              static_cast<std::int32_t>(pid->testMotions().TestTravel * 100.0));
     EXPECT_FALSE(pid->mtnTimer()->isActive());
     EXPECT_TRUE(pid->drawingTimer()->isActive());
     // The axis really goes round: it leaves the origin and stays within the travel.
@@ -516,7 +607,7 @@ TEST_F(PidFormTest, TheSineRunsCirclesOfItsTravelInCoordinateMode) {
     ASSERT_EQ(QX_Axis(1), crOk);
     ASSERT_EQ(QX_GetAtlPos(&position), crOk);
     EXPECT_GT(position, 0);
-    EXPECT_LE(position, pid->TravelPulses + 20);
+    EXPECT_LE(position, pid->testMotions().Scales.TravelPulses + 20);
 }
 
 TEST_F(PidFormTest, TheCoordinateModeTestsRunAtTheVelocityEntered) {
@@ -534,11 +625,11 @@ TEST_F(PidFormTest, TheCoordinateModeTestsRunAtTheVelocityEntered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         page(c.page);
-        pid->btnRunClick();
+        pid->testMotions().btnRunClick();
         ASSERT_TRUE(pid->drawingTimer()->isActive());
         runTicks(6'000'000);
-        pid->Bt_TestMtnStopClick();
-        pid->FlatButton1Click();
+        pid->testMotions().Bt_TestMtnStopClick();
+        pid->plot().FlatButton1Click();
         const std::vector<double> velocities = dumpColumn("Profile Vel");
         ASSERT_GT(velocities.size(), 37000u); // 6 s of 162 µs cycles
         const auto [lowest, highest] = std::minmax_element(velocities.begin(), velocities.end());
@@ -553,18 +644,18 @@ TEST_F(PidFormTest, TheCoordinateModeTestsRunAtTheVelocityEntered) {
 TEST_F(PidFormTest, TheDefaultSingleStepReachesItsTravelOnTheConfiguredCycle) {
     open();
     page(4);
-    pid->Bt_Singletest4Click();
-    ASSERT_EQ(pid->TravelPulses, 2000);
+    pid->testMotions().Bt_Singletest4Click();
+    ASSERT_EQ(pid->testMotions().Scales.TravelPulses, 2000);
     ASSERT_EQ(pid->stopTimer()->interval(), 500);
     runTicks(50'000);
     firstTick(); // MtnTimer at 50 ms starts the step
     runTicks(450'000);
-    pid->StopTimerTimer(); // StopTimer at 500 ms
+    pid->testMotions().StopTimerTimer(); // StopTimer at 500 ms
     // One sample per servo cycle: the samples' count gives the cycle the card ran.
     const double sampleTime = form->session().currentCardConfig().SampleTime;
-    EXPECT_NEAR(static_cast<double>(pid->Store.heldSamples()), 500'000 / sampleTime, 2.0);
+    EXPECT_NEAR(static_cast<double>(pid->plot().Store.heldSamples()), 500'000 / sampleTime, 2.0);
     int index = 0;
-    const TSampleBlock* last = pid->Store.find(pid->Store.heldSamples(), index);
+    const TSampleBlock* last = pid->plot().Store.find(pid->plot().Store.heldSamples(), index);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->value(kProfilePos, index), 2000.0);
     EXPECT_NEAR(last->value(kActualPos, index), 2000.0, 2.0);
@@ -577,9 +668,9 @@ TEST_F(PidFormTest, AnAxisThatGoesIntoAlarmEndsTheTestWithTheAlarmWarning) {
         std::function<void()> start;
     };
     const Case cases[] = {
-        {"trapezoid", 0, [this] { pid->btnRunClick(); }},
-        {"sine", 3, [this] { pid->btnRunClick(); }},
-        {"position step", 4, [this] { pid->Bt_Singletest4Click(); }},
+        {"trapezoid", 0, [this] { pid->testMotions().btnRunClick(); }},
+        {"sine", 3, [this] { pid->testMotions().btnRunClick(); }},
+        {"position step", 4, [this] { pid->testMotions().Bt_Singletest4Click(); }},
     };
     open();
     for (const Case& c : cases) {
@@ -610,7 +701,7 @@ TEST_F(PidFormTest, TheStopButtonEndsTheStepAtOnce) {
     open();
     page(4);
     setText("Ed_Vel5", "5"); // 20 mm take 4 s
-    pid->Bt_Singletest4Click();
+    pid->testMotions().Bt_Singletest4Click();
     firstTick();
     runCycles(600);
     log().clear();
@@ -627,7 +718,7 @@ TEST_F(PidFormTest, TheContinuousButtonOnTheStepPageDoesNothing) {
     open();
     page(4);
     log().clear();
-    pid->btnRunClick();
+    pid->testMotions().btnRunClick();
     EXPECT_TRUE(log().commands().empty());
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -636,11 +727,11 @@ TEST_F(PidFormTest, AnSCurveStopSendsTheAccelerationOfAnEarlierTestAndStillStops
     open();
     const auto stopSCurveAfter = [this](std::int64_t cycles) {
         page(2);
-        pid->btnRunClick();
+        pid->testMotions().btnRunClick();
         firstTick();
         runCycles(cycles);
         log().clear();
-        pid->Bt_TestMtnStopClick();
+        pid->testMotions().Bt_TestMtnStopClick();
     };
     const auto axisAtRestWithin = [this](std::int64_t cycles) {
         runCycles(cycles);
@@ -658,10 +749,10 @@ TEST_F(PidFormTest, AnSCurveStopSendsTheAccelerationOfAnEarlierTestAndStillStops
 
     // After a triangle, its acceleration divided by five.
     page(1);
-    pid->btnRunClick();
-    pid->Bt_TestMtnStopClick();
+    pid->testMotions().btnRunClick();
+    pid->testMotions().Bt_TestMtnStopClick();
     const double triangleAcceleration = 200.0 * 100.0 * 162.0 * 162.0 * 1e-12;
-    EXPECT_NEAR(pid->TestAcc, triangleAcceleration, 1e-15);
+    EXPECT_NEAR(pid->testMotions().TestAcc, triangleAcceleration, 1e-15);
     stopSCurveAfter(2000);
     EXPECT_EQ(argumentsOf(ac::kSetAcc),
               std::vector<std::int32_t>{fixedPoint(triangleAcceleration / 5)});
@@ -672,8 +763,8 @@ TEST_F(PidFormTest, TheTriangleVelocityWarningHasAYesButton) {
     open();
     setText("Ed_Acc2", "1000"); // 0.25 s × 1000 mm/s² > 100 mm/s
     page(1);
-    const std::function<void()> starts[] = {[this] { pid->btnRunClick(); },
-                                            [this] { pid->Bt_SingleTest2Click(); }};
+    const std::function<void()> starts[] = {[this] { pid->testMotions().btnRunClick(); },
+                                            [this] { pid->testMotions().Bt_SingleTest2Click(); }};
     for (const auto& start : starts) {
         dialogs.boxes.clear();
         start();
@@ -689,7 +780,7 @@ TEST_F(PidFormTest, TheTriangleVelocityWarningHasAYesButton) {
 TEST_F(PidFormTest, TheStopButtonStopsTheSingleStepTestAlsoInCoordinateMode) {
     open();
     child<QCheckBox>("Cb_CrdMtn")->click();
-    pid->Bt_SingleTest1Click();
+    pid->testMotions().Bt_SingleTest1Click();
     ASSERT_TRUE(pid->stopTimer()->isActive());
     firstTick(); // starts the step
     runCycles(200);
@@ -708,7 +799,7 @@ TEST_F(PidFormTest, AJerkTheCardRefusesLeavesTheSCurveRunningAsSent) {
     card().faults().refusedCodes.insert(ac::kSetJerk);
     dialogs.boxes.clear();
     log().clear();
-    pid->btnRunClick();
+    pid->testMotions().btnRunClick();
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(argumentsOf(ac::kSetVel).size(), 1u);
     EXPECT_TRUE(pid->mtnTimer()->isActive());
@@ -721,7 +812,7 @@ TEST_F(PidFormTest, WithoutASignalNoTestStarts) {
         child<QCheckBox>(name)->setChecked(false);
     }
     log().clear();
-    pid->Bt_Singletest4Click();
+    pid->testMotions().Bt_Singletest4Click();
     EXPECT_EQ(dialogs.boxTexts().last(), "Need to select signal first");
     EXPECT_TRUE(log().commands().empty());
 }
@@ -730,28 +821,28 @@ TEST_F(PidFormTest, WithoutASignalNoTestStarts) {
 
 TEST_F(PidFormTest, ATickStoresEverySampleDrawsEveryFourthAndTurnsRedAbove80) {
     open();
-    pid->Bt_Singletest4Click();
+    pid->testMotions().Bt_Singletest4Click();
     ASSERT_TRUE(pid->drawingTimer()->isActive());
     runCycles(30);
-    pid->DrawingTimerTimer();
-    EXPECT_EQ(pid->Store.heldSamples(), 30);
-    EXPECT_EQ(pid->PlotColumn, 7);
+    pid->plot().DrawingTimerTimer();
+    EXPECT_EQ(pid->plot().Store.heldSamples(), 30);
+    EXPECT_EQ(pid->plot().PlotColumn, 7);
     EXPECT_FALSE(cpuIsRed());
 
     runCycles(81);
-    pid->DrawingTimerTimer();
+    pid->plot().DrawingTimerTimer();
     EXPECT_TRUE(cpuIsRed());
-    EXPECT_EQ(pid->Store.heldSamples(), 30);
-    EXPECT_EQ(pid->PlotColumn, 7);
+    EXPECT_EQ(pid->plot().Store.heldSamples(), 30);
+    EXPECT_EQ(pid->plot().PlotColumn, 7);
 
     runCycles(80);
-    pid->DrawingTimerTimer();
+    pid->plot().DrawingTimerTimer();
     EXPECT_FALSE(cpuIsRed());
-    EXPECT_EQ(pid->Store.heldSamples(), 110);
+    EXPECT_EQ(pid->plot().Store.heldSamples(), 110);
 
     // A read of less than one sample changes nothing.
-    pid->DrawingTimerTimer();
-    EXPECT_EQ(pid->Store.filledBlocks(), 2);
+    pid->plot().DrawingTimerTimer();
+    EXPECT_EQ(pid->plot().Store.filledBlocks(), 2);
 }
 
 TEST_F(PidFormTest, ADumpWritesTheSampledColumnsWithCrLfAndEmptiesTheStore) {
@@ -761,14 +852,14 @@ TEST_F(PidFormTest, ADumpWritesTheSampledColumnsWithCrLfAndEmptiesTheStore) {
     for (const char* name : {"Cb_AVel", "Cb_PPos"}) {
         child<QCheckBox>(name)->setChecked(false);
     }
-    pid->FlatButton1Click();
+    pid->plot().FlatButton1Click();
     const QByteArray expected("     Actual Pos     Profile Vel \r\n"
                               "     100     0.5000 \r\n"
                               "     -7     -1.2500 \r\n");
     EXPECT_EQ(fileBytes("DumpData.txt"), expected);
     EXPECT_EQ(dialogs.boxTexts().last(), "All DMA buffer are saved to file");
     dialogs.boxes.clear();
-    pid->FlatButton1Click();
+    pid->plot().FlatButton1Click();
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(fileBytes("DumpData.txt"), expected); // the second dump wrote nothing
 }
@@ -800,7 +891,7 @@ TEST_F(PidFormTest, TheDumpsColumnsAreTheTickedBoxesOfTheSignalsSampled) {
         for (const char* name : c.ticked) {
             child<QCheckBox>(name)->setChecked(true);
         }
-        pid->FlatButton1Click();
+        pid->plot().FlatButton1Click();
         EXPECT_EQ(fileBytes("DumpData.txt"), c.expected);
     }
 }
@@ -808,23 +899,23 @@ TEST_F(PidFormTest, TheDumpsColumnsAreTheTickedBoxesOfTheSignalsSampled) {
 TEST_F(PidFormTest, ADumpThatCannotBeWrittenSaysSoAndKeepsTheSamples) {
     useTemporaryDirectory();
     open();
-    pid->Store.start(0x01);
-    TSampleBlock& block = pid->Store.current();
+    pid->plot().Store.start(0x01);
+    TSampleBlock& block = pid->plot().Store.current();
     block.Count = 1;
     block.ActualPos = {42};
-    pid->Store.closeCurrent();
+    pid->plot().Store.closeCurrent();
     // A directory where the file would go: the file cannot take its name.
     ASSERT_TRUE(QDir(QString::fromStdString(home.path())).mkdir("DumpData.txt"));
     dialogs.boxes.clear();
-    pid->FlatButton1Click();
+    pid->plot().FlatButton1Click();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Not all DMA buffer are saved to file\n"))
         << dialogs.boxes[0].text.toStdString();
-    EXPECT_EQ(pid->Store.heldSamples(), 1);
+    EXPECT_EQ(pid->plot().Store.heldSamples(), 1);
 
     // Once the name is free, the same samples are dumped.
     ASSERT_TRUE(QDir(QString::fromStdString(home.path())).rmdir("DumpData.txt"));
-    pid->FlatButton1Click();
+    pid->plot().FlatButton1Click();
     EXPECT_EQ(fileBytes("DumpData.txt"), QByteArray("     Actual Pos \r\n     42 \r\n"));
     EXPECT_EQ(dialogs.boxTexts().last(), "All DMA buffer are saved to file");
 }
@@ -832,41 +923,41 @@ TEST_F(PidFormTest, ADumpThatCannotBeWrittenSaysSoAndKeepsTheSamples) {
 TEST_F(PidFormTest, ADumpWhileSamplingKeepsTheStoreUsable) {
     useTemporaryDirectory();
     open();
-    pid->Bt_Singletest4Click();
+    pid->testMotions().Bt_Singletest4Click();
     runCycles(40);
-    pid->DrawingTimerTimer();
-    pid->FlatButton1Click();
+    pid->plot().DrawingTimerTimer();
+    pid->plot().FlatButton1Click();
     EXPECT_EQ(fileBytes("DumpData.txt").count("\r\n"), 41);
     runCycles(40);
-    pid->DrawingTimerTimer();
-    EXPECT_EQ(pid->Store.heldSamples(), 40);
+    pid->plot().DrawingTimerTimer();
+    EXPECT_EQ(pid->plot().Store.heldSamples(), 40);
     runCycles(40);
-    pid->DrawingTimerTimer();
-    EXPECT_EQ(pid->Store.heldSamples(), 80);
+    pid->plot().DrawingTimerTimer();
+    EXPECT_EQ(pid->plot().Store.heldSamples(), 80);
 }
 
 TEST_F(PidFormTest, TheCursorReadsTheSampleAtItsColumnAndShowsOnlyCaptionsBeyond) {
     open();
-    pid->Bt_Singletest4Click();
+    pid->testMotions().Bt_Singletest4Click();
     firstTick();
     for (int tick = 0; tick < 5; ++tick) {
         runCycles(40);
-        pid->DrawingTimerTimer();
+        pid->plot().DrawingTimerTimer();
     }
     // While the test runs a click shows nothing.
     const QImage before = pid->plotBox()->canvas();
-    pid->PB1MouseDown(10);
+    pid->plot().PB1MouseDown(10);
     EXPECT_EQ(pid->plotBox()->canvas(), before);
-    pid->StopTimerTimer();
-    pid->PB1MouseDown(10);
+    pid->testMotions().StopTimerTimer();
+    pid->plot().PB1MouseDown(10);
     EXPECT_EQ(pid->plotBox()->canvas().pixelColor(10, 2), QColor(Qt::yellow));
     int index = 0;
-    EXPECT_NE(pid->Store.find(40, index), nullptr);
+    EXPECT_NE(pid->plot().Store.find(40, index), nullptr);
     // Right of the last drawn column there is nothing to read: the line, and no captions.
-    const int beyond = pid->PlotColumn + 20;
-    ASSERT_EQ(pid->Store.find(4 * beyond, index), nullptr);
-    pid->Bt_DisplayClrClick();
-    pid->PB1MouseDown(beyond);
+    const int beyond = pid->plot().PlotColumn + 20;
+    ASSERT_EQ(pid->plot().Store.find(4 * beyond, index), nullptr);
+    pid->plot().Bt_DisplayClrClick();
+    pid->plot().PB1MouseDown(beyond);
     EXPECT_EQ(pid->plotBox()->canvas().pixelColor(beyond, 2), QColor(Qt::yellow));
     EXPECT_EQ(whitePixels(0, pid->plotBox()->width()), 0);
 }
@@ -875,18 +966,18 @@ TEST_F(PidFormTest, TheCursorTextNearTheRightEdgeStandsLeftOfTheLine) {
     open();
     page(4);
     child<QComboBox>("Cb_DisplaySpeed")->setCurrentIndex(0); // one column per sample
-    pid->Bt_Singletest4Click();
+    pid->testMotions().Bt_Singletest4Click();
     firstTick();
     const int width = pid->plotBox()->width();
-    while (pid->PlotColumn < width) {
+    while (pid->plot().PlotColumn < width) {
         runCycles(40);
-        pid->DrawingTimerTimer();
+        pid->plot().DrawingTimerTimer();
     }
-    pid->StopTimerTimer();
+    pid->testMotions().StopTimerTimer();
     const int x = width - 3;
     int index = 0;
-    ASSERT_NE(pid->Store.find(x, index), nullptr);
-    pid->PB1MouseDown(x);
+    ASSERT_NE(pid->plot().Store.find(x, index), nullptr);
+    pid->plot().PB1MouseDown(x);
     EXPECT_GT(whitePixels(0, x), 0);
     EXPECT_EQ(whitePixels(x, width), 0);
 }
@@ -894,34 +985,34 @@ TEST_F(PidFormTest, TheCursorTextNearTheRightEdgeStandsLeftOfTheLine) {
 TEST_F(PidFormTest, APositionTraceWithEqualBoundsIsDrawnOnTheBaseline) {
     open();
     setText("Ed_Pos5", "0.001"); // a travel below one pulse
-    pid->Bt_Singletest4Click();
-    ASSERT_EQ(pid->TravelPulses, pid->TravelMinPulses);
+    pid->testMotions().Bt_Singletest4Click();
+    ASSERT_EQ(pid->testMotions().Scales.TravelPulses, pid->testMotions().Scales.TravelMinPulses);
     runCycles(40);
-    pid->DrawingTimerTimer();
+    pid->plot().DrawingTimerTimer();
     const int baseline = static_cast<int>(pid->plotBox()->height() * 0.85);
-    EXPECT_EQ(pid->TraceLastY[kActualPos], baseline);
-    EXPECT_EQ(pid->TraceLastY[kProfilePos], baseline);
+    EXPECT_EQ(pid->plot().TraceLastY[kActualPos], baseline);
+    EXPECT_EQ(pid->plot().TraceLastY[kProfilePos], baseline);
 }
 
 TEST_F(PidFormTest, TheStoreDropsItsOldestBlocksBeyondItsBoundWithANote) {
     open();
-    pid->Bt_Singletest4Click();
-    pid->Store.setLimitForTest(100);
+    pid->testMotions().Bt_Singletest4Click();
+    pid->plot().Store.setLimitForTest(100);
     for (int tick = 0; tick < 6; ++tick) {
         runCycles(40);
-        pid->DrawingTimerTimer();
+        pid->plot().DrawingTimerTimer();
     }
-    EXPECT_LE(pid->Store.heldSamples(), 100);
-    EXPECT_EQ(pid->Store.droppedSamples() + pid->Store.heldSamples(), 240);
+    EXPECT_LE(pid->plot().Store.heldSamples(), 100);
+    EXPECT_EQ(pid->plot().Store.droppedSamples() + pid->plot().Store.heldSamples(), 240);
     EXPECT_EQ(child<QLabel>("Lb_StoreNote")->text(), "Oldest samples dropped");
     int index = 0;
-    EXPECT_EQ(pid->Store.find(1, index), nullptr);
-    EXPECT_NE(pid->Store.find(240, index), nullptr);
+    EXPECT_EQ(pid->plot().Store.find(1, index), nullptr);
+    EXPECT_NE(pid->plot().Store.find(240, index), nullptr);
 }
 
 TEST_F(PidFormTest, TheRecorderNeverStartsAMotionBeyondTheTravelLimits) {
     open();
-    pid->Button1Click();
+    pid->plot().Button1Click();
     EXPECT_EQ(cycle(), 162) << "the recorder's reset leaves the configured cycle";
     EXPECT_EQ(dialogs.boxTexts().last(),
               "According to the current motion parameters, S will exceed the limit");
@@ -933,9 +1024,9 @@ TEST_F(PidFormTest, TheRecorderNeverStartsAMotionBeyondTheTravelLimits) {
         ASSERT_EQ(QX_GetAtlPos(&position), crOk);
         EXPECT_EQ(position, 0) << axis;
     }
-    pid->Timer1Timer();
+    pid->plot().Timer1Timer();
     dialogs.boxes.clear();
-    pid->Button2Click();
+    pid->plot().Button2Click();
     EXPECT_EQ(dialogs.boxTexts(), QStringList{"no data catched, no data saved"});
     EXPECT_FALSE(pid->recorderTimer()->isActive());
 }
