@@ -108,7 +108,7 @@ TJogButton* TableJogAndHoming::addJogButton(const char* name, const char* captio
     // Narrower than a default button: the captions are two characters.
     jog->setMinimumWidth(kJogButtonMinWidth);
     connect(jog, &TJogButton::mouseDown, this, mouseDown);
-    connect(jog, &TJogButton::mouseUp, this, &TableJogAndHoming::Bt_XIncMouseUp);
+    connect(jog, &TJogButton::mouseUp, this, &TableJogAndHoming::endJog);
     connect(jog, &QPushButton::clicked, this, click);
     return jog;
 }
@@ -294,7 +294,7 @@ void TableJogAndHoming::installKeyHook() {
 void TableJogAndHoming::endJogWithoutRelease() {
     jogKey_.forget();
     if (activity().TableJogActive()) {
-        Bt_XIncMouseUp();
+        endJog();
     }
 }
 
@@ -315,7 +315,7 @@ bool TableJogAndHoming::eventFilter(QObject* watched, QEvent* event) {
         // release: the jog still ends with it.
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
             activity().jogSource() == JogSource::Mouse) {
-            Bt_XIncMouseUp();
+            endJog();
         }
         break;
     default: break;
@@ -341,7 +341,7 @@ bool TableJogAndHoming::arrowKeyTaken(const QKeyEvent& key, TableDirection direc
     case HeldJogKey::Step::EndJog:
         // The key's own jog ends wherever the focus went meanwhile.
         if (activity().jogSource() == source) {
-            Bt_XIncMouseUp();
+            endJog();
         }
         break;
     }
@@ -404,7 +404,7 @@ void TableJogAndHoming::startJog(TableDirection direction, JogSource source) {
     QX_LnXYZ(target[0], target[1], target[2]);
 }
 
-void TableJogAndHoming::Bt_XIncMouseUp() {
+void TableJogAndHoming::endJog() {
     TableActivityState& table = activity();
     if (!table.TableJogActive()) {
         return;

@@ -73,7 +73,7 @@ public slots:
     void Bt_ZIncMouseDown();
     void Bt_ZDecMouseDown();
     // The release of any jog button (or of the arrow key that holds a jog).
-    void Bt_XIncMouseUp();
+    void endJog();
     void Bt_XIncClick();
     void Bt_XDecClick();
     void Bt_YIncClick();

@@ -30,7 +30,6 @@ public:
     TToolForm(const ToolWindowContext& context, const char* objectName);
 
     QWidget* widget() override { return this; }
-    ToolWindow toolWindowId() const { return id_; }
 
 protected:
     Session& session() const { return session_; }

@@ -420,7 +420,7 @@ TEST_F(TableFormTest, AZJogNeverRunsTowardsItsOwnTriggeredSwitch) {
     EXPECT_EQ(count(kLineXYZ), 0u) << "no line of three coordinates";
     runFor(200000);
     EXPECT_NEAR(profilePoint()[2], 0.0, 1e-9);
-    table->jogAndHoming().Bt_XIncMouseUp();
+    table->jogAndHoming().endJog();
 }
 
 TEST_F(TableFormTest, HomingFindsTheSwitchAndEndsAtItsIndexWithTheCoordinateZero) {
