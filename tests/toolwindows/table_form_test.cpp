@@ -720,6 +720,27 @@ TEST_F(TableGCodeRunTest, StopEndsTheRunAndTheTableStands) {
     EXPECT_TRUE(control("BT_Run")->isEnabled());
 }
 
+TEST_F(TableGCodeRunTest, EscapeDuringARunLeavesTheWindowAndTheRunAlone) {
+    bool shownAfterEscape = false;
+    duringWait = [&](int pump) {
+        if (pump == kPumpInsideRun) {
+            log().clear();
+            key(QEvent::KeyPress, Qt::Key_Escape);
+            key(QEvent::KeyRelease, Qt::Key_Escape);
+            shownAfterEscape = table->isVisible();
+        }
+    };
+    runProgram(kLongRun);
+    EXPECT_TRUE(shownAfterEscape);
+    EXPECT_EQ(count(kStpMtn), 0u) << "the part program was not stopped";
+    EXPECT_EQ(count(kCardReset), 0u) << "the card was not handed back";
+    EXPECT_NEAR(profilePoint()[0], kLongRunEndX, 1e-6) << "the run went to its end";
+    EXPECT_TRUE(dialogs.boxTexts().contains(runFinishedMessage().text));
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_TRUE(form->session().TableWindowOpen);
+    EXPECT_TRUE(activity().idle());
+}
+
 TEST_F(TableGCodeRunTest, ClosingTheWindowDuringARunStopsItAndClosesAfterTheLoopEnded) {
     std::size_t resetsInsideRun = 99;
     bool runLiveAfterClose = false;
