@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <array>
 #include <cstdlib>
@@ -43,6 +44,8 @@ constexpr const char* kInitialSpeed = "50";
 
 // A jog's release stops the path and gives it this long before the buttons follow the flags.
 constexpr std::uint32_t kAfterJogStopMs = 50;
+// A jog pressed while the previous one still stops looks this often whether the table stands.
+constexpr int kStandWatchMs = 10;
 // A move's line is given this long before its wait begins.
 constexpr std::uint32_t kBeforeMoveWaitMs = 20;
 // The wait for a move polls the card this often.
@@ -97,7 +100,11 @@ bool isZButton(TableButton button) {
 
 } // namespace
 
-TableJogAndHoming::TableJogAndHoming(const TablePartContext& context) : TableWindowPart(context) {}
+TableJogAndHoming::TableJogAndHoming(const TablePartContext& context)
+    : TableWindowPart(context), standWatch_(new QTimer(this)) {
+    standWatch_->setInterval(kStandWatchMs);
+    connect(standWatch_, &QTimer::timeout, this, &TableJogAndHoming::startWaitingJog);
+}
 
 // ---- the manual group ----
 
@@ -377,13 +384,48 @@ void TableJogAndHoming::startJog(TableDirection direction, JogSource source) {
     if (!activity().idle() || !readStepOrSpeed(Cb_Vel, speed)) {
         return;
     }
-    const LimitFlagSet& flags = session().LimitFlags;
     // Held until released, also when the switches refuse the motion.
-    if (!activity().beginJog(source, flags)) {
+    if (!activity().beginJog(source, session().LimitFlags)) {
         return;
     }
     owner().setSingleBlockEnabled(false);
-    const TableMovePlan plan = planTableMove(direction, flags, false);
+    dropWaitingJog();
+    if (!tableStands()) {
+        waitingJog_ = WaitingJog{direction, speed};
+        standWatch_->start();
+        return;
+    }
+    sendJogLine(direction, speed);
+}
+
+bool TableJogAndHoming::tableStands() {
+    std::uint16_t status = 0;
+    // A status the card did not give counts as moving: the jog waits, and its release ends it.
+    return QX_GetCrdSts(&status) == crOk && (status & CrdAllDone) != 0;
+}
+
+void TableJogAndHoming::startWaitingJog() {
+    if (!waitingJog_ || !activity().TableJogActive()) {
+        dropWaitingJog();
+        return;
+    }
+    if (!tableStands()) {
+        return;
+    }
+    const WaitingJog jog = *waitingJog_;
+    dropWaitingJog();
+    // The jog moves away from the switches set now, as one pressed at this moment would.
+    activity().jogStartsMoving(session().LimitFlags);
+    sendJogLine(jog.direction, jog.speed);
+}
+
+void TableJogAndHoming::dropWaitingJog() {
+    waitingJog_.reset();
+    standWatch_->stop();
+}
+
+void TableJogAndHoming::sendJogLine(TableDirection direction, double speed) {
+    const TableMovePlan plan = planTableMove(direction, session().LimitFlags, false);
     if (!plan.allowed) {
         return;
     }
@@ -405,6 +447,8 @@ void TableJogAndHoming::startJog(TableDirection direction, JogSource source) {
 }
 
 void TableJogAndHoming::endJog() {
+    // A jog released before the table stood still starts nothing.
+    dropWaitingJog();
     TableActivityState& table = activity();
     if (!table.TableJogActive()) {
         return;

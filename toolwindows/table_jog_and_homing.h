@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -24,6 +25,7 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace kelmor {
 
@@ -102,7 +104,17 @@ private:
                              Handler click);
     QPushButton* addHomeButton(const char* name, const char* caption, Handler click);
 
+    // A jog button or arrow key went down: the jog is held from now until its release. Its line
+    // starts at once when the table stands, else once it stands (the previous jog's stop still
+    // runs, and the card refuses a line while the path moves).
     void startJog(TableDirection direction, JogSource source);
+    // The jog's line: the switches checked, the commanded point read, the long line sent.
+    void sendJogLine(TableDirection direction, double speed);
+    // The stand watch's tick: the held jog that waits starts once the table stands.
+    void startWaitingJog();
+    void dropWaitingJog();
+    // The coordinated status reads all motion done.
+    static bool tableStands();
     // An arrow key's press or release as the hook sees it: the key's jog started or ended; true
     // when the window takes the key event, false when the focused control gets it.
     bool arrowKeyTaken(const QKeyEvent& key, TableDirection direction, JogSource source);
@@ -148,6 +160,13 @@ private:
 
     // The arrow key taken for a jog, from its press to its release.
     HeldJogKey jogKey_;
+    // A held jog whose line waits for the table to stand, and the watch that polls for that.
+    struct WaitingJog {
+        TableDirection direction;
+        double speed; // mm/s, read at the press
+    };
+    std::optional<WaitingJog> waitingJog_;
+    QTimer* standWatch_ = nullptr;
 };
 
 } // namespace kelmor
