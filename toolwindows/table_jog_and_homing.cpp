@@ -5,6 +5,7 @@
 #include "number_entry.h"
 #include "operator_dialogs.h"
 #include "session.h"
+#include "table_held_jog.h"
 #include "text_set.h"
 #include "xytable_config.h"
 
@@ -24,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <array>
 #include <cstdlib>
@@ -44,8 +44,6 @@ constexpr const char* kInitialSpeed = "50";
 
 // A jog's release stops the path and gives it this long before the buttons follow the flags.
 constexpr std::uint32_t kAfterJogStopMs = 50;
-// A jog pressed while the previous one still stops looks this often whether the table stands.
-constexpr int kStandWatchMs = 10;
 // A move's line is given this long before its wait begins.
 constexpr std::uint32_t kBeforeMoveWaitMs = 20;
 // The wait for a move polls the card this often.
@@ -101,10 +99,7 @@ bool isZButton(TableButton button) {
 } // namespace
 
 TableJogAndHoming::TableJogAndHoming(const TablePartContext& context)
-    : TableWindowPart(context), standWatch_(new QTimer(this)) {
-    standWatch_->setInterval(kStandWatchMs);
-    connect(standWatch_, &QTimer::timeout, this, &TableJogAndHoming::startWaitingJog);
-}
+    : TableWindowPart(context), heldJog_(new TableHeldJog(context.session, this)) {}
 
 // ---- the manual group ----
 
@@ -384,78 +379,16 @@ void TableJogAndHoming::startJog(TableDirection direction, JogSource source) {
     if (!activity().idle() || !readStepOrSpeed(Cb_Vel, speed)) {
         return;
     }
-    // Held until released, also when the switches refuse the motion.
-    if (!activity().beginJog(source, session().LimitFlags)) {
-        return;
+    if (heldJog_->press(direction, source, speed)) {
+        owner().setSingleBlockEnabled(false);
     }
-    owner().setSingleBlockEnabled(false);
-    dropWaitingJog();
-    if (!tableStands()) {
-        waitingJog_ = WaitingJog{direction, speed};
-        standWatch_->start();
-        return;
-    }
-    sendJogLine(direction, speed);
-}
-
-bool TableJogAndHoming::tableStands() {
-    std::uint16_t status = 0;
-    // A status the card did not give counts as moving: the jog waits, and its release ends it.
-    return QX_GetCrdSts(&status) == crOk && (status & CrdAllDone) != 0;
-}
-
-void TableJogAndHoming::startWaitingJog() {
-    if (!waitingJog_ || !activity().TableJogActive()) {
-        dropWaitingJog();
-        return;
-    }
-    if (!tableStands()) {
-        return;
-    }
-    const WaitingJog jog = *waitingJog_;
-    dropWaitingJog();
-    // The jog moves away from the switches set now, as one pressed at this moment would.
-    activity().jogStartsMoving(session().LimitFlags);
-    sendJogLine(jog.direction, jog.speed);
-}
-
-void TableJogAndHoming::dropWaitingJog() {
-    waitingJog_.reset();
-    standWatch_->stop();
-}
-
-void TableJogAndHoming::sendJogLine(TableDirection direction, double speed) {
-    const TableMovePlan plan = planTableMove(direction, session().LimitFlags, false);
-    if (!plan.allowed) {
-        return;
-    }
-    if (plan.autoStopOn) {
-        QX_CrdAuStpOn();
-    } else {
-        QX_CrdAuStpOff();
-    }
-    std::array<double, 4> point{};
-    if (QX_GetPrfPnt(point.data()) != crOk) {
-        return;
-    }
-    if (QX_SetSynVel(pathVelocity(speed, tableConfig().ServoCycle)) != crOk) {
-        return;
-    }
-    QX_SetSynAcc(kManualPathAcceleration);
-    const std::array<double, 3> target = lineTarget(point, direction, kJogTravel);
-    QX_LnXYZ(target[0], target[1], target[2]);
 }
 
 void TableJogAndHoming::endJog() {
-    // A jog released before the table stood still starts nothing.
-    dropWaitingJog();
-    TableActivityState& table = activity();
-    if (!table.TableJogActive()) {
+    // Whatever the mode buttons show now: a jog that was held is always stopped.
+    if (!heldJog_->release()) {
         return;
     }
-    // Whatever the mode buttons show now: a jog that started is always stopped.
-    StopTableMotion(table);
-    table.finish();
     owner().setSingleBlockEnabled(true);
     qxplatform::sleepMilliseconds(kAfterJogStopMs);
     enableByLimitFlags({TableButton::XDec, TableButton::XInc, TableButton::YDec, TableButton::YInc,

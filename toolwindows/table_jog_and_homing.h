@@ -2,7 +2,8 @@
 // speed, the jog buttons (a continuous jog while one is held, an incremental move when one is
 // clicked), the homing buttons (one axis homed through the NC library), the manual stop and the
 // button that opens the table's parameter editor; and the arrow-key hook (its event filter over
-// the whole program), which jogs X and Y while an arrow key is held.
+// the whole program), which jogs X and Y while an arrow key is held. What a held jog sends to the
+// card, and when, is the held jog's own (table_held_jog.h).
 //
 // A move and a homing wait for the card while letting messages through. The manual stop and the
 // closings run inside that wait: they only stop the motion and record a request in the session's
@@ -17,7 +18,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -25,10 +25,10 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace kelmor {
 
+class TableHeldJog;
 class TJogButton;
 
 class TableJogAndHoming final : public TableWindowPart {
@@ -104,17 +104,8 @@ private:
                              Handler click);
     QPushButton* addHomeButton(const char* name, const char* caption, Handler click);
 
-    // A jog button or arrow key went down: the jog is held from now until its release. Its line
-    // starts at once when the table stands, else once it stands (the previous jog's stop still
-    // runs, and the card refuses a line while the path moves).
+    // A jog button or arrow key went down: in continuous mode the jog is held (table_held_jog.h).
     void startJog(TableDirection direction, JogSource source);
-    // The jog's line: the switches checked, the commanded point read, the long line sent.
-    void sendJogLine(TableDirection direction, double speed);
-    // The stand watch's tick: the held jog that waits starts once the table stands.
-    void startWaitingJog();
-    void dropWaitingJog();
-    // The coordinated status reads all motion done.
-    static bool tableStands();
     // An arrow key's press or release as the hook sees it: the key's jog started or ended; true
     // when the window takes the key event, false when the focused control gets it.
     bool arrowKeyTaken(const QKeyEvent& key, TableDirection direction, JogSource source);
@@ -160,13 +151,8 @@ private:
 
     // The arrow key taken for a jog, from its press to its release.
     HeldJogKey jogKey_;
-    // A held jog whose line waits for the table to stand, and the watch that polls for that.
-    struct WaitingJog {
-        TableDirection direction;
-        double speed; // mm/s, read at the press
-    };
-    std::optional<WaitingJog> waitingJog_;
-    QTimer* standWatch_ = nullptr;
+    // The continuous jog the buttons and keys hold.
+    TableHeldJog* heldJog_;
 };
 
 } // namespace kelmor
