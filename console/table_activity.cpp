@@ -82,6 +82,12 @@ bool TableActivityState::beginJog(JogSource source, const LimitFlagSet& flagsAtS
     return true;
 }
 
+void TableActivityState::jogStartsMoving(const LimitFlagSet& flags) {
+    if (TableJogActive()) {
+        jogAwayFrom_ = flags;
+    }
+}
+
 bool TableActivityState::beginHoming(int axis) {
     if (!change(TableActivity::Homing)) {
         return false;

@@ -60,6 +60,9 @@ public:
     // Starts a jog from idle, remembering where it came from and the limit flags set at its
     // start: the switches it moves away from. False when the table is not idle.
     bool beginJog(JogSource source, const LimitFlagSet& flagsAtStart);
+    // A held jog whose line waited for the table to stand starts moving: it moves away from the
+    // switches set now.
+    void jogStartsMoving(const LimitFlagSet& flags);
     // Starts the homing of a card axis (1..4) from idle; false when the table is not idle.
     bool beginHoming(int axis);
     // The owning handler's end of its activity: back to idle, with the stop request cleared.

@@ -37,15 +37,16 @@ public:
 
     // Arranges the controls for the card type; sends nothing.
     void applyCardTypeLayout(std::uint8_t cardType) override;
+    // AxisWindowCalls: the axis box's handler, run for the base-parameter window.
+    void takeUpChosenAxis() override { CB_AxisSelectChange(); }
 
 public slots:
     // Fills the window from the stored record of the current card's axis 1..4, selects the
     // card's current axis in the axis box and arranges the window for the card's type. Sends
     // nothing to the card.
     void ShowAxisParams(int axis) override;
-    // The operator chose an axis (the base-parameter window also runs it after a card-type
-    // change): nothing while the box shows the current axis.
-    void CB_AxisSelectChange() override;
+    // The operator chose an axis: nothing while the box shows the current axis.
+    void CB_AxisSelectChange();
 
     void Ts_PrflTShow();
     void Ts_PrflSShow();

@@ -15,9 +15,9 @@ public:
     // card's current axis in the axis box and arranges the window for the card's type. Sends
     // nothing to the card.
     virtual void ShowAxisParams(int axis) = 0;
-    // Takes up the axis of the axis box again (after a card-type change): nothing while the
-    // box shows the current axis.
-    virtual void CB_AxisSelectChange() = 0;
+    // After a card-type change: the axis window takes up the axis its axis box shows, as when
+    // the operator chooses it there; nothing while the box shows the current axis.
+    virtual void takeUpChosenAxis() = 0;
 };
 
 } // namespace kelmor

@@ -224,7 +224,7 @@ void TBaseForm::CB_CardTypeChange(int index) {
     host().applyCardTypeLayout(session().currentCardConfig().CardType);
     // The axis window takes up its axis again; nothing while its box shows the current one.
     if (auto* axisWindow = windowCalls<AxisWindowCalls>(host())) {
-        axisWindow->CB_AxisSelectChange();
+        axisWindow->takeUpChosenAxis();
     }
 }
 

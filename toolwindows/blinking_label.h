@@ -11,8 +11,6 @@ class TBlinkingLabel final : public QLabel {
     Q_OBJECT
 public:
     TBlinkingLabel(const QString& text, int intervalMs, QWidget* parent = nullptr);
-    // Whether the text is shown at this moment.
-    bool textShown() const { return shown_; }
 
 private:
     QString text_;

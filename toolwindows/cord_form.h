@@ -34,8 +34,6 @@ public:
     void SetInterpFieldsForMode(int mode);
 
     CrdListState listState() const { return state_; }
-    // A list was opened and waits for its start point: the path fields send nothing.
-    bool startPointPending() const { return state_ == CrdListState::Pending; }
     // The highest-numbered checked mode button, 0 when none is.
     int interpMode() const;
 

@@ -28,7 +28,6 @@ public:
     // IniEditorCalls: the editor as the XY-table window's parameter button opens it.
     void openFromTable() override;
 
-    bool editorCancelled() const { return EditorCancelled; }
     // The button that sends the settings to the card (the default button when the XY-table
     // window opens the editor).
     QPushButton* sendButton() const { return Bt_SetPara; }

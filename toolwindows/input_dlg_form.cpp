@@ -95,6 +95,14 @@ bool TInputDlgForm::Ed_InputKeyDown(int key) {
     return false;
 }
 
+void TInputDlgForm::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        BT_CancleClick();
+        return;
+    }
+    TToolForm::keyPressEvent(event);
+}
+
 bool TInputDlgForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Ed_Input && event->type() == QEvent::KeyPress) {
         return Ed_InputKeyDown(static_cast<QKeyEvent*>(event)->key());

@@ -30,6 +30,8 @@ protected:
     // Hiding empties the field: the dialog keeps no value between showings.
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape acts as Cancel.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Enter in the field acts as OK.

@@ -297,7 +297,7 @@ void TTableForm::FormClose() {
     }
     switch (table.closing()) {
     case ClosingStep::CloseNow: break;
-    case ClosingStep::EndJogThenClose: jog_->Bt_XIncMouseUp(); break;
+    case ClosingStep::EndJogThenClose: jog_->endJog(); break;
     case ClosingStep::StopAndDefer:
         // A move or homing waits for the card underneath: it is stopped, and its handler runs
         // the closing once its wait has returned. The card is neither reset nor closed before.

@@ -5,6 +5,7 @@
 #include "number_entry.h"
 #include "operator_dialogs.h"
 #include "session.h"
+#include "table_held_jog.h"
 #include "text_set.h"
 #include "xytable_config.h"
 
@@ -97,7 +98,8 @@ bool isZButton(TableButton button) {
 
 } // namespace
 
-TableJogAndHoming::TableJogAndHoming(const TablePartContext& context) : TableWindowPart(context) {}
+TableJogAndHoming::TableJogAndHoming(const TablePartContext& context)
+    : TableWindowPart(context), heldJog_(new TableHeldJog(context.session, this)) {}
 
 // ---- the manual group ----
 
@@ -108,7 +110,7 @@ TJogButton* TableJogAndHoming::addJogButton(const char* name, const char* captio
     // Narrower than a default button: the captions are two characters.
     jog->setMinimumWidth(kJogButtonMinWidth);
     connect(jog, &TJogButton::mouseDown, this, mouseDown);
-    connect(jog, &TJogButton::mouseUp, this, &TableJogAndHoming::Bt_XIncMouseUp);
+    connect(jog, &TJogButton::mouseUp, this, &TableJogAndHoming::endJog);
     connect(jog, &QPushButton::clicked, this, click);
     return jog;
 }
@@ -294,7 +296,7 @@ void TableJogAndHoming::installKeyHook() {
 void TableJogAndHoming::endJogWithoutRelease() {
     jogKey_.forget();
     if (activity().TableJogActive()) {
-        Bt_XIncMouseUp();
+        endJog();
     }
 }
 
@@ -315,7 +317,7 @@ bool TableJogAndHoming::eventFilter(QObject* watched, QEvent* event) {
         // release: the jog still ends with it.
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
             activity().jogSource() == JogSource::Mouse) {
-            Bt_XIncMouseUp();
+            endJog();
         }
         break;
     default: break;
@@ -341,7 +343,7 @@ bool TableJogAndHoming::arrowKeyTaken(const QKeyEvent& key, TableDirection direc
     case HeldJogKey::Step::EndJog:
         // The key's own jog ends wherever the focus went meanwhile.
         if (activity().jogSource() == source) {
-            Bt_XIncMouseUp();
+            endJog();
         }
         break;
     }
@@ -377,41 +379,16 @@ void TableJogAndHoming::startJog(TableDirection direction, JogSource source) {
     if (!activity().idle() || !readStepOrSpeed(Cb_Vel, speed)) {
         return;
     }
-    const LimitFlagSet& flags = session().LimitFlags;
-    // Held until released, also when the switches refuse the motion.
-    if (!activity().beginJog(source, flags)) {
-        return;
+    if (heldJog_->press(direction, source, speed)) {
+        owner().setSingleBlockEnabled(false);
     }
-    owner().setSingleBlockEnabled(false);
-    const TableMovePlan plan = planTableMove(direction, flags, false);
-    if (!plan.allowed) {
-        return;
-    }
-    if (plan.autoStopOn) {
-        QX_CrdAuStpOn();
-    } else {
-        QX_CrdAuStpOff();
-    }
-    std::array<double, 4> point{};
-    if (QX_GetPrfPnt(point.data()) != crOk) {
-        return;
-    }
-    if (QX_SetSynVel(pathVelocity(speed, tableConfig().ServoCycle)) != crOk) {
-        return;
-    }
-    QX_SetSynAcc(kManualPathAcceleration);
-    const std::array<double, 3> target = lineTarget(point, direction, kJogTravel);
-    QX_LnXYZ(target[0], target[1], target[2]);
 }
 
-void TableJogAndHoming::Bt_XIncMouseUp() {
-    TableActivityState& table = activity();
-    if (!table.TableJogActive()) {
+void TableJogAndHoming::endJog() {
+    // Whatever the mode buttons show now: a jog that was held is always stopped.
+    if (!heldJog_->release()) {
         return;
     }
-    // Whatever the mode buttons show now: a jog that started is always stopped.
-    StopTableMotion(table);
-    table.finish();
     owner().setSingleBlockEnabled(true);
     qxplatform::sleepMilliseconds(kAfterJogStopMs);
     enableByLimitFlags({TableButton::XDec, TableButton::XInc, TableButton::YDec, TableButton::YInc,

@@ -2,7 +2,8 @@
 // speed, the jog buttons (a continuous jog while one is held, an incremental move when one is
 // clicked), the homing buttons (one axis homed through the NC library), the manual stop and the
 // button that opens the table's parameter editor; and the arrow-key hook (its event filter over
-// the whole program), which jogs X and Y while an arrow key is held.
+// the whole program), which jogs X and Y while an arrow key is held. What a held jog sends to the
+// card, and when, is the held jog's own (table_held_jog.h).
 //
 // A move and a homing wait for the card while letting messages through. The manual stop and the
 // closings run inside that wait: they only stop the motion and record a request in the session's
@@ -27,6 +28,7 @@ class QRadioButton;
 
 namespace kelmor {
 
+class TableHeldJog;
 class TJogButton;
 
 class TableJogAndHoming final : public TableWindowPart {
@@ -73,7 +75,7 @@ public slots:
     void Bt_ZIncMouseDown();
     void Bt_ZDecMouseDown();
     // The release of any jog button (or of the arrow key that holds a jog).
-    void Bt_XIncMouseUp();
+    void endJog();
     void Bt_XIncClick();
     void Bt_XDecClick();
     void Bt_YIncClick();
@@ -102,6 +104,7 @@ private:
                              Handler click);
     QPushButton* addHomeButton(const char* name, const char* caption, Handler click);
 
+    // A jog button or arrow key went down: in continuous mode the jog is held (table_held_jog.h).
     void startJog(TableDirection direction, JogSource source);
     // An arrow key's press or release as the hook sees it: the key's jog started or ended; true
     // when the window takes the key event, false when the focused control gets it.
@@ -148,6 +151,8 @@ private:
 
     // The arrow key taken for a jog, from its press to its release.
     HeldJogKey jogKey_;
+    // The continuous jog the buttons and keys hold.
+    TableHeldJog* heldJog_;
 };
 
 } // namespace kelmor

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
@@ -100,6 +101,15 @@ void TToolForm::showEvent(QShowEvent* event) {
         }
     }
     QDialog::showEvent(event);
+}
+
+void TToolForm::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        // Taken here, so that it neither rejects the dialog nor reaches another window.
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TToolForm::hideEvent(QHideEvent* event) {

@@ -9,6 +9,9 @@
 //   FormClose() — runs when the window is closed or hidden by code or by the operator, before
 //                 the main window unchecks its item;
 //   applyCardTypeLayout(), showsModally() — ToolWindowUnit.
+// Escape does nothing in a tool window: a dialog would take it as its rejection and hide, which
+// in the XY-table window ends a running part program without a word. A window in which Escape
+// is Cancel (the input dialog) takes the key itself.
 #pragma once
 
 #include "tool_window.h"
@@ -30,7 +33,6 @@ public:
     TToolForm(const ToolWindowContext& context, const char* objectName);
 
     QWidget* widget() override { return this; }
-    ToolWindow toolWindowId() const { return id_; }
 
 protected:
     Session& session() const { return session_; }
@@ -50,6 +52,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The lowest bottom edge of the main window's docked toolbars on the screen; 0 without.

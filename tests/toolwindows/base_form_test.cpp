@@ -60,7 +60,7 @@ public:
         missing += applyControlLayout(this, axisWindowLayout(cardType, currentCard()));
     }
     void ShowAxisParams(int axis) override { shownAxes.push_back(axis); }
-    void CB_AxisSelectChange() override { ++axisSelections; }
+    void takeUpChosenAxis() override { ++axisSelections; }
 
     bool enabled(const char* control) const { return findChild<QWidget*>(control)->isEnabled(); }
 

@@ -47,6 +47,7 @@ constexpr std::uint16_t kStpMtn = qxprotocol::coord::kStopMotion;
 constexpr std::uint16_t kAutoStop = qxprotocol::coord::kAutoStop;
 // A line of the table's path (QX_LnXYZ), the command a jog starts with.
 constexpr std::uint16_t kLineXYZ = qxprotocol::coord::kLineHeader2 + 1;
+constexpr std::uint16_t kCrdStatus = qxprotocol::coord::kQueryStatus;
 constexpr std::int64_t kServoCycleMicroseconds = 200;
 
 // A table of X, Y (and Z) on card axes 1, 2, 3, 100 pulses per millimetre, a servo cycle of
@@ -136,6 +137,12 @@ protected:
     }
     // One poll of the status frame.
     void poll() { form->statusFrame()->Timer1Timer(); }
+    std::uint16_t crdStatus() {
+        std::uint16_t status = 0;
+        EXPECT_EQ(QX_GetCrdSts(&status), crOk);
+        return status;
+    }
+    bool cardAtRest() { return (crdStatus() & CrdAllDone) != 0; }
 
     void press(const char* name) { QTest::mousePress(control(name), Qt::LeftButton); }
     void release(const char* name) { QTest::mouseRelease(control(name), Qt::LeftButton); }
@@ -418,7 +425,7 @@ TEST_F(TableFormTest, AZJogNeverRunsTowardsItsOwnTriggeredSwitch) {
     EXPECT_EQ(count(kLineXYZ), 0u) << "no line of three coordinates";
     runFor(200000);
     EXPECT_NEAR(profilePoint()[2], 0.0, 1e-9);
-    table->jogAndHoming().Bt_XIncMouseUp();
+    table->jogAndHoming().endJog();
 }
 
 TEST_F(TableFormTest, HomingFindsTheSwitchAndEndsAtItsIndexWithTheCoordinateZero) {
@@ -573,6 +580,117 @@ TEST_F(TableFormTest, LosingTheFocusEndsAJog) {
     EXPECT_EQ(count(kStpMtn), 1u);
 }
 
+// ---- a jog pressed while the previous one still stops ----
+
+// A jog X+ and then the opposite one, by the arrow keys or by the buttons.
+struct Reversal {
+    const char* name;
+    bool byKeys;
+};
+constexpr Reversal kReversals[] = {{"arrow keys", true}, {"buttons", false}};
+
+class JogReversalTest : public TableFormTest {
+protected:
+    void hold(const Reversal& how, TableDirection direction, bool down) {
+        const bool plus = direction == kXPlus;
+        if (how.byKeys) {
+            key(down ? QEvent::KeyPress : QEvent::KeyRelease, plus ? Qt::Key_Right : Qt::Key_Left);
+        } else if (down) {
+            press(plus ? "Bt_XInc" : "Bt_XDec");
+        } else {
+            release(plus ? "Bt_XInc" : "Bt_XDec");
+        }
+    }
+    // X+ held for two seconds at 50 mm/s and released: its stop runs on for a while, and X-
+    // goes down at once.
+    void reverseAfterTwoSeconds(const Reversal& how) {
+        hold(how, kXPlus, true);
+        runFor(2000000);
+        log().clear();
+        hold(how, kXPlus, false);
+        hold(how, kXMinus, true);
+    }
+    // The window's watch has looked at the card's status a few more times.
+    void letTheWatchLook() {
+        const std::size_t looked = count(kCrdStatus);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return count(kCrdStatus) >= looked + 3; }));
+    }
+    // Every line the card received, it took.
+    void expectEveryLineAccepted() {
+        for (const auto& entry : log().commands()) {
+            if (entry.code == kLineXYZ) {
+                EXPECT_NE(entry.reply, 0) << "a line refused";
+            }
+        }
+        EXPECT_EQ(crdStatus() & CrdCmdErr, 0) << "the card shows a command error";
+    }
+};
+
+TEST_F(JogReversalTest, AJogPressedWhileThePreviousOneStopsStartsOnceTheTableStands) {
+    openTable();
+    for (const Reversal& how : kReversals) {
+        SCOPED_TRACE(how.name);
+        reverseAfterTwoSeconds(how);
+        EXPECT_EQ(count(kStpMtn), 1u);
+        EXPECT_EQ(activity().jogSource(), how.byKeys ? JogSource::KeyLeft : JogSource::Mouse);
+        ASSERT_FALSE(cardAtRest()) << "the X+ jog still stops";
+        letTheWatchLook();
+        EXPECT_EQ(count(kLineXYZ), 0u) << "no line while the table runs";
+        // The table comes to rest (its stop takes 0.2 s): the held jog starts, once.
+        runFor(300000);
+        ASSERT_TRUE(cardAtRest());
+        const double stoodAt = profilePoint()[0];
+        EXPECT_TRUE(QTest::qWaitFor([this] { return count(kLineXYZ) > 0; }));
+        runFor(500000);
+        QTest::qWait(50); // a watch left running would send a second line now
+        EXPECT_EQ(count(kLineXYZ), 1u);
+        EXPECT_LT(profilePoint()[0], stoodAt - 5.0) << "the table runs towards X-";
+        expectEveryLineAccepted();
+        hold(how, kXMinus, false);
+        EXPECT_TRUE(activity().idle());
+        runFor(1000000);
+    }
+}
+
+TEST_F(JogReversalTest, AJogThatWaitedMovesAwayFromTheSwitchThePreviousOneRanInto) {
+    setSwitches(1, -200000, 9900); // X+ at 99 mm, passed while the X+ jog stops
+    openTable();
+    reverseAfterTwoSeconds(kReversals[0]);
+    runFor(300000);
+    ASSERT_TRUE(cardAtRest());
+    poll();
+    ASSERT_TRUE(form->session().LimitFlags[kXPlus]);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return count(kLineXYZ) > 0; }));
+    log().clear();
+    const double atSwitch = profilePoint()[0];
+    // Away from the switch: the polls while the table leaves it do not stop it.
+    for (int pollCount = 0; pollCount < 10; ++pollCount) {
+        runFor(30000);
+        poll();
+    }
+    EXPECT_EQ(count(kStpMtn), 0u);
+    EXPECT_LT(profilePoint()[0], atSwitch - 0.5);
+    hold(kReversals[0], kXMinus, false);
+}
+
+TEST_F(JogReversalTest, AJogReleasedBeforeTheTableStandsStartsNothing) {
+    openTable();
+    for (const Reversal& how : kReversals) {
+        SCOPED_TRACE(how.name);
+        reverseAfterTwoSeconds(how);
+        letTheWatchLook();
+        hold(how, kXMinus, false);
+        EXPECT_TRUE(activity().idle());
+        runFor(1000000);
+        const double stoodAt = profilePoint()[0];
+        QTest::qWait(50); // a watch left running would start the line now
+        runFor(500000);
+        EXPECT_EQ(count(kLineXYZ), 0u);
+        EXPECT_DOUBLE_EQ(profilePoint()[0], stoodAt) << "the table stands";
+        expectEveryLineAccepted();
+    }
+}
+
 // ---- G-code runs ----
 
 // 40 mm along X at 600 mm/min: four seconds of motion, long enough to act on meanwhile.
@@ -595,10 +713,6 @@ protected:
         openProgram(program);
         click("BT_Run");
         duringWait = nullptr;
-    }
-    bool cardAtRest() {
-        std::uint16_t status = 0;
-        return QX_GetCrdSts(&status) == crOk && (status & CrdAllDone) != 0;
     }
     // The table comes to rest (a stop decelerates) and then stands.
     void expectStanding() {
@@ -716,6 +830,27 @@ TEST_F(TableGCodeRunTest, StopEndsTheRunAndTheTableStands) {
     EXPECT_EQ(PChain(), nullptr);
     EXPECT_TRUE(table->isVisible());
     EXPECT_TRUE(control("BT_Run")->isEnabled());
+}
+
+TEST_F(TableGCodeRunTest, EscapeDuringARunLeavesTheWindowAndTheRunAlone) {
+    bool shownAfterEscape = false;
+    duringWait = [&](int pump) {
+        if (pump == kPumpInsideRun) {
+            log().clear();
+            key(QEvent::KeyPress, Qt::Key_Escape);
+            key(QEvent::KeyRelease, Qt::Key_Escape);
+            shownAfterEscape = table->isVisible();
+        }
+    };
+    runProgram(kLongRun);
+    EXPECT_TRUE(shownAfterEscape);
+    EXPECT_EQ(count(kStpMtn), 0u) << "the part program was not stopped";
+    EXPECT_EQ(count(kReset), 0u) << "the card was not handed back";
+    EXPECT_NEAR(profilePoint()[0], kLongRunEndX, 1e-6) << "the run went to its end";
+    EXPECT_TRUE(dialogs.boxTexts().contains(runFinishedMessage().text));
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_TRUE(form->session().TableWindowOpen);
+    EXPECT_TRUE(activity().idle());
 }
 
 TEST_F(TableGCodeRunTest, ClosingTheWindowDuringARunStopsItAndClosesAfterTheLoopEnded) {

@@ -56,7 +56,8 @@ TEST_F(ToolWindowRegistryTest, AWindowClosingByItselfUnchecksItsToolbarItem) {
     io->close();
     EXPECT_FALSE(action("Tb_Io")->isChecked());
     EXPECT_EQ(io->closes, 1);
-    // Escape in a dialog hides it without a close event: the item follows all the same.
+    // A rejection (the input dialog's Cancel) hides it without a close event: the item follows
+    // all the same.
     action("Tb_Io")->trigger();
     io->reject();
     EXPECT_FALSE(action("Tb_Io")->isChecked());

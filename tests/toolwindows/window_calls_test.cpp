@@ -26,7 +26,7 @@ class AxisStandIn final : public TToolForm, public AxisWindowCalls {
 public:
     explicit AxisStandIn(const ToolWindowContext& context) : TToolForm(context, "AxisStandIn") {}
     void ShowAxisParams(int axis) override { shownAxes.push_back(axis); }
-    void CB_AxisSelectChange() override { ++axisSelections; }
+    void takeUpChosenAxis() override { ++axisSelections; }
 
     std::vector<int> shownAxes;
     int axisSelections = 0;
