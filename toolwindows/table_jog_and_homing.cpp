@@ -9,6 +9,7 @@
 #include "text_set.h"
 #include "xytable_config.h"
 
+#include "card_stop_reason.h"
 #include "palvane.h"
 #include "qx820.h"
 
@@ -492,7 +493,7 @@ void TableJogAndHoming::WaitMotionDone(std::int64_t limitMicroseconds) {
             return;
         }
         // The card stopped the path itself on a fault.
-        if ((status & (CrdMtnErr | CrdAxisErr)) != 0) {
+        if (palvane::coordinatedStopShown(status)) {
             return;
         }
         // A manual stop has brought the path to rest without finishing the segment.
