@@ -330,8 +330,9 @@ constexpr std::size_t kHidingCharacters = std::string_view::npos;
 //   follows would run unseen, in the block's text and in the log. Only zero bytes after it,
 //   which show nothing and hold no word, end the line.
 // Kept out of the word loop, which lines as a CAM system writes them never leave for it once
-// their blanks are gone: inlined, or with the position passed by reference, it costs every
-// block a few percent more instructions.
+// their blanks are gone: inlined, it grew the loop until the number scan's digit steps were no
+// longer inlined (13 % more instructions a block); taking the position by reference would move
+// it out of its register.
 [[gnu::noinline, gnu::cold]] std::size_t skipCharacters(std::string_view line, std::size_t p) {
     const bool afterNumber = followsWordNumber(line, p);
     for (; p < line.size() && !isLetter(line[p]); ++p) {
