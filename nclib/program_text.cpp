@@ -3,11 +3,14 @@
 #include "byte_chunks.h"
 #include "parallel_tasks.h"
 
+#include "platform/byte_order_mark.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -66,9 +69,9 @@ constexpr std::array<std::uint64_t, 256> kSqueezeShuffles = [] {
 }();
 
 // Copies the line's characters from `in` in chunks of 16, upper-cased and without blanks,
-// until a chunk holds a line end (copied up to it, so that `in` stands at the line end) or
-// fewer than 16 bytes are left. Written in place, never over input not yet read.
-__attribute__((target("ssse3,popcnt"))) void
+// until a chunk holds a line end (copied up to it, so that `in` stands at the line end: true)
+// or fewer than 16 bytes are left (false). Written in place, never over input not yet read.
+__attribute__((target("ssse3,popcnt"))) bool
 squeezeLineSsse3(char* text, std::size_t size, std::size_t& inOut, std::size_t& outOut) {
     // Local positions: the stores into the text could otherwise alias them.
     std::size_t in = inOut;
@@ -79,6 +82,7 @@ squeezeLineSsse3(char* text, std::size_t size, std::size_t& inOut, std::size_t& 
     const __m128i beforeA = _mm_set1_epi8('a' - 1);
     const __m128i afterZ = _mm_set1_epi8('z' + 1);
     const __m128i caseBit = _mm_set1_epi8(0x20);
+    bool atLineEnd = false;
     while (in + 16 <= size) {
         __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + in));
         const auto lineEnds = static_cast<unsigned>(_mm_movemask_epi8(
@@ -117,11 +121,13 @@ squeezeLineSsse3(char* text, std::size_t size, std::size_t& inOut, std::size_t& 
         out += lowCount + highCount;
         in += count;
         if (count < 16) {
+            atLineEnd = true;
             break;
         }
     }
     inOut = in;
     outOut = out;
+    return atLineEnd;
 }
 
 bool hasByteShuffle() {
@@ -132,7 +138,9 @@ bool hasByteShuffle() {
 
 #else
 
-void squeezeLineSsse3(char*, std::size_t, std::size_t&, std::size_t&) {}
+bool squeezeLineSsse3(char*, std::size_t, std::size_t&, std::size_t&) {
+    return false;
+}
 bool hasByteShuffle() {
     return false;
 }
@@ -150,15 +158,15 @@ constexpr std::size_t kParallelTextBytes = std::size_t{4} << 20;
 // The size of a piece, about: whole lines, so that each is normalised on its own.
 constexpr std::size_t kPieceBytes = std::size_t{2} << 20;
 
-// Normalises the lines in text[begin, end) in place, written from `begin` on, and adds their
-// starts; the position after the last line's terminator. A last line without a line end gets
-// its terminator at `end` (only the text's last line can lack one).
-std::size_t normalizeLines(char* text, std::size_t begin, std::size_t end, NormalizeTier tier,
-                           LineStarts& lineStarts) {
+// Normalises the lines in text[begin, end) in place, written from `writeFrom` (at most
+// `begin`) on, and adds their starts; the position after the last line's terminator. A last
+// line without a line end gets its terminator at `end` (only the text's last line can lack one).
+std::size_t normalizeLines(char* text, std::size_t begin, std::size_t end, std::size_t writeFrom,
+                           NormalizeTier tier, LineStarts& lineStarts) {
     const bool byteShuffle = tier == NormalizeTier::kByteShuffle;
     const bool eightBytes = tier <= NormalizeTier::kEightBytes;
     std::size_t in = begin;
-    std::size_t out = begin;
+    std::size_t out = writeFrom;
     // Written in place: the output never overtakes the input, and a blank is overwritten by
     // the next character kept.
     const auto copyCharacter = [text, &out](char c) {
@@ -168,12 +176,13 @@ std::size_t normalizeLines(char* text, std::size_t begin, std::size_t end, Norma
     while (in < end) {
         lineStarts.push_back(out);
         for (;;) {
-            if (byteShuffle && in + 16 <= end) {
-                squeezeLineSsse3(text, end, in, out);
-            }
+            // The byte shuffle stops at the line end, which the byte step below takes at once,
+            // or where fewer than 16 bytes are left, to go on with eight.
+            const bool atLineEnd =
+                byteShuffle && in + 16 <= end && squeezeLineSsse3(text, end, in, out);
             // Eight characters at a time while none of them ends the line: stored whole when
             // none is a blank, otherwise one by one from the register.
-            if (eightBytes && in + 8 <= end) {
+            if (!atLineEnd && eightBytes && in + 8 <= end) {
                 std::uint64_t chunk = load8(text + in);
                 if (!hasLineEnd(chunk)) {
                     chunk = upperCased(chunk);
@@ -262,15 +271,20 @@ ProgramText ProgramText::normalize(ProgramBytes raw, NormalizeTier fastest) {
     // (the file reader leaves room for both).
     raw.resize(size + 1 + kProgramTextPadding);
     char* text = raw.data();
+    // A byte-order mark that an editor put before the first line is no part of it.
+    const std::size_t first =
+        std::string_view(text, size).starts_with(qxplatform::kUtf8ByteOrderMark)
+            ? qxplatform::kUtf8ByteOrderMark.size()
+            : 0;
     std::size_t out = 0;
     if (size < kParallelTextBytes || !parallelPrecompile()) {
         program.lineStarts_.reserve(size / 16 + 1);
-        out = normalizeLines(text, 0, size, tier, program.lineStarts_);
+        out = normalizeLines(text, first, size, 0, tier, program.lineStarts_);
     } else {
         // Pieces of whole lines, each normalised in place on some thread, then moved together
         // in order (each only ever towards the front, over what the pieces before it left).
         std::vector<TextPiece> pieces((size + kPieceBytes - 1) / kPieceBytes);
-        std::size_t begin = 0;
+        std::size_t begin = first;
         for (std::size_t index = 0; index < pieces.size(); ++index) {
             const std::size_t end =
                 index + 1 == pieces.size()
@@ -283,7 +297,8 @@ ProgramText ProgramText::normalize(ProgramBytes raw, NormalizeTier fastest) {
         }
         runParallelTasks(pieces.size(), [&pieces, text, tier](std::size_t index) {
             TextPiece& piece = pieces[index];
-            piece.written = normalizeLines(text, piece.begin, piece.end, tier, piece.lineStarts);
+            piece.written =
+                normalizeLines(text, piece.begin, piece.end, piece.begin, tier, piece.lineStarts);
         });
         // Moved together in order, then their line starts copied into the table at once.
         std::vector<std::size_t> firstLines(pieces.size());

@@ -297,6 +297,57 @@ std::uint8_t ParseIntegerWord(std::string_view line, std::size_t p, const WordRu
     return kNoError;
 }
 
+bool isLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+bool isNumberCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+// Whether the characters before p end with a word's number: digits, signs or points that
+// follow a word letter. The parser reaches skipped characters only after a letter and its
+// number, so this is where the last word's number ended.
+bool followsWordNumber(std::string_view line, std::size_t p) {
+    std::size_t numberStart = p;
+    while (numberStart > 0 && isNumberCharacter(line[numberStart - 1])) {
+        --numberStart;
+    }
+    return numberStart < p && numberStart > 0 && isLetter(line[numberStart - 1]) &&
+           kWordTable[static_cast<std::size_t>(line[numberStart - 1] - 'A')].kind !=
+               WordKind::Skipped;
+}
+
+// Returned by skipCharacters for a line that must not run.
+constexpr std::size_t kHidingCharacters = std::string_view::npos;
+
+// Passes over the characters from p up to the next letter A to Z, which the parser skips: the
+// position of that letter (or the line's end), or kHidingCharacters when they would make the
+// line run otherwise than it reads (error 5):
+// - a digit, sign or point among them after a number: the parse would end the number at the
+//   first skipped character (X1<tab>0 would run X1, X10,5 X10);
+// - a zero byte with other characters after it: the node's text ends at the zero byte, so what
+//   follows would run unseen, in the block's text and in the log. Only zero bytes after it,
+//   which show nothing and hold no word, end the line.
+// Kept out of the word loop, which lines as a CAM system writes them never leave for it once
+// their blanks are gone: inlined, it grew the loop until the number scan's digit steps were no
+// longer inlined (13 % more instructions a block); taking the position by reference would move
+// it out of its register.
+[[gnu::noinline, gnu::cold]] std::size_t skipCharacters(std::string_view line, std::size_t p) {
+    const bool afterNumber = followsWordNumber(line, p);
+    for (; p < line.size() && !isLetter(line[p]); ++p) {
+        const char c = line[p];
+        if (c == '\0') {
+            return line.find_first_not_of('\0', p) == std::string_view::npos ? line.size()
+                                                                             : kHidingCharacters;
+        }
+        if (afterNumber && isNumberCharacter(c)) {
+            return kHidingCharacters;
+        }
+    }
+    return p;
+}
+
 } // namespace
 
 std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const char* lineText,
@@ -306,14 +357,10 @@ std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const ch
     while (p < line.size()) {
         const char letter = line[p];
         if (letter < 'A' || letter > 'Z') {
-            // The node's text ends at a zero byte: what follows it would run unseen, in the
-            // block's text and in the log. Only zero bytes may follow, which show nothing and
-            // hold no word, so the line ends here either way.
-            if (letter == '\0') {
-                return line.find_first_not_of('\0', p) == std::string_view::npos ? kNoError
-                                                                                 : kMalformedNumber;
+            p = skipCharacters(line, p);
+            if (p == kHidingCharacters) {
+                return kMalformedNumber;
             }
-            ++p;
             continue;
         }
         const WordRule& rule = kWordTable[static_cast<std::size_t>(letter - 'A')];

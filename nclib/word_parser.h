@@ -21,7 +21,9 @@ std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const ch
 // defaults; the node's text is set to lineText, the line's text. The line must be followed in
 // memory by its zero terminator and at least 16 readable bytes (ProgramText keeps them): numbers
 // are read 8 bytes at a time. False with ErrorCode and ErrorLine set. A zero byte with other
-// characters after it is error 5: the node's text would end there and hide them.
+// characters after it is error 5: the node's text would end there and hide them. So is a
+// digit, sign or point after skipped characters that follow a number directly (X1<tab>0,
+// X10,5): the number would end at the first of them and run otherwise than it reads.
 bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
                TSourceLine& node);
 

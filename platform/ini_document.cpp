@@ -1,5 +1,7 @@
 #include "ini_document.h"
 
+#include "platform/byte_order_mark.h"
+
 #include <algorithm>
 #include <cctype>
 #include <tuple>
@@ -72,6 +74,12 @@ IniDocument::Line IniDocument::classify(std::string text) {
 
 IniDocument IniDocument::parse(std::string_view text) {
     IniDocument document;
+    // A byte-order mark that an editor put before the first line is no part of it; the text
+    // keeps it when it is stored.
+    if (text.starts_with(kUtf8ByteOrderMark)) {
+        document.byteOrderMark_ = true;
+        text.remove_prefix(kUtf8ByteOrderMark.size());
+    }
     const auto firstNewline = text.find('\n');
     if (firstNewline != std::string_view::npos) {
         document.lineEnd_ = firstNewline > 0 && text[firstNewline - 1] == '\r' ? "\r\n" : "\n";
@@ -102,7 +110,10 @@ std::string IniDocument::serialize() const {
         size += line.text.size() + lineEnd_.size();
     }
     std::string text;
-    text.reserve(size);
+    text.reserve(size + kUtf8ByteOrderMark.size());
+    if (byteOrderMark_) {
+        text = kUtf8ByteOrderMark;
+    }
     for (const Line& line : lines_) {
         text += line.text;
         text += lineEnd_;

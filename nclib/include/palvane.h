@@ -83,7 +83,9 @@ typedef struct TErrorInfo {
 PALVANE_API void QXInit(void);
 /* Loads and pre-compiles a program and prepares its run; Mode 1 load run, 2 simulation,
  * 3 dry run, 4 normal (any other value: simulation). -1 on success, 0 on failure. A program
- * line holding a zero byte before other characters is refused at that line. */
+ * line holding a zero byte before other characters is refused at that line, and so is one with
+ * a digit, sign or point after characters skipped directly after a number (X1<tab>0, X10,5).
+ * A UTF-8 byte-order mark before the first line is skipped. */
 PALVANE_API int16_t PreCompile(const char* FileName, uint8_t Mode);
 /* Executes the current block: 1 more blocks follow, 0 the run has ended, -1 an error (also
  * a block whose value for "XYTable.ini", a G92 reference point or a tool-length number, could

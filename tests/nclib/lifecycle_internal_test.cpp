@@ -162,6 +162,23 @@ TEST_F(LifecycleTest, AnInvalidCardTypeIsReportedAndTakenAsTheServoCard) {
     EXPECT_EQ(sim().log().countCommands(kSetKp), 4u);
 }
 
+TEST_F(LifecycleTest, AByteOrderMarkBeforeTheSettingsIsNoPartOfTheirFirstSection) {
+    // An editor that writes UTF-8 may put a byte-order mark first: "[Default Parameters]" is
+    // still read, and QXFinal's save of the coordinates keeps the mark.
+    writeTableSettings({{"Axis 1", "Machine Coord", "-300"}});
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    dir.write("XYTable.ini", byteOrderMark + dir.read("XYTable.ini"));
+    QXInit();
+    EXPECT_EQ(runState().Initialized, 1);
+    EXPECT_STREQ(errorInfo().Msg, PALVANE_NO_ERROR_TEXT);
+    QX_Axis(1);
+    ASSERT_EQ(QX_SetAtlPos(-250), crOk);
+    QXFinal(1);
+    EXPECT_STREQ(errorInfo().Msg, PALVANE_NO_ERROR_TEXT);
+    EXPECT_TRUE(dir.read("XYTable.ini").starts_with(byteOrderMark + "[Default Parameters]"));
+    EXPECT_EQ(setting("Axis 1", "Machine Coord"), "-250");
+}
+
 TEST_F(LifecycleTest, AValueTheTableCannotWorkWithIsNamedAndNoRunStartsUntilItIsMended) {
     // The smallest settings a host needs, with one value removed (no value) or changed at a
     // time: QXInit sends nothing and names the section and the key, and every PreCompile

@@ -28,7 +28,21 @@ std::string padded(const std::string& text) {
     return text + std::string(50 - text.size(), ' ');
 }
 
-using ProgramRun = TableRunTest;
+class ProgramRun : public TableRunTest {
+protected:
+    // A program whose second line is this one is refused at that line with error 5, with
+    // nothing built and nothing sent.
+    void expectRefusedAtItsLine(const std::string& line) {
+        dir.write("program.nc", "G90G00X0Y0\n" + line + "\nM30\n");
+        log().clear();
+        EXPECT_EQ(PreCompile(dir.file("program.nc").c_str(), 1), 0);
+        EXPECT_EQ(state().ErrorCode, palvane::kMalformedNumber);
+        EXPECT_EQ(state().ErrorLine, 2);
+        EXPECT_EQ(PChain(), nullptr);
+        EXPECT_EQ(log().countCommands(qxprotocol::coord::kOpenList), 0u);
+        FreeNodes();
+    }
+};
 
 TEST_F(ProgramRun, LinesAndArcsRunToTheirEndPointsAtTheirSpeeds) {
     prepare("G90G00X10Y0Z0\n"
@@ -244,14 +258,7 @@ TEST_F(ProgramRun, ALineHoldingAZeroByteRunsOnlyAsItsTextShowsIt) {
     };
     for (std::size_t index = 0; index < std::size(refused); ++index) {
         SCOPED_TRACE(index);
-        dir.write("program.nc", "G90G00X0Y0\n" + refused[index] + "\nM30\n");
-        log().clear();
-        EXPECT_EQ(PreCompile(dir.file("program.nc").c_str(), 1), 0);
-        EXPECT_EQ(state().ErrorCode, palvane::kMalformedNumber);
-        EXPECT_EQ(state().ErrorLine, 2);
-        EXPECT_EQ(PChain(), nullptr);
-        EXPECT_EQ(log().countCommands(qxprotocol::coord::kOpenList), 0u);
-        FreeNodes();
+        expectRefusedAtItsLine(refused[index]);
     }
     // Zero bytes that end a line or make up all of it hide nothing: the block runs as shown.
     prepare("G90 G01 X1 Y2 F1200\0\0\n\0\0\nM30\n"s);
@@ -262,6 +269,49 @@ TEST_F(ProgramRun, ALineHoldingAZeroByteRunsOnlyAsItsTextShowsIt) {
     const std::string log = dir.read("Blocks.txt");
     EXPECT_EQ(log.substr(0, 50), padded("G90G01X1Y2F1200"));
     EXPECT_EQ(log.substr(log.find("\r\n") + 2, 50), padded(""));
+}
+
+TEST_F(ProgramRun, ANumberIsNeverCutShortByACharacterTheParserSkips) {
+    // A tab, a decimal comma, a non-breaking space, a control character or a degree sign inside
+    // a number would end it there: X1<tab>0 would run X1 while the text shows X1 0. Such a line
+    // is refused at its line, with nothing built and nothing sent.
+    const std::string refused[] = {
+        "N2 X1\t0 Y3",
+        "G01 X10,5 F1200",
+        "G01 X1\xC2\xA0"
+        "0 F1200",
+        "G01 X1\x1A"
+        "0 F1200",
+        "G01 X1\x7F"
+        "0 F1200",
+        "G01 X1\xB0"
+        "0 F1200",
+        "G01 X1 Y2 F12\t00",
+        "G01 X1;-2 F1200",
+    };
+    for (std::size_t index = 0; index < std::size(refused); ++index) {
+        SCOPED_TRACE(index);
+        expectRefusedAtItsLine(refused[index]);
+    }
+    // Between words the same characters separate them: the block runs as it reads.
+    prepare("G90\tG01\tX1\xC2\xA0Y2,F1200\x1A\nM30\n");
+    EXPECT_EQ(runProgram().back(), 0);
+    runCardToRest();
+    EXPECT_NEAR(profilePoint()[0], 1.0, kNear);
+    EXPECT_NEAR(profilePoint()[1], 2.0, kNear);
+}
+
+TEST_F(ProgramRun, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+    // Editors that write UTF-8 may put a byte-order mark first: the N word stays first in its
+    // line, and the block shown and logged is the line without the mark.
+    prepare("\xEF\xBB\xBFN1 G90 G01 X1 Y2 F1200\nM30\n");
+    ASSERT_NE(state().FirstNode, nullptr);
+    EXPECT_STREQ(state().FirstNode->Text, "N1G90G01X1Y2F1200");
+    EXPECT_EQ(runProgram().back(), 0);
+    runCardToRest();
+    EXPECT_NEAR(profilePoint()[0], 1.0, kNear);
+    EXPECT_NEAR(profilePoint()[1], 2.0, kNear);
+    EXPECT_EQ(dir.read("Blocks.txt").substr(0, 50), padded("N1G90G01X1Y2F1200"));
 }
 
 TEST_F(ProgramRun, ReadCurrentWithStopOrAfterTheEndDoesNothing) {

@@ -62,6 +62,20 @@ TEST(ProgramText, LinesEndAtLfCrLfOrCr) {
     EXPECT_EQ(normalized("\n").lineCount(), 1u);
 }
 
+TEST(ProgramText, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+    for (const NormalizeTier tier : kTiers) {
+        const auto tierNumber = static_cast<int>(tier);
+        const ProgramText program =
+            normalized("\xEF\xBB\xBFn1 g01 x1 y2 f1200\r\n\xEF\xBB\xBFm30\r\n", tier);
+        ASSERT_EQ(program.lineCount(), 2u) << tierNumber;
+        EXPECT_STREQ(program.lineText(0), "N1G01X1Y2F1200") << tierNumber;
+        // Elsewhere the same bytes are characters of the line like any other.
+        EXPECT_EQ(program.line(1), "\xEF\xBB\xBFM30") << tierNumber;
+        EXPECT_EQ(normalized("\xEF\xBB\xBF", tier).lineCount(), 0u) << tierNumber;
+        EXPECT_EQ(normalized("\xEF\xBB\xBF\n", tier).line(0), "") << tierNumber;
+    }
+}
+
 TEST(ProgramText, EndCheckAndLabelSearch) {
     EXPECT_TRUE(normalized("x1\nm 3 0\n").hasProgramEnd());
     EXPECT_TRUE(normalized("M02\nX1").hasProgramEnd());
@@ -81,7 +95,9 @@ namespace {
 std::vector<std::string> referenceLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string line;
-    for (std::size_t at = 0; at < text.size(); ++at) {
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    const std::size_t first = text.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+    for (std::size_t at = first; at < text.size(); ++at) {
         const char c = text[at];
         if (c == '\n' || c == '\r') {
             lines.push_back(line);
@@ -91,7 +107,7 @@ std::vector<std::string> referenceLines(const std::string& text) {
             line += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
         }
     }
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') {
+    if (text.size() > first && text.back() != '\n' && text.back() != '\r') {
         lines.push_back(line);
     }
     return lines;
@@ -103,7 +119,8 @@ TEST(ProgramText, RandomTextsNormaliseAsCharacterByCharacterByEveryTier) {
     const std::string alphabet = "gGxXyY01.-+  \r\n\x80\xe4\xff{z";
     std::mt19937 random(1217);
     for (int round = 0; round < 3000; ++round) {
-        std::string text;
+        // Some texts begin with a byte-order mark, which is no part of the first line.
+        std::string text = round % 5 == 0 ? "\xEF\xBB\xBF" : "";
         const auto length = static_cast<std::size_t>(random() % 400);
         const unsigned lineEndOdds = 1 + random() % 60;
         const unsigned blankOdds = 1 + random() % 8;
@@ -135,7 +152,8 @@ TEST(ProgramText, LongTextsNormaliseAsCharacterByCharacterByEveryTier) {
     // running over many megabytes at every place a cut may fall, and no line end at the end.
     const std::string alphabet = "gGxXyY01.-+  {z";
     std::mt19937 random(2027);
-    std::string text;
+    // With a byte-order mark before the first line, which the first piece leaves out.
+    std::string text = "\xEF\xBB\xBF";
     constexpr std::size_t kMegabyte = std::size_t{1} << 20;
     while (text.size() < 9 * kMegabyte) {
         const unsigned pick = random() % 32;

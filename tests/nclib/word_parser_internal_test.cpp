@@ -162,6 +162,28 @@ TEST(WordParser, SkippedCharactersAndLetters) {
     EXPECT_EQ(node.Z, 3.0);
 }
 
+TEST(WordParser, WordsSeparatedBySkippedCharactersKeepTheirNumbers) {
+    // Tabs, commas, non-breaking spaces, control characters and bytes above 127 between words
+    // and at the end: each number ends before them and the next word follows. A digit after a
+    // skipped letter and characters after it is no number cut short.
+    const struct {
+        const char* block;
+        double x, y, z;
+    } cases[] = {
+        {"G01\tX10\tY-2.5\t", 10.0, -2.5, palvane::kAbsentReal},
+        {"X10,Y5,Z.5,", 10.0, 5.0, 0.5},
+        {"X1\xC2\xA0Y2\x1AZ3\x7F\xB0", 1.0, 2.0, 3.0},
+        {"C6\t7X1E\t5Y2", 1.0, 2.0, palvane::kAbsentReal},
+    };
+    for (const auto& c : cases) {
+        nctest::CompiledProgram program;
+        const TSourceLine& node = parseBlock(program, c.block);
+        EXPECT_EQ(node.X, c.x) << c.block;
+        EXPECT_EQ(node.Y, c.y) << c.block;
+        EXPECT_EQ(node.Z, c.z) << c.block;
+    }
+}
+
 TEST(WordParser, AnEmptyLineIsABlockWithoutWords) {
     nctest::CompiledProgram program;
     const TSourceLine& node = parseBlock(program, "   ");
@@ -203,6 +225,29 @@ TEST(WordParser, ErrorsGiveTheirCodeAndTheLineFromOne) {
         {"F", 6},
         {"M", 6},
         {"X1" + std::string(400, '0'), 5},
+        // A digit, sign or point after characters that are skipped directly after a number:
+        // the number would end at the first of them and run otherwise than it reads.
+        {"N2X1\t0Y3", 5},
+        {"X10,5", 5},
+        {"X1\xC2\xA0"
+         "0",
+         5},
+        {"X1\x1A"
+         "0",
+         5},
+        {"X1\x7F"
+         "0",
+         5},
+        {"X1\xB0"
+         "0",
+         5},
+        {"G01X1Y2F600;\t5", 5},
+        {"X1\t-2", 5},
+        {"X1,+2", 5},
+        {"X1(.5", 5},
+        {"G0\t1X5", 5},
+        {"M3\t0", 5},
+        {"X1\t0N5", 5}, // the first fault of the line decides
     };
     for (const auto& c : cases) {
         nctest::CompiledProgram program;

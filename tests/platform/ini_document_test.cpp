@@ -53,6 +53,23 @@ TEST(IniDocumentTest, AWriteChangesOneValueInPlaceAndKeepsEverythingElse) {
     EXPECT_EQ(document.serialize(), expected);
 }
 
+TEST(IniDocumentTest, AByteOrderMarkBeforeTheFirstLineIsKeptApartFromIt) {
+    // Editors that write UTF-8 may put a byte-order mark first: the first section is still a
+    // section, and the text stored keeps the mark where it was.
+    const std::string text = "\xEF\xBB\xBF[Default Parameters]\r\nRapid Speed=3000\r\n";
+    IniDocument document = IniDocument::parse(text);
+    EXPECT_EQ(document.value("Default Parameters", "Rapid Speed"), "3000");
+    EXPECT_EQ(document.sectionNames(), std::vector<std::string>{"Default Parameters"});
+    EXPECT_EQ(document.serialize(), text);
+    document.setValue("Default Parameters", "Rapid Speed", "2000");
+    EXPECT_EQ(document.serialize(), "\xEF\xBB\xBF[Default Parameters]\r\nRapid Speed=2000\r\n");
+    // A key line first, and the mark alone.
+    EXPECT_EQ(IniDocument::parse("\xEF\xBB\xBFk=1\n[S]\nk=2\n").value("S", "k"), "2");
+    EXPECT_EQ(IniDocument::parse("\xEF\xBB\xBF").serialize(), "\xEF\xBB\xBF");
+    // Elsewhere the same bytes are characters like any other.
+    EXPECT_EQ(IniDocument::parse("[S]\n\xEF\xBB\xBFk=1\n").value("S", "k"), std::nullopt);
+}
+
 TEST(IniDocumentTest, MissingKeysGoAfterTheSectionsLastKeyAndMissingSectionsAtTheEnd) {
     IniDocument document = IniDocument::parse("[A]\nx=1\n\n[B]\ny=2\n");
     document.setValue("a", "z", "3");

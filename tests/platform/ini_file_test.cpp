@@ -95,6 +95,17 @@ TEST(IniFileTest, AWriteOfTheValuesTheFileHoldsLeavesItAlone) {
     EXPECT_EQ(dir.read("b.ini"), "[S]\r\nk=1\r\n");
 }
 
+TEST(IniFileTest, AFileBeginningWithAByteOrderMarkIsReadAndWrittenBackInItsForm) {
+    TempDir dir;
+    dir.write("a.ini", "\xEF\xBB\xBF[Initial]\r\nMotion Acceleration=60000\r\n");
+    IniFile file(dir.file("a.ini"));
+    EXPECT_EQ(file.readFloat("Initial", "Motion Acceleration", 0.0), 60000.0);
+    EXPECT_TRUE(file.sectionExists("initial"));
+    ASSERT_TRUE(file.writeFloat("Initial", "Limit Sense", 3));
+    EXPECT_EQ(dir.read("a.ini"),
+              "\xEF\xBB\xBF[Initial]\r\nMotion Acceleration=60000\r\nLimit Sense=3\r\n");
+}
+
 TEST(IniFileTest, AWriteThatCannotBeStoredFailsAndChangesNothing) {
     TempDir dir;
     IniFile file(dir.file("no-such-directory/a.ini"));

@@ -17,8 +17,11 @@ namespace qxplatform {
 class QXPLATFORM_API IniDocument {
 public:
     IniDocument() = default;
+    // The document of a file's text; a UTF-8 byte-order mark before the first line is kept
+    // apart from the lines.
     static IniDocument parse(std::string_view text);
-    // The text to store: the kept lines with the line end the file had (CR LF for a new one).
+    // The text to store: the kept lines with the line end the file had (CR LF for a new one),
+    // after the byte-order mark when the file began with one.
     std::string serialize() const;
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -56,6 +59,7 @@ private:
 
     std::vector<Line> lines_;
     std::string lineEnd_ = "\r\n";
+    bool byteOrderMark_ = false;
 };
 
 } // namespace qxplatform
