@@ -137,26 +137,34 @@ TEST_F(CloseOnSignalTest, AnOpenBoxIsClosedAndASecondSignalStartsNoSecondClose) 
     EXPECT_EQ(requests.count(), 1);
 }
 
-// The operator closed the window and its question about a changed document is open when the
-// signal comes: the question closes unanswered, the document stays as saved and the close goes
-// on to its end.
-TEST_F(CloseOnSignalTest, ASignalWhileTheCloseAsksAboutADocumentEndsThatCloseWithoutAnAnswer) {
+// The operator closed the window, or the changed document itself, and its question is open when
+// the signal comes: the question closes unanswered, the document stays as saved and the program
+// closes to its end.
+TEST_F(CloseOnSignalTest, ASignalWhileACloseAsksAboutADocumentClosesWithoutAnAnswer) {
     const std::string saved = "QX_Reset()\n";
-    home.write("notes.cmd", saved);
-    start();
-    TMDIChild* notes = form->OpenDocument(QString::fromStdString(home.file("notes.cmd")));
-    ASSERT_NE(notes, nullptr);
-    QTest::keyClicks(notes->editor(), "changed ");
-    CloseOnSignal closer;
-    connectCloser(closer);
-    installOperatorDialogs(nullptr); // Qt's own boxes
-    log().clear();
-    QTimer::singleShot(300, [] { std::raise(SIGTERM); });
-    QTimer::singleShot(0, form.get(), [this] { form->close(); });
-    ASSERT_TRUE(waitForClose());
-    EXPECT_EQ(home.read("notes.cmd"), saved);
-    EXPECT_EQ(log().countCommands(kCodeReset), 1u);
-    EXPECT_NE(home.read("QXCmd.ini").find("NewDocument=0"), std::string::npos);
+    for (const bool wholeWindow : {true, false}) {
+        SCOPED_TRACE(wholeWindow ? "the main window's close" : "the document's close");
+        const SignalDispositions freshProgram;
+        installOperatorDialogs(&dialogs);
+        home.write("notes.cmd", saved);
+        home.write("QXCmd.ini", "[START OPTION]\nDlgStart=0\n");
+        start();
+        TMDIChild* notes = form->OpenDocument(QString::fromStdString(home.file("notes.cmd")));
+        ASSERT_NE(notes, nullptr);
+        QTest::keyClicks(notes->editor(), "changed ");
+        CloseOnSignal closer;
+        connectCloser(closer);
+        installOperatorDialogs(nullptr); // Qt's own boxes
+        log().clear();
+        QTimer::singleShot(300, [] { std::raise(SIGTERM); });
+        QWidget* closed = wholeWindow ? static_cast<QWidget*>(form.get()) : notes;
+        QTimer::singleShot(0, closed, [closed] { closed->close(); });
+        ASSERT_TRUE(waitForClose());
+        EXPECT_EQ(home.read("notes.cmd"), saved);
+        EXPECT_EQ(log().countCommands(kCodeReset), 1u);
+        EXPECT_NE(home.read("QXCmd.ini").find("NewDocument=0"), std::string::npos);
+        form.reset();
+    }
 }
 
 // The start-up warning is open when the signal comes: the close runs, and the start-up timer,
