@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -463,6 +464,10 @@ void TMainForm::FormShow() {
         operatorDialogs().messageBox(T(kLimitTriggeredWarning),
                                      QApplication::applicationDisplayName(), warning);
     }
+    // A close while a warning was open (a signal) has closed the card: nothing starts.
+    if (closed_) {
+        return;
+    }
     Timer1->start();
 }
 
@@ -515,13 +520,23 @@ void TMainForm::StatusFrm1Timer1Timer() {
     StatusFrm1->Timer1Timer();
 }
 
+void TMainForm::closeWithoutQuestions() {
+    documentsCloseUnasked_ = true;
+    // Inside a close under way (its question was open and has been closed unanswered) that close
+    // goes on without asking; a second close from within it would not run.
+    if (!inCloseEvent_) {
+        close();
+    }
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (closed_) {
         event->accept();
         return;
     }
+    const QScopedValueRollback<bool> inside(inCloseEvent_, true);
     for (TMDIChild* document : documents()) {
-        if (!document->close()) {
+        if (!closeDocument(document)) {
             event->ignore();
             return;
         }
@@ -540,6 +555,21 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     FormClose();
     event->accept();
+}
+
+bool TMainForm::closeDocument(TMDIChild* document) {
+    if (!documentsCloseUnasked_) {
+        if (document->close()) {
+            return true;
+        }
+        // Unless the system asked the program to end while the question was open: the question
+        // was closed unanswered, and the document closes without it.
+        if (!documentsCloseUnasked_) {
+            return false;
+        }
+    }
+    document->setModified(false);
+    return document->close();
 }
 
 void TMainForm::FormClose() {

@@ -75,6 +75,9 @@ public:
     kelmor::Session& session() { return session_; }
 
 public slots:
+    // The system asks the program to end (a signal): the close of the close button, without
+    // asking about documents with unsaved changes, which stay as they were last saved.
+    void closeWithoutQuestions();
     // The first-show sequence; the PID assistant runs it again when it closes.
     void FormShow();
     void Timer1Timer();
@@ -112,6 +115,8 @@ protected:
 
 private:
     void FormClose();
+    // A document's close, with its question unless the system asked the program to end.
+    bool closeDocument(TMDIChild* document);
     // The open dialog and the chosen file in a new document; false when cancelled.
     bool openChosenDocument();
     QAction* makeAction(const char* name, const QString& text, const QString& hint = QString());
@@ -167,4 +172,7 @@ private:
     kelmor::ToolWindowSet toolWindows_;
     bool shownOnce_ = false;
     bool closed_ = false;
+    // Documents close without the question whether to save their changes.
+    bool documentsCloseUnasked_ = false;
+    bool inCloseEvent_ = false;
 };

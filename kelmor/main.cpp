@@ -1,5 +1,6 @@
 // Kelmor: the splash window while the program's windows are created, then the main window and
-// Qt's event loop until the main window closes.
+// Qt's event loop until the main window closes, by the operator or by a TERM, INT or HUP signal.
+#include "close_on_signal.h"
 #include "main_form.h"
 #include "program_icon.h"
 #include "qt_platform_hooks.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Kelmor");
     QApplication::setWindowIcon(kelmor::programIcon());
     kelmor::installQtTranslations(application);
+    // From here on a signal that asks the program to end closes it as its close button does.
+    kelmor::CloseOnSignal closeOnSignal;
 
     TStartForm splash;
     splash.showPainted();
@@ -27,9 +30,12 @@ int main(int argc, char* argv[]) {
     // The main window creates the tool windows of the table, in its order.
     TMainForm MainForm(kelmor::toolWindowRows());
 
-    // Closing the splash ends the program before the card is opened or a setting written.
+    QObject::connect(&closeOnSignal, &kelmor::CloseOnSignal::closeRequested, &MainForm,
+                     &TMainForm::closeWithoutQuestions);
+    // Closing the splash, or a signal while loading, ends the program before the card is opened
+    // or a setting written.
     splash.hide();
-    if (splash.closeRequested()) {
+    if (splash.closeRequested() || kelmor::CloseOnSignal::received()) {
         kelmor::removeQtPlatformHooks();
         return 0;
     }

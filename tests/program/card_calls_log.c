@@ -1,6 +1,7 @@
-/* Preloaded into Kelmor by held_key_trial.sh: writes every path line (QX_LnXYZ) and path stop
- * (QX_StpMtn) the program sends, with its result and the wall-clock time, to the file named by
- * KELMOR_CARD_CALLS, so that a script counts the jogs of the XY-table window from outside. */
+/* Preloaded into Kelmor by the whole-program tests: writes every path line (QX_LnXYZ), path
+ * start (QX_StrtMtn), path stop (QX_StpMtn) and card reset (QX_Reset) the program or its NC
+ * library sends, with its result and the wall-clock time, to the file named by
+ * KELMOR_CARD_CALLS, so that a script follows the table's motion from outside. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <pthread.h>
@@ -39,12 +40,18 @@ int16_t QX_LnXYZ(double x, double y, double z) {
     return result;
 }
 
-int16_t QX_StpMtn(void) {
-    static int16_t (*next)(void);
-    if (next == NULL) {
-        next = (int16_t(*)(void))dlsym(RTLD_NEXT, "QX_StpMtn");
+/* A card call without arguments, passed on and written down as `label`. */
+#define LOGGED_CALL_WITHOUT_ARGUMENTS(function, label)                                             \
+    int16_t function(void) {                                                                       \
+        static int16_t (*next)(void);                                                              \
+        if (next == NULL) {                                                                        \
+            next = (int16_t(*)(void))dlsym(RTLD_NEXT, #function);                                  \
+        }                                                                                          \
+        const int16_t result = next();                                                             \
+        note(label, result);                                                                       \
+        return result;                                                                             \
     }
-    const int16_t result = next();
-    note("stop", result);
-    return result;
-}
+
+LOGGED_CALL_WITHOUT_ARGUMENTS(QX_StrtMtn, "start")
+LOGGED_CALL_WITHOUT_ARGUMENTS(QX_StpMtn, "stop")
+LOGGED_CALL_WITHOUT_ARGUMENTS(QX_Reset, "reset")

@@ -33,12 +33,7 @@ for tool in Xvfb openbox wmctrl xdotool cc; do
   command -v "$tool" > /dev/null || fail "$tool is missing"
 done
 
-cc -shared -fPIC -O2 -o "$work/card_calls_log.so" "$here/card_calls_log.c" -ldl ||
-  fail "the call log did not compile"
-preload="$work/card_calls_log.so"
-# A sanitizer build wants its run-time library first.
-asan=$(ldd "$bindir/kelmor" | awk '/libasan/ { print $3 }')
-[ -n "$asan" ] && preload="$asan:$preload"
+prepare_call_log "$bindir"
 
 start_screen 1024x768
 

@@ -51,3 +51,17 @@ window_of() {
     sleep 0.01
   done
 }
+
+# Compiles the call log (card_calls_log.c) and sets preload to what LD_PRELOAD takes to load it
+# into the program in the given binary folder: in a sanitizer build its run-time library first.
+prepare_call_log() {
+  local bindir=$1 source asan
+  source="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/card_calls_log.c"
+  cc -shared -fPIC -O2 -o "$work/card_calls_log.so" "$source" -ldl ||
+    fail "the call log did not compile"
+  preload="$work/card_calls_log.so"
+  asan=$(ldd "$bindir/kelmor" | awk '/libasan/ { print $3 }')
+  if [ -n "$asan" ]; then
+    preload="$asan:$preload"
+  fi
+}

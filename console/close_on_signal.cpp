@@ -1,0 +1,129 @@
+#include "close_on_signal.h"
+
+#include "operator_dialogs.h"
+
+#include "platform/message_hooks.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace kelmor {
+namespace {
+
+// Set by the handler; read by the GUI thread.
+volatile std::sig_atomic_t signalReceived = 0;
+// The socket the handler writes its byte to; -1 while no instance is installed.
+volatile std::sig_atomic_t signalWriteEnd = -1;
+
+// Only async-signal-safe calls here: the GUI thread does the rest once it reads the byte.
+extern "C" void noteCloseSignal(int) {
+    const int savedErrno = errno;
+    signalReceived = 1;
+    const char byte = 1;
+    // A full socket already holds a byte that wakes the GUI thread.
+    [[maybe_unused]] const ssize_t written = ::write(signalWriteEnd, &byte, 1);
+    errno = savedErrno;
+}
+
+// The boxes after the operator was let go: nothing is shown and nothing waits.
+class UnaskedDialogs final : public OperatorDialogs {
+public:
+    int messageBox(const QString& text, const QString& caption, unsigned flags) override {
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(caption), qPrintable(text));
+        return qxplatform::defaultMessageBoxAnswer(flags);
+    }
+    QString openFileName(const QString&, const QString&, int&) override { return QString(); }
+    QString saveFileName(const QString&, const QString&, const QString&, int&) override {
+        return QString();
+    }
+};
+
+UnaskedDialogs unaskedDialogs;
+
+} // namespace
+
+void stopAskingTheOperator() {
+    installOperatorDialogs(&unaskedDialogs);
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+    // Every open modal dialog, the ones beneath the top one included: each returns from its
+    // exec() once the event loops above it have returned.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog != nullptr && dialog->isVisible() && dialog->isModal()) {
+            dialog->reject();
+        }
+    }
+}
+
+CloseOnSignal::CloseOnSignal(QObject* parent) : QObject(parent) {
+    int ends[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0) {
+        std::perror("Kelmor: no socket for the close signals");
+        return;
+    }
+    readEnd_ = ends[0];
+    signalWriteEnd = ends[1];
+    signalReceived = 0;
+    notifier_ = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &CloseOnSignal::readSignals);
+
+    struct sigaction action {};
+    action.sa_handler = noteCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t index = 0; index < kSignals.size(); ++index) {
+        struct sigaction& before = previous_[index];
+        if (::sigaction(kSignals[index], nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
+            continue;
+        }
+        installed_[index] = ::sigaction(kSignals[index], &action, nullptr) == 0;
+    }
+}
+
+CloseOnSignal::~CloseOnSignal() {
+    // The notifier goes before the socket it watches.
+    delete notifier_;
+    // After a close on a signal the program is ending: a further signal is ignored, so that it
+    // cannot end the program half-way through its exit.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (std::size_t index = 0; index < kSignals.size(); ++index) {
+        if (installed_[index]) {
+            ::sigaction(kSignals[index], received() ? &ignore : &previous_[index], nullptr);
+        }
+    }
+    if (readEnd_ >= 0) {
+        ::close(signalWriteEnd);
+        signalWriteEnd = -1;
+        ::close(readEnd_);
+    }
+}
+
+bool CloseOnSignal::received() {
+    return signalReceived != 0;
+}
+
+void CloseOnSignal::readSignals() {
+    char bytes[16];
+    while (::read(readEnd_, bytes, sizeof bytes) > 0) {
+    }
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    stopAskingTheOperator();
+    emit closeRequested();
+}
+
+} // namespace kelmor

@@ -1,0 +1,61 @@
+// The system's request to end the program: SIGTERM (a logout, a service stop), SIGINT (Ctrl+C at
+// the terminal) and SIGHUP (the terminal went away). The program then closes as its close button
+// closes it, without waiting on the operator: the table is stopped, the card reset and the start
+// options saved by the main window's own closing.
+//
+// The handlers only note the signal and write a byte to a socket pair. The GUI thread reads it
+// wherever it lets events through: in its event loop, inside a modal box or dialog, and inside a
+// G-code run or a wait for the card, which let messages through as well.
+#pragma once
+
+#include <QObject>
+
+#include <array>
+#include <csignal>
+
+class QSocketNotifier;
+
+namespace kelmor {
+
+class CloseOnSignal : public QObject {
+    Q_OBJECT
+public:
+    // The signals that close the program.
+    static constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
+
+    // Installs the handlers (one instance at a time, after the application object). A signal
+    // the program was started with ignored stays ignored: nohup's hang-up, the Ctrl+C of the
+    // terminal for a job that a script started in the background.
+    explicit CloseOnSignal(QObject* parent = nullptr);
+    // Puts back what the signals did before; after one of them came, they stay ignored.
+    ~CloseOnSignal() override;
+    CloseOnSignal(const CloseOnSignal&) = delete;
+    CloseOnSignal& operator=(const CloseOnSignal&) = delete;
+
+    // Whether one of the signals has come, also while no event was let through yet (the
+    // program's windows are still being made).
+    static bool received();
+
+signals:
+    // The first signal, on the GUI thread: the boxes and dialogs open at that moment have been
+    // closed as without a button, and every later box is answered without showing it (it goes
+    // to standard error with its default answer; file dialogs count as cancelled). The close
+    // this starts is not started again by a further signal.
+    void closeRequested();
+
+private:
+    void readSignals();
+
+    int readEnd_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+    bool closing_ = false;
+    std::array<struct sigaction, kSignals.size()> previous_{};
+    std::array<bool, kSignals.size()> installed_{};
+};
+
+// From now on no box or file dialog waits for the operator: the open ones are closed as without
+// a button (popup menus too), boxes still to come print to standard error and take their default
+// answer, and file dialogs count as cancelled.
+void stopAskingTheOperator();
+
+} // namespace kelmor
