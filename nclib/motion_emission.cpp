@@ -144,9 +144,6 @@ bool IssueArc(NCRunState& state) {
 }
 
 bool IssueMotion(NCRunState& state) {
-    if (!targetWithinCard(state)) {
-        return false;
-    }
     bool accepted = true;
     switch (state.MotionRequest.kind) {
     case kMotionLine: accepted = IssueLine(state); break;

@@ -21,12 +21,12 @@ inline constexpr std::int32_t kCardDirG03 = 1;
 inline constexpr double kSamePointSpeed = 0.002;
 
 // IssueMotion: sends the request (a kind other than line or arc sends nothing) and moves
-// CurrentPos to its target; false, CurrentPos unchanged, when the card did not take it or its
-// target lies beyond the card's positions (nothing sent).
+// CurrentPos to its target; false, CurrentPos unchanged, when the card did not take it. The
+// producer has asked targetWithinCard first.
 bool IssueMotion(NCRunState& state);
 // Whether the target of a line or arc request puts every mapped card axis within the card's
-// positions; otherwise error 8 at the block's line and false. Producers ask before they set
-// the move's speed, so that nothing of a refused move reaches the card.
+// positions; otherwise error 8 at the block's line and false. Every producer asks before it
+// sets the move's speed and issues it, so that nothing of a refused move reaches the card.
 bool targetWithinCard(NCRunState& state);
 bool IssueLine(NCRunState& state);
 bool IssueArc(NCRunState& state);
