@@ -13,11 +13,6 @@ namespace palvane {
 
 namespace {
 
-// The axis the status word names as selected (bits 12 and 13 plus 1).
-std::uint16_t selectedAxis(std::uint16_t status) {
-    return static_cast<std::uint16_t>(((status & stsAxisField) >> stsAxisFieldShift) + 1);
-}
-
 // Mode 3: what is buffered runs to its end and the list is closed before the maps change.
 bool drainCoordinatedList(NCRunState& state) {
     bool startFailed = false;
@@ -67,9 +62,9 @@ bool mapTableAxis(NCRunState& state, int tableAxis) {
 
 std::int16_t ReadAxisPositions(AxisPositions& positions) {
     bool failed = false;
-    std::uint16_t status = 0;
-    failed |= QX_GetSts(&status) != crOk;
-    const std::uint16_t restore = failed ? std::uint16_t{1} : selectedAxis(status);
+    std::uint16_t selectedLessOne = 0;
+    failed |= QX_GetAxis(&selectedLessOne) != crOk;
+    const auto restore = static_cast<std::uint16_t>(failed ? 1 : selectedLessOne + 1);
     for (int axis = 1; axis <= kCardAxisCount; ++axis) {
         std::int32_t position = 0;
         failed |= QX_Axis(static_cast<std::uint16_t>(axis)) != crOk;
