@@ -2,6 +2,7 @@
 #include "error_texts.h"
 
 #include "card_ranges.h"
+#include "card_stop_reason.h"
 #include "export_door.h"
 #include "palvane.h"
 #include "run_state.h"

@@ -1,12 +1,15 @@
 // The library's error codes and the texts GetErrorInfo hands out.
 #pragma once
 
-#include "card_stop_reason.h"
-
 #include <cstdint>
 #include <string_view>
 
 namespace palvane {
+
+// Why the card stopped the motion (card_stop_reason.h, which reads it from the card's status
+// words): declared here alone, so that the pre-compiler, which takes its error codes from here,
+// does not see the card library's declarations.
+enum class CardStopReason : std::uint8_t;
 
 enum TNCErrorCode : std::uint8_t {
     kNoError = 0,
