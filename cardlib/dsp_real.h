@@ -2,6 +2,8 @@
 // mantissa × 2^exponent, the mantissa normalised to 2^30 .. 2^31 − 1 in magnitude.
 #pragma once
 
+#include "platform/card_protocol.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -13,7 +15,7 @@ struct TDspReal {
 };
 
 // Magnitudes up to this encode as (0, 0).
-inline constexpr double kDspRealZero = 1e-12;
+using qxprotocol::kDspRealZero;
 
 // The card's form of a finite real; nullopt for NaN and infinities, which it cannot carry.
 std::optional<TDspReal> EncodeDspReal(double value);

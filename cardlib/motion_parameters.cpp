@@ -13,8 +13,8 @@ using namespace qx820;
 namespace {
 
 constexpr std::uint32_t kLargestPulseWidth = 65535;
-constexpr double kShortestSampleTime = 48.0;
-constexpr double kLongestSampleTime = 1976.0;
+using qxprotocol::kLongestSampleTime;
+using qxprotocol::kShortestSampleTime;
 // The sample-time word: the card's cycle divider in the high half, the time in units of
 // 1/32.768 µs in the low half.
 constexpr double kSampleTimeDividerFactor = 31999.0234375;

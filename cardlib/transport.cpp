@@ -5,7 +5,7 @@
 namespace qx820 {
 namespace {
 
-constexpr std::int32_t kLargestArgument = 0x3FFFFFFF;
+using qxprotocol::kLargestArgument;
 constexpr int kCommandAttempts = 3;
 constexpr int kListItemAttempts = 4;
 

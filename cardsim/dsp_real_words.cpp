@@ -1,11 +1,13 @@
 #include "dsp_real_words.h"
 
+#include "platform/card_protocol.h"
+
 #include <bit>
 #include <cmath>
 
 namespace cardsim {
 namespace {
-constexpr double kSmallestNonZero = 1e-12;
+using qxprotocol::kDspRealZero;
 constexpr int kMantissaBits = 31;
 constexpr double kMantissaScale = 2147483648.0; // 2^31
 // Exponents whose power of two, times any 32-bit mantissa, stays a normal double: the
@@ -21,7 +23,7 @@ double powerOfTwo(std::int32_t exponent) {
 } // namespace
 
 DspRealWords toDspReal(double value) {
-    if (!std::isfinite(value) || std::fabs(value) <= kSmallestNonZero) {
+    if (!std::isfinite(value) || std::fabs(value) <= kDspRealZero) {
         return {};
     }
     int exponent = 0;

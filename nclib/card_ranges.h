@@ -3,23 +3,24 @@
 // executor holds every move's target to the card's positions.
 #pragma once
 
+#include "platform/card_protocol.h"
+
 #include <cstdint>
 
 namespace palvane {
 
-// The largest position, in pulses, the card takes either way: a command argument of 30 bits
-// and a sign.
-inline constexpr std::int64_t kLargestCardPosition = 0x3FFFFFFF;
+// The largest position, in pulses, the card takes either way: its largest command argument.
+inline constexpr std::int64_t kLargestCardPosition = qxprotocol::kLargestArgument;
 
 // The servo cycles, in whole microseconds, the card's sample time can be set to.
-inline constexpr int kShortestServoCycle = 48;
-inline constexpr int kLongestServoCycle = 1976;
+inline constexpr int kShortestServoCycle = static_cast<int>(qxprotocol::kShortestSampleTime);
+inline constexpr int kLongestServoCycle = static_cast<int>(qxprotocol::kLongestSampleTime);
 
 // The smallest path velocity (user units per servo cycle) or path acceleration (per servo
-// cycle squared) the card takes: it refuses one below 1e-12 as it receives it, and it receives
-// a real with the mantissa cut to 31 bits, by up to 2^-30 of the real less.
-inline constexpr double kCardPathValueFloor = 1e-12;
-inline constexpr double kSmallestCardPathValue = kCardPathValueFloor / (1.0 - 0x1p-30);
+// cycle squared) the card takes: one of the card's zero magnitude or less reaches it as 0,
+// which it refuses, and it receives a real with the mantissa cut to 31 bits, by up to 2^-30
+// of the real less.
+inline constexpr double kSmallestCardPathValue = qxprotocol::kDspRealZero / (1.0 - 0x1p-30);
 
 // Pulses per user unit of a table axis on its card axis, either way. Fewer make a move of
 // several units no pulse at all; more leave the card's positions too few units to move in

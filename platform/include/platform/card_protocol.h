@@ -27,6 +27,15 @@ inline constexpr std::uint32_t kIoctlGetIntr = 0x220220;
 // The firmware's answer to the reset command, by which the library knows the card.
 inline constexpr std::uint32_t kCardIdentityWord = 0x51583832;
 
+// The largest magnitude of a command's integer argument (positions among them): 30 bits and
+// a sign.
+inline constexpr std::int32_t kLargestArgument = 0x3FFFFFFF;
+// The sample times, in microseconds, the card's servo cycle can be set to.
+inline constexpr double kShortestSampleTime = 48.0;
+inline constexpr double kLongestSampleTime = 1976.0;
+// Reals of this magnitude or less travel as the card's zero (mantissa and exponent 0).
+inline constexpr double kDspRealZero = 1e-12;
+
 // The echo by which the card confirms a command it carried out: the argument's two 16-bit
 // halves and the code summed modulo 65536, a sum of 0 answered as 1 (0 refuses a command).
 constexpr std::uint16_t confirmationEcho(std::uint16_t code, std::int32_t argument) {
