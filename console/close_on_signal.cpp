@@ -48,8 +48,9 @@ public:
 
 UnaskedDialogs unaskedDialogs;
 
-} // namespace
-
+// From now on no box or file dialog waits for the operator: the open ones are closed as without
+// a button (popup menus too), boxes still to come print to standard error and take their default
+// answer, and file dialogs count as cancelled.
 void stopAskingTheOperator() {
     installOperatorDialogs(&unaskedDialogs);
     while (QWidget* popup = QApplication::activePopupWidget()) {
@@ -64,6 +65,8 @@ void stopAskingTheOperator() {
         }
     }
 }
+
+} // namespace
 
 CloseOnSignal::CloseOnSignal(QObject* parent) : QObject(parent) {
     int ends[2] = {-1, -1};

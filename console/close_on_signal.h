@@ -53,9 +53,4 @@ private:
     std::array<bool, kSignals.size()> installed_{};
 };
 
-// From now on no box or file dialog waits for the operator: the open ones are closed as without
-// a button (popup menus too), boxes still to come print to standard error and take their default
-// answer, and file dialogs count as cancelled.
-void stopAskingTheOperator();
-
 } // namespace kelmor

@@ -61,7 +61,6 @@ public:
     // The next reversal of a continuous test ends its first stretch.
     bool FirstStretch = false;
     std::uint16_t SignalMask = 0;
-    std::int16_t WordsPerSample = 0;
     double TestPeriod = 0.0;
     double TestVel = 0.0, TestAcc = 0.0, TestMaxAcc = 0.0, TestJerk = 0.0;
     double TestDistance = 0.0;

@@ -73,7 +73,6 @@ void stopListMotion() {
 bool PidTestMotions::commonStart(bool singleTest) {
     SignalMask = owner().tickedSignals();
     const int selected = std::popcount(SignalMask);
-    WordsPerSample = static_cast<std::int16_t>(2 * selected);
     if (selected == 0) {
         showPidWarning("Need to select signal first");
         return false;

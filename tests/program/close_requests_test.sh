@@ -13,20 +13,6 @@ source "$(dirname "$0")/x_screen.sh"
 # passed on to a window it still managed.
 start_screen 1024x768
 
-# Waits up to 20 s for the program to end and sets status to its exit status, or "running".
-wait_for_end() {
-  local pid=$1
-  status=running
-  for _ in $(seq 1 200); do
-    if ! kill -0 "$pid" 2> /dev/null; then
-      wait "$pid"
-      status=$?
-      return
-    fi
-    sleep 0.1
-  done
-}
-
 # program, start window, new document, the window closed
 run_case() {
   local program=$1 start_window=$2 new_document=$3 target=$4

@@ -21,20 +21,6 @@ start_screen 1024x768
 program_text=$'N1 G90 G01 X100 Y0 F600\nN2 M30\n'
 notes_text=$'QX_Reset()\nQX_Close()\n'
 
-# Waits up to 20 s for the program to end and sets status to its exit status, or "running".
-wait_for_end() {
-  local pid=$1
-  status=running
-  for _ in $(seq 1 200); do
-    if ! kill -0 "$pid" 2> /dev/null; then
-      wait "$pid" 2> /dev/null
-      status=$?
-      return
-    fi
-    sleep 0.1
-  done
-}
-
 # The main window takes the keyboard.
 activate() {
   xdotool windowactivate --sync "$1" > /dev/null 2>&1 || wmctrl -i -a "$1"
@@ -56,12 +42,6 @@ open_document() {
     sleep 0.1
   done
   fail "the open dialog did not take $file"
-}
-
-# The id of the program's window with that title at this moment, or empty.
-window_of_now() {
-  wmctrl -lp | awk -v pid="$1" -v title="$2" \
-    '$3 == pid { name = $5; for (i = 6; i <= NF; i++) name = name " " $i; if (name == title) print $1 }'
 }
 
 # Whether the call log holds the call after the time given (seconds since the epoch).

@@ -1,5 +1,6 @@
 # The ground of the whole-program tests, sourced by each: a temporary folder, the processes that
-# end with the test, screens of their own with openbox on them, and the program's windows by title.
+# end with the test, screens of their own with openbox on them, the program's windows by title
+# and its end.
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -36,19 +37,38 @@ start_screen() {
   wmctrl -m > /dev/null 2>&1 || fail "openbox did not start: $(tail -n 3 "$openbox_log")"
 }
 
+# The id of the program's window with that title (exactly) at this moment, or empty.
+window_of_now() {
+  wmctrl -lp | awk -v pid="$1" -v title="$2" \
+    '$3 == pid { name = $5; for (i = 6; i <= NF; i++) name = name " " $i; if (name == title) print $1 }'
+}
+
 # The id of the program's window with the given title (exactly), waiting up to 20 s; empty if
 # the program ended or showed another window instead.
 window_of() {
   local pid=$1 title=$2 id
   for _ in $(seq 1 2000); do
     kill -0 "$pid" 2> /dev/null || return
-    id=$(wmctrl -lp | awk -v pid="$pid" -v title="$title" \
-      '$3 == pid { name = $5; for (i = 6; i <= NF; i++) name = name " " $i; if (name == title) print $1 }')
+    id=$(window_of_now "$pid" "$title")
     if [ -n "$id" ]; then
       echo "$id"
       return
     fi
     sleep 0.01
+  done
+}
+
+# Waits up to 20 s for the program to end and sets status to its exit status, or "running".
+wait_for_end() {
+  local pid=$1
+  status=running
+  for _ in $(seq 1 200); do
+    if ! kill -0 "$pid" 2> /dev/null; then
+      wait "$pid"
+      status=$?
+      return
+    fi
+    sleep 0.1
   done
 }
 
