@@ -22,14 +22,17 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Kelmor");
     QApplication::setWindowIcon(kelmor::programIcon());
     kelmor::installQtTranslations(application);
-    // From here on a signal closes the program as its close button does.
+    // From here on a signal closes the program as its close button does. One that came before
+    // the splash, or while it was painted, ends the program before its windows are made.
     kelmor::CloseOnSignal closeOnSignal;
     if (kelmor::CloseOnSignal::received()) {
         return 0;
     }
-
     TStartForm splash;
     splash.showPainted();
+    if (kelmor::CloseOnSignal::received()) {
+        return 0;
+    }
 
     kelmor::installQtPlatformHooks();
 
