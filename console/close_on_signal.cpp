@@ -20,8 +20,17 @@ namespace {
 
 // Set by the handler; read by the GUI thread.
 volatile std::sig_atomic_t signalReceived = 0;
-// The socket the handler writes its byte to; -1 while no instance is installed.
+// The socket the handler writes its byte to; -1 while no handler is installed.
 volatile std::sig_atomic_t signalWriteEnd = -1;
+
+// The installed handlers: the socket's read end and what each signal did before.
+struct InstalledHandlers {
+    bool active = false;
+    int readEnd = -1;
+    std::array<struct sigaction, CloseOnSignal::kSignals.size()> previous{};
+    std::array<bool, CloseOnSignal::kSignals.size()> installed{};
+};
+InstalledHandlers handlers;
 
 // Only async-signal-safe calls here: the GUI thread does the rest once it reads the byte.
 extern "C" void noteCloseSignal(int) {
@@ -68,49 +77,65 @@ void stopAskingTheOperator() {
 
 } // namespace
 
-CloseOnSignal::CloseOnSignal(QObject* parent) : QObject(parent) {
+void CloseOnSignal::installHandlers() {
+    if (handlers.active) {
+        return;
+    }
     int ends[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0) {
         std::perror("Kelmor: no socket for the close signals");
         return;
     }
-    readEnd_ = ends[0];
+    handlers.active = true;
+    handlers.readEnd = ends[0];
     signalWriteEnd = ends[1];
     signalReceived = 0;
-    notifier_ = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &CloseOnSignal::readSignals);
 
     struct sigaction action {};
     action.sa_handler = noteCloseSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t index = 0; index < kSignals.size(); ++index) {
-        struct sigaction& before = previous_[index];
+        struct sigaction& before = handlers.previous[index];
+        handlers.installed[index] = false;
         if (::sigaction(kSignals[index], nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
             continue;
         }
-        installed_[index] = ::sigaction(kSignals[index], &action, nullptr) == 0;
+        handlers.installed[index] = ::sigaction(kSignals[index], &action, nullptr) == 0;
     }
+}
+
+CloseOnSignal::CloseOnSignal(QObject* parent) : QObject(parent) {
+    installHandlers();
+    if (!handlers.active) {
+        return;
+    }
+    // A byte a signal wrote before is already waiting: the first events let through read it.
+    notifier_ = new QSocketNotifier(handlers.readEnd, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &CloseOnSignal::readSignals);
 }
 
 CloseOnSignal::~CloseOnSignal() {
     // The notifier goes before the socket it watches.
     delete notifier_;
+    if (!handlers.active) {
+        return;
+    }
     // After a close on a signal the program is ending: a further signal is ignored, so that it
     // cannot end the program half-way through its exit.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     for (std::size_t index = 0; index < kSignals.size(); ++index) {
-        if (installed_[index]) {
-            ::sigaction(kSignals[index], received() ? &ignore : &previous_[index], nullptr);
+        if (handlers.installed[index]) {
+            ::sigaction(kSignals[index], received() ? &ignore : &handlers.previous[index], nullptr);
         }
     }
-    if (readEnd_ >= 0) {
-        ::close(signalWriteEnd);
-        signalWriteEnd = -1;
-        ::close(readEnd_);
-    }
+    const int writeEnd = signalWriteEnd;
+    signalWriteEnd = -1;
+    ::close(writeEnd);
+    ::close(handlers.readEnd);
+    handlers = InstalledHandlers{};
 }
 
 bool CloseOnSignal::received() {
@@ -119,7 +144,7 @@ bool CloseOnSignal::received() {
 
 void CloseOnSignal::readSignals() {
     char bytes[16];
-    while (::read(readEnd_, bytes, sizeof bytes) > 0) {
+    while (::read(handlers.readEnd, bytes, sizeof bytes) > 0) {
     }
     if (closing_) {
         return;

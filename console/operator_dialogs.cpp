@@ -18,13 +18,6 @@ using namespace qxplatform;
 // do not repeat them.
 constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::HideNameFilterDetails;
 
-// Boxes and file dialogs stay on top as the XY-table window does, so that no window of the
-// program covers the question it waits on: a window manager stacks a window that stays on top
-// of the others above every window that does not.
-void keepOnTop(QDialog& dialog) {
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-}
-
 // A file dialog of the operator's: the chosen file, or an empty string when cancelled; the
 // filter the operator chose is left in selectedFilter.
 QString chosenFile(QFileDialog::AcceptMode mode, const QString& title, const QString& startName,
@@ -154,6 +147,10 @@ QtOperatorDialogs qtDialogs;
 OperatorDialogs* installedDialogs = &qtDialogs;
 
 } // namespace
+
+void keepOnTop(QDialog& dialog) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
 
 OperatorDialogs& operatorDialogs() {
     return *installedDialogs;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QDialog;
+
 namespace kelmor {
 
 class OperatorDialogs {
@@ -24,6 +26,12 @@ public:
 OperatorDialogs& operatorDialogs();
 // Installs dialogs (nullptr restores Qt's); the caller keeps ownership.
 void installOperatorDialogs(OperatorDialogs* dialogs);
+
+// A dialog stays on top as the XY-table window does, so that no window of the program covers
+// the question it waits on: a window manager stacks a window that stays on top of the others
+// above every window that does not. The boxes and file dialogs here do, and so does every other
+// dialog the XY-table window opens.
+void keepOnTop(QDialog& dialog);
 
 // Shortcuts for the boxes the program shows most.
 int showPlainMessage(const QString& text);

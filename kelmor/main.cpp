@@ -12,6 +12,9 @@
 #include <QScreen>
 
 int main(int argc, char* argv[]) {
+    // A signal that asks the program to end is only noted from here on: while the application
+    // object and the texts are made too, it ends the program with status 0 as soon as it can.
+    kelmor::CloseOnSignal::installHandlers();
     // Qt needs its application object before any window, so it comes before the splash.
     QApplication application(argc, argv);
     // The application's name captions its message boxes. No display name is set: Qt would
@@ -19,11 +22,17 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Kelmor");
     QApplication::setWindowIcon(kelmor::programIcon());
     kelmor::installQtTranslations(application);
-    // From here on a signal that asks the program to end closes it as its close button does.
+    // From here on a signal closes the program as its close button does. One that came before
+    // the splash, or while it was painted, ends the program before its windows are made.
     kelmor::CloseOnSignal closeOnSignal;
-
+    if (kelmor::CloseOnSignal::received()) {
+        return 0;
+    }
     TStartForm splash;
     splash.showPainted();
+    if (kelmor::CloseOnSignal::received()) {
+        return 0;
+    }
 
     kelmor::installQtPlatformHooks();
 

@@ -103,6 +103,8 @@ ToolWindowUnit* createIniGenerateForm(const ToolWindowContext& context) {
 
 TIniForm::TIniForm(const ToolWindowContext& context) : TToolForm(context, "IniForm") {
     setWindowTitle(QString::fromUtf8(kDesignCaption));
+    // Opened from the XY-table window, which stays on top, it must come above that window.
+    keepOnTop(*this);
     buildControls();
     bindFields(this, iniEditorFieldRows(), session());
     // Only the operator's pick acts, not the box set from the record.

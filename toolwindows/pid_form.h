@@ -4,7 +4,7 @@
 //   - the jog (pid_jog.h): the Inc and Dec buttons and the arrow keys;
 //   - the test motions (pid_test_motions.h): the test pages, the single tests and the continuous
 //     test's start and stop, every start along one course over a table of tests
-//     (pid_test_table.cpp);
+//     (pid_test_starts.cpp);
 //   - the plot and its sampling (pid_plot.h): the plot area and its display controls, the
 //     monitored signals and the axis under test, the cursor readout, the dump and the recorder.
 // The window itself makes the parts and lays out their areas with the gain fields, switches their

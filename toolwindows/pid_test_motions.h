@@ -101,10 +101,8 @@ private:
         bool (*check)(PidTestMotions&, const PidAxisLimits&);
         Travel (*travel)(const PidTestMotions&);
         double travelShare;
-        // The test's travel and the plot's scales are set before the travel check, or after it.
-        bool travelBeforeCheck;
+        // Sets the plot's scales, once the travel has passed its check.
         void (*plot)(PidTestMotions&);
-        bool plotBeforeCheck;
         // Converts the values into card units and sends the motion; false ends the start.
         bool (*send)(PidTestMotions&, const PidAxisLimits&);
     };

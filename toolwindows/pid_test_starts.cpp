@@ -102,21 +102,11 @@ bool PidTestMotions::startTest(const TestStart& test, bool singleTest) {
         return false;
     }
     const Travel travel = test.travel(*this);
-    if (test.travelBeforeCheck) {
-        TestTravel = travel.test;
-    }
-    if (test.plotBeforeCheck) {
-        test.plot(*this);
-    }
     if (travel.checked && !travelWithinLimit(*travel.checked, test.travelShare, limits)) {
         return false;
     }
-    if (!test.travelBeforeCheck) {
-        TestTravel = travel.test;
-    }
-    if (!test.plotBeforeCheck) {
-        test.plot(*this);
-    }
+    TestTravel = travel.test;
+    test.plot(*this);
     return test.send(*this, limits);
 }
 
@@ -210,8 +200,7 @@ const PidTestMotions::ContinuousTest* PidTestMotions::continuousTest(int page,
               return true;
           },
           [](const F& f) { return swingTravel(f.TestVel, f.TestAcc, f.TestPeriod); }, kTravelShare,
-          false, [](F& f) { f.setPlotScales(-f.TestVel, f.TestVel, -f.TestAcc, f.TestAcc, 0.0); },
-          false,
+          [](F& f) { f.setPlotScales(-f.TestVel, f.TestVel, -f.TestAcc, f.TestAcc, 0.0); },
           [](F& f, const L& limits) {
               f.TestAcc = cardAcceleration(f.TestAcc, limits);
               f.TestVel = cardVelocity(f.TestVel, limits);
@@ -239,12 +228,11 @@ const PidTestMotions::ContinuousTest* PidTestMotions::continuousTest(int page,
               const double travel = 0.25 * f.TestAcc * f.TestPeriod * f.TestPeriod;
               return Travel{travel, travel};
           },
-          kTravelShare, true,
+          kTravelShare,
           [](F& f) {
               const double peakVelocity = 0.5 * f.TestPeriod * f.TestAcc;
               f.setPlotScales(-peakVelocity, peakVelocity, -f.TestAcc, f.TestAcc, 0.0);
           },
-          true,
           [](F& f, const L& limits) {
               f.sendVelocityRamp(limits);
               return true;
@@ -261,9 +249,9 @@ const PidTestMotions::ContinuousTest* PidTestMotions::continuousTest(int page,
               return true;
           },
           [](const F& f) { return swingTravel(f.TestVel, f.TestMaxAcc, f.TestPeriod); },
-          kTravelShare, false,
+          kTravelShare,
           [](F& f) { f.setPlotScales(-f.TestVel, f.TestVel, -f.TestMaxAcc, f.TestMaxAcc, 0.0); },
-          false, [](F& f, const L& limits) { return f.sendSCurve(limits); }},
+          [](F& f, const L& limits) { return f.sendSCurve(limits); }},
          [](const F& f) { QX_SetPos(f.TestDirection ? kUnreachedPosition : -kUnreachedPosition); },
          1.0,
          [](const F& f) { stopAxisMotion(f.TestAcc / kOtherStopShare); }},
@@ -279,8 +267,8 @@ const PidTestMotions::ContinuousTest* PidTestMotions::continuousTest(int page,
                                     f.TestPeriod / std::numbers::pi;
               return Travel{travel, travel};
           },
-          kTravelShare, true,
-          [](F& f) { f.setPlotScales(-f.TestVel, f.TestVel, -f.TestVel, f.TestVel, 0.0); }, true,
+          kTravelShare,
+          [](F& f) { f.setPlotScales(-f.TestVel, f.TestVel, -f.TestVel, f.TestVel, 0.0); },
           [](F& f, const L& limits) {
               if (f.TestTravel == 0.0) {
                   return false; // circles of no size
@@ -312,11 +300,10 @@ const PidTestMotions::ContinuousTest* PidTestMotions::continuousTest(int page,
          [](const F& f) {
              return Travel{std::nullopt, f.TestDistance};
          },
-         kTravelShare, true,
+         kTravelShare,
          [](F& f) {
              f.setPlotScales(-f.TestVel, f.TestVel, -f.TestAcc, f.TestAcc, -f.TestDistance);
          },
-         true,
          [](F& f, const L& limits) {
              f.TestAcc = pathAcceleration(f.TestAcc, limits.Ts);
              f.TestVel = pathVelocity(f.TestVel, limits.Ts);
@@ -364,8 +351,7 @@ const PidTestMotions::SingleTest& PidTestMotions::singleTest(std::size_t row) {
                                         : 0.5 * f.TestAcc * f.TestPeriod * f.TestPeriod;
               return Travel{travel, 2.0 * travel};
           },
-          kTravelShare, true,
-          [](F& f) { f.setPlotScales(0.0, f.TestVel, -f.TestAcc, f.TestAcc, 0.0); }, false,
+          kTravelShare, [](F& f) { f.setPlotScales(0.0, f.TestVel, -f.TestAcc, f.TestAcc, 0.0); },
           [](F& f, const L& limits) {
               f.sendPositionMove(limits, &QX_PrflV);
               return true;
@@ -386,9 +372,8 @@ const PidTestMotions::SingleTest& PidTestMotions::singleTest(std::size_t row) {
               const double travel = f.TestAcc * f.TestPeriod * f.TestPeriod;
               return Travel{travel, travel};
           },
-          kSingleVelocityTravelShare, true,
+          kSingleVelocityTravelShare,
           [](F& f) { f.setPlotScales(0.0, 2.0 * f.TestPeriod * f.TestAcc, 0.0, f.TestAcc, 0.0); },
-          true,
           [](F& f, const L& limits) {
               f.sendVelocityRamp(limits);
               QX_SetVel(kUnreachedVelocity);
@@ -404,8 +389,8 @@ const PidTestMotions::SingleTest& PidTestMotions::singleTest(std::size_t row) {
                                         : f.TestMaxAcc * f.TestPeriod * f.TestPeriod;
               return Travel{travel, 2.0 * travel};
           },
-          kTravelShare, true,
-          [](F& f) { f.setPlotScales(0.0, f.TestVel, -f.TestMaxAcc, f.TestMaxAcc, 0.0); }, false,
+          kTravelShare,
+          [](F& f) { f.setPlotScales(0.0, f.TestVel, -f.TestMaxAcc, f.TestMaxAcc, 0.0); },
           [](F& f, const L& limits) {
               if (!f.sendSCurve(limits)) {
                   return false;
@@ -425,8 +410,7 @@ const PidTestMotions::SingleTest& PidTestMotions::singleTest(std::size_t row) {
           [](const F& f) {
               return Travel{f.TestDistance, f.TestDistance};
           },
-          kTravelShare, true,
-          [](F& f) { f.setPlotScales(0.0, f.TestVel, -f.TestAcc, f.TestAcc, 0.0); }, false,
+          kTravelShare, [](F& f) { f.setPlotScales(0.0, f.TestVel, -f.TestAcc, f.TestAcc, 0.0); },
           [](F& f, const L& limits) {
               f.sendPositionMove(limits, &QX_PrflT);
               return true;

@@ -2,7 +2,8 @@
 // with unsaved changes stay as last saved, a box open at that moment is closed (the close button's
 // own question too), and the start-up does not go on after a close that came while its warning
 // was open. A signal the program was started with ignored stays ignored; the handlers go when the
-// closer goes, and after a signal came the signals stay ignored.
+// closer goes, and after a signal came the signals stay ignored. A signal before the closer was
+// made, once the handlers were installed, closes the program all the same.
 #include "close_on_signal.h"
 #include "main_form_fixture.h"
 #include "mdi_child.h"
@@ -205,6 +206,23 @@ TEST(CloseOnSignalHandlers, AnIgnoredSignalStaysIgnoredAndTheHandlersGoWithTheCl
     EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
     EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
     EXPECT_EQ(handlerOf(SIGINT), SIG_DFL);
+}
+
+// The program installs the handlers before it has an application object: a signal then is noted,
+// and the closer made later closes the program once events are let through.
+TEST(CloseOnSignalHandlers, ASignalBeforeTheCloserIsMadeClosesOnceEventsAreLetThrough) {
+    SignalDispositions dispositions;
+    CloseOnSignal::installHandlers();
+    EXPECT_NE(handlerOf(SIGTERM), SIG_DFL);
+    std::raise(SIGTERM);
+    EXPECT_TRUE(CloseOnSignal::received());
+    {
+        CloseOnSignal closer;
+        QSignalSpy requests(&closer, &CloseOnSignal::closeRequested);
+        EXPECT_TRUE(requests.wait(kCloseWaitMs));
+        EXPECT_EQ(requests.count(), 1);
+    }
+    installOperatorDialogs(nullptr);
 }
 
 // Once a signal closed the program, a further one cannot end it half-way through its exit.

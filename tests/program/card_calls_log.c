@@ -1,7 +1,8 @@
 /* Preloaded into Kelmor by the whole-program tests: writes every path line (QX_LnXYZ), path
  * start (QX_StrtMtn), path stop (QX_StpMtn) and card reset (QX_Reset) the program or its NC
  * library sends, with its result and the wall-clock time, to the file named by
- * KELMOR_CARD_CALLS, so that a script follows the table's motion from outside. */
+ * KELMOR_CARD_CALLS, so that a script follows the table's motion from outside. The moment the
+ * program's main function begins, once its libraries are loaded, is written down as "main". */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <pthread.h>
@@ -55,3 +56,21 @@ int16_t QX_LnXYZ(double x, double y, double z) {
 LOGGED_CALL_WITHOUT_ARGUMENTS(QX_StrtMtn, "start")
 LOGGED_CALL_WITHOUT_ARGUMENTS(QX_StpMtn, "stop")
 LOGGED_CALL_WITHOUT_ARGUMENTS(QX_Reset, "reset")
+
+/* The C library's start of the program, passed on with main written down first. */
+typedef int (*MainFunction)(int, char**, char**);
+static MainFunction programMain;
+
+static int notedMain(int argc, char** argv, char** environment) {
+    note("main", 0);
+    return programMain(argc, argv, environment);
+}
+
+int __libc_start_main(MainFunction main, int argc, char** argv, void (*init)(void),
+                      void (*fini)(void), void (*rtldFini)(void), void* stackEnd) {
+    typedef int (*StartMain)(MainFunction, int, char**, void (*)(void), void (*)(void),
+                             void (*)(void), void*);
+    const StartMain next = (StartMain)dlsym(RTLD_NEXT, "__libc_start_main");
+    programMain = main;
+    return next(notedMain, argc, argv, init, fini, rtldFini, stackEnd);
+}

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Kelmor on an X server with a window manager (openbox), ended by a signal in the middle of a
-# G-code run: TERM (a logout, a service stop), INT (Ctrl+C, to the terminal's process group) and
-# HUP (the terminal went) each close it as its close button does, without a question. After the
-# signal the run's motion is stopped and the card reset; the start options are saved; a document
-# with unsaved changes stays on disk as it was last saved; the program ends with exit status 0.
-# The program's path starts, stops and card resets are written down by card_calls_log.c,
-# preloaded into it.
+# Kelmor on an X server with a window manager (openbox), ended by a signal:
+# - at moments of its start-up, from its main function's first step: TERM and INT end it with
+#   status 0;
+# - in the middle of a G-code run: TERM (a logout, a service stop), INT (Ctrl+C, to the
+#   terminal's process group) and HUP (the terminal went) each close it as its close button
+#   does, without a question. After the signal the run's motion is stopped and the card reset;
+#   the start options are saved; a document with unsaved changes stays on disk as it was last
+#   saved; the program ends with exit status 0. The beginning of the program's main function,
+#   its path starts, stops and card resets are written down by card_calls_log.c, preloaded.
 # Usage: signal_close_test.sh BINARY_DIR
 set -uo pipefail
 bindir=$(cd "$1" && pwd)
@@ -49,6 +51,21 @@ called_after() {
   awk -v call="$2" -v after="$3" '$2 == call && $1 > after { found = 1 } END { exit !found }' "$1"
 }
 
+# Starts the program with its home folder and its call log (calls.txt) there; sets pid and calls.
+# The program runs in a process group of its own, as a terminal's job: a script's background job
+# starts with INT ignored, and the program keeps a signal ignored that it was started with.
+start_logged() {
+  local home=$1
+  calls="$home/calls.txt"
+  : > "$calls"
+  set -m
+  KELMOR_HOME="$home" KELMOR_CARD_CALLS="$calls" LD_PRELOAD="$preload" \
+    "$bindir/kelmor" > "$home/output.txt" 2>&1 &
+  pid=$!
+  set +m
+  pids+=("$pid")
+}
+
 # signal, and where it goes: the program, or its process group as a terminal sends Ctrl+C
 run_case() {
   local signal=$1 target=$2
@@ -58,16 +75,7 @@ run_case() {
   printf '[START OPTION]\nDlgStart=0\nCompiler select=2\n' > "$home/QXCmd.ini"
   printf '%s' "$program_text" > "$home/move.nc"
   printf '%s' "$notes_text" > "$home/notes.cmd"
-  local calls="$home/calls.txt"
-  : > "$calls"
-  # The program in a process group of its own, as a terminal's job: a script's background job
-  # starts with INT ignored, and the program keeps a signal ignored that it was started with.
-  set -m
-  KELMOR_HOME="$home" KELMOR_CARD_CALLS="$calls" LD_PRELOAD="$preload" \
-    "$bindir/kelmor" > "$home/output.txt" 2>&1 &
-  local pid=$!
-  set +m
-  pids+=("$pid")
+  start_logged "$home"
   local main
   main=$(window_of "$pid" "Kelmor PCI 3.1")
   [ -n "$main" ] || fail "$signal: the main window did not come up"
@@ -113,6 +121,32 @@ run_case() {
   fi
 }
 
+# A signal while the program starts, the given seconds after its main function began: the
+# program ends with status 0, before its main window comes or as its close button closes it.
+startup_case() {
+  local signal=$1 delay=$2 home="$work/start-$1-$2"
+  mkdir -p "$home"
+  printf '[START OPTION]\nDlgStart=0\n' > "$home/QXCmd.ini"
+  start_logged "$home"
+  for _ in $(seq 1 2000); do
+    grep -q " main " "$calls" && break
+    sleep 0.005
+  done
+  grep -q " main " "$calls" || fail "$signal: the program's main function did not begin"
+  sleep "$delay"
+  kill -s "$signal" "$pid"
+  wait_for_end "$pid"
+  echo "$signal $delay s into the start-up: exit status $status"
+  if [ "$status" != 0 ]; then
+    cat "$home/output.txt"
+    fail "$signal $delay s into the start-up: the program did not end with status 0 ($status)"
+  fi
+}
+
+for delay in 0 0.02 0.05 0.1 0.2 0.4; do
+  startup_case TERM "$delay"
+  startup_case INT "$delay"
+done
 run_case TERM program
 run_case INT group
 run_case HUP program

@@ -4,7 +4,7 @@
 # - the base-parameter and options windows come to the same place at their first showing as at
 #   every later one (below the main window's toolbars), both at one place on 800 pixels;
 # - with the XY-table window open, which stays on top, the open dialog and a question box of the
-#   main window come above it.
+#   main window come above it, and so does the card-parameter editor that it opens itself.
 # Usage: windows_in_reach_test.sh BINARY_DIR
 set -uo pipefail
 bindir=$1
@@ -119,12 +119,25 @@ check_places() {
   done
 }
 
-# A dialog of the main window, opened by the keys, must come above the XY-table window.
+# A click at a place of the window's client area, the window made active first.
+click_in() {
+  timeout 10 xdotool windowactivate --sync "$1" > /dev/null 2>&1 ||
+    fail "window $1 cannot be activated"
+  sleep 0.1
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# Where the XY-table window's card-parameter button lies in its client area: at the top of the
+# manual-operation group, whose place the window's fixed size keeps.
+table_parameter_button=(409 129)
+
+# A dialog, opened by the command given after the window ids, must come above the XY-table
+# window; then it is closed by its close box.
 check_above_table() {
   local what=$1 table=$2 known dialog
   shift 2
   known=$(windows_of "$pid")
-  keys_to_main "$@"
+  "$@"
   dialog=$(new_window "$pid" "$known")
   [ -n "$dialog" ] || fail "$what did not open"
   sleep 0.3
@@ -134,7 +147,7 @@ check_above_table() {
   echo "$what: stacked at $dialog_rank, the XY-table window at $table_rank"
   [ -n "$dialog_rank" ] && [ -n "$table_rank" ] && [ "$dialog_rank" -gt "$table_rank" ] ||
     fail "$what is not above the XY-table window"
-  xdotool key Escape
+  wmctrl -ic "$dialog"
   wait_gone "$dialog"
 }
 
@@ -145,9 +158,12 @@ check_dialogs() {
   table=$(new_window "$pid" "$known")
   [ -n "$table" ] || fail "the XY-table window did not open"
   sleep 0.5
-  check_above_table "the open dialog" "$table" ctrl+o
+  check_above_table "the open dialog" "$table" keys_to_main ctrl+o
   # The start-up document, changed and closed: the question whether to save it.
-  check_above_table "the question box" "$table" x ctrl+alt+c
+  check_above_table "the question box" "$table" keys_to_main x ctrl+alt+c
+  # The table window's own dialog.
+  check_above_table "the card-parameter editor" "$table" \
+    click_in "$table" "${table_parameter_button[@]}"
 }
 
 run_screen() {

@@ -641,7 +641,7 @@ TEST_F(PidFormTest, TheCoordinateModeTestsRunAtTheVelocityEntered) {
     }
 }
 
-TEST_F(PidFormTest, TheDefaultSingleStepReachesItsTravelOnTheConfiguredCycle) {
+TEST_F(PidFormTest, TheDefaultPositionTestReachesItsTravelOnTheConfiguredCycle) {
     open();
     page(4);
     pid->testMotions().Bt_Singletest4Click();
@@ -670,7 +670,7 @@ TEST_F(PidFormTest, AnAxisThatGoesIntoAlarmEndsTheTestWithTheAlarmWarning) {
     const Case cases[] = {
         {"trapezoid", 0, [this] { pid->testMotions().btnRunClick(); }},
         {"sine", 3, [this] { pid->testMotions().btnRunClick(); }},
-        {"position step", 4, [this] { pid->testMotions().Bt_Singletest4Click(); }},
+        {"position test", 4, [this] { pid->testMotions().Bt_Singletest4Click(); }},
     };
     open();
     for (const Case& c : cases) {
@@ -697,7 +697,7 @@ TEST_F(PidFormTest, AnAxisThatGoesIntoAlarmEndsTheTestWithTheAlarmWarning) {
     }
 }
 
-TEST_F(PidFormTest, TheStopButtonEndsTheStepAtOnce) {
+TEST_F(PidFormTest, TheStopButtonEndsThePositionTestAtOnce) {
     open();
     page(4);
     setText("Ed_Vel5", "5"); // 20 mm take 4 s

@@ -549,20 +549,26 @@ TEST_F(TableFormTest, ClosingTheProgramDuringAMoveStopsItFirst) {
     EXPECT_LT(profilePoint()[0], 20.0);
 }
 
-TEST_F(TableFormTest, TheCardParameterButtonOpensTheEditorModally) {
+// The table window stays on top; the editor it opens does as well, so that a window manager
+// stacks it above the table window.
+TEST_F(TableFormTest, TheCardParameterButtonOpensTheEditorModallyAndOnTopAsTheTableWindow) {
     openTable();
+    ASSERT_TRUE(table->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QString caption;
     bool modal = false;
-    QTimer::singleShot(0, table, [&caption, &modal] {
+    bool onTop = false;
+    QTimer::singleShot(0, table, [&caption, &modal, &onTop] {
         QWidget* editor = QApplication::activeModalWidget();
         if (editor != nullptr) {
             caption = editor->windowTitle();
             modal = true;
+            onTop = editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             editor->close();
         }
     });
     click("Bt_CardParaSetting");
     EXPECT_TRUE(modal);
+    EXPECT_TRUE(onTop);
     EXPECT_EQ(caption, "QX820 Card Parameter Setting");
 }
 
