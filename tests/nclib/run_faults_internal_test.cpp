@@ -58,6 +58,12 @@ TEST_F(RunFaults, AMoveBeyondTheCardsPositionsIsRefusedAtItsLineWithNothingOfItS
         {"a via point beyond", "G28X1073741.824"},
         {"a card axis that carries X as well as Y", "G01X600000Y600000",
          "[Axis 1]\r\nMap_a=1000\r\n[Axis 2]\r\nMap_a=1000\r\nMap_b=1000\r\n"},
+        {"an arc whose ends lie within but whose path bulges beyond", "G02X1073741.823Y-2R1F3000"},
+        {"an arc beyond on a card axis that carries X as well as Y, its ends within",
+         "G03X1073739.823Y0R1F3000",
+         "[Axis 1]\r\nMap_a=1000\r\n[Axis 2]\r\nMap_a=1000\r\nMap_b=1000\r\n"},
+        // 1e-12 units a servo cycle of 200 microseconds: the card would take it as no speed.
+        {"a feed the card would receive as 0", "G01X5F0.0000003"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
