@@ -93,6 +93,15 @@ TEST_F(RunFaults, AMoveBeyondTheCardsPositionsIsRefusedAtItsLineWithNothingOfItS
     }
 }
 
+// The arc that bulges beyond the card's positions above, the other way round: from the last
+// position the card takes it turns back inside, and runs.
+TEST_F(RunFaults, AnArcFromTheEdgeOfTheCardsPositionsThatStaysInsideRuns) {
+    prepare("G90G01X5Y0F6000\nX1073741.823\nG03X1073741.823Y-2R1F3000\nM30\n");
+    EXPECT_EQ(runProgram(), (std::vector<std::int16_t>{1, 1, 1, 0}));
+    EXPECT_EQ(state().ErrorCode, palvane::kNoError);
+    EXPECT_EQ(state().SegmentCounter, 3);
+}
+
 TEST_F(RunFaults, ACardThatStopsAnsweringEndsTheRunWithALinkError) {
     prepare("G01X5Y0F6000\nG01X10\nM30\n");
     card().faults().failedRequests = 1000000;
