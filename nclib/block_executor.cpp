@@ -28,6 +28,8 @@ namespace {
 // longer by at most this runs as the half circle on it.
 constexpr double kRadiusTolerance = 0.01;
 constexpr double kNegligible = 1e-12;
+// A position rounded half a pulse away is still on its pulse, whatever the last bit says.
+constexpr double kRoundingSlack = 1e-9;
 // A block ending closer than this to the last end on every axis is a "same point" block.
 constexpr double kSamePointDistance = 1.0;
 
@@ -117,16 +119,33 @@ bool chordOverDiameter(double p, double q, double r) {
     return std::hypot(p, q) - 2.0 * std::fabs(r) > kRadiusTolerance;
 }
 
-// The radius the card is sent for an arc of radius r from start to end: r, or, when the chord
-// is longer than the diameter (within the tolerance, or after the end was rounded to pulses),
-// half the chord with r's sign: the half circle on that chord. The card refuses a chord longer
-// than the diameter; the chord is measured as the card library measures it, so that half of
-// it is a radius the card takes.
-double cardRadius(double startA, double startB, double endA, double endB, double r) {
-    const double chordA = endA - startA;
-    const double chordB = endB - startB;
-    const double halfChord = std::sqrt(chordA * chordA + chordB * chordB) / 2.0;
-    return halfChord > std::fabs(r) ? std::copysign(halfChord, r) : r;
+double incrementOf(const TSourceLine& node, int axis) {
+    switch (axis) {
+    case kAxisX: return node.U;
+    case kAxisY: return node.V;
+    default: return node.W;
+    }
+}
+
+// The centre of a radius-form arc as written: the start is where the tool stands, and the end
+// the start plus the block's increments, before either was rounded to pulses. A tool that does
+// not stand on the programmed start rounded (a move to the reference point came between)
+// draws the arc from where it stands to the rounded end.
+TArcCentre writtenCentre(const NCRunState& state, const TSourceLine& node, const PlaneAxes& plane,
+                         std::int32_t direction) {
+    const double startA = state.CurrentPos[static_cast<std::size_t>(plane.a)];
+    const double startB = state.CurrentPos[static_cast<std::size_t>(plane.b)];
+    const double chordA = incrementOf(node, plane.a);
+    const double chordB = incrementOf(node, plane.b);
+    const auto programmedStart = [&](int axis) {
+        return state.PreviousPos[static_cast<std::size_t>(axis)] - incrementOf(node, axis);
+    };
+    if (onRoundedPosition(state, plane.a, programmedStart(plane.a), startA) &&
+        onRoundedPosition(state, plane.b, programmedStart(plane.b), startB)) {
+        return Center(startA, startB, startA + chordA, startB + chordB, node.R, direction);
+    }
+    return Center(startA, startB, targetOf(node, plane.a), targetOf(node, plane.b), node.R,
+                  direction);
 }
 
 // A feed move needs a feed: none given in this block or before it cannot be run.
@@ -203,6 +222,11 @@ std::int16_t blockFailed(NCRunState& state) {
 }
 
 } // namespace
+
+bool onRoundedPosition(const NCRunState& state, int tableAxis, double programmed, double tool) {
+    const double halfPulse = std::fabs(equivalentOf(state, mappedCardAxis(state, tableAxis))) / 2;
+    return std::fabs(tool - programmed) <= halfPulse * (1.0 + kRoundingSlack) || tool == programmed;
+}
 
 int SignOf(double value) {
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
@@ -311,10 +335,15 @@ bool PrepareArc(NCRunState& state, TSourceLine& node) {
         chordOverDiameter(u, v, r) || chordOverDiameter(w, u, r) || chordOverDiameter(v, w, r)) {
         return failAt(state, kInvalidArc);
     }
-    node.R = cardRadius(startA, startB, endA, endB, r);
-    const TArcCentre centre = Center(startA, startB, endA, endB, node.R, direction);
+    // The card puts the centre on the middle normal of the rounded chord at the distance the
+    // radius gives. Near a half circle that distance swings far with a chord a pulse shorter
+    // or longer, so the card is sent the radius that keeps the written centre (within the
+    // rounding) instead of the written radius. A chord longer than the diameter within the
+    // tolerance runs as the half circle on it.
+    const TArcCentre centre = writtenCentre(state, node, plane, direction);
     state.ArcCenter[0] = centre.a;
     state.ArcCenter[1] = centre.b;
+    node.R = GetRadius(startA, startB, endA, endB, centre.a, centre.b, direction);
     return true;
 }
 

@@ -30,6 +30,9 @@ bool EvaluateModal(NCRunState& state, TSourceLine& node);
 // ResolveCoordinates: the node's X, Y, Z become the absolute target rounded to whole pulses
 // and U, V, W the increments; PreviousPos, LastEnd and SamePoint follow.
 void ResolveCoordinates(NCRunState& state, TSourceLine& node);
+// Whether the tool, at `tool` on a table axis, stands where the programmed position rounds to
+// in whole pulses (within half a pulse of it): rounding alone set them apart.
+bool onRoundedPosition(const NCRunState& state, int tableAxis, double programmed, double tool);
 // PrepareArc: the centre (ArcCenter, in plane order) and the radius the card is given (the
 // node's R) of a G02/G03 block; false on error 9.
 bool PrepareArc(NCRunState& state, TSourceLine& node);

@@ -2,6 +2,7 @@
 
 #include "platform/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,9 @@ std::size_t writeLineTail(char (&tail)[kLineTailChars], std::size_t textLength, 
         // overwrite what the text does not need.
         std::memcpy(end, kBlankField, kBlockTextWidth);
         end += kBlockTextWidth - textLength;
+    } else if (textLength > kBlockTextWidth) {
+        // Glued to a text longer than the field, X would read as the text's tail.
+        *end++ = ' ';
     }
     for (const double value : {x, y, z}) {
         end = qxplatform::writeGeneralReal(end, value);
@@ -66,6 +70,41 @@ std::string_view nextField(std::string_view line, std::size_t& at) {
         ++at;
     }
     return line.substr(start, at - start);
+}
+
+// X, Y, Z and the segment number, each after blanks, from position at on.
+bool readNumbers(std::string_view line, std::size_t& at, BlockLogEntry& entry) {
+    for (double* value : {&entry.x, &entry.y, &entry.z}) {
+        const auto parsed = qxplatform::parseReal(nextField(line, at));
+        if (!parsed) {
+            return false;
+        }
+        *value = *parsed;
+    }
+    const std::string_view segment = nextField(line, at);
+    const auto result =
+        std::from_chars(segment.data(), segment.data() + segment.size(), entry.segment);
+    return !segment.empty() && result.ec == std::errc{} &&
+           result.ptr == segment.data() + segment.size();
+}
+
+constexpr std::size_t kNumbersPerLine = 4;
+
+// Where the last `count` blank-separated fields of the line begin (0 when it has fewer).
+std::size_t startOfLastFields(std::string_view line, std::size_t count) {
+    std::size_t at = line.size();
+    for (std::size_t field = 0; field < count; ++field) {
+        while (at > 0 && isBlank(line[at - 1])) {
+            --at;
+        }
+        if (at == 0) {
+            return 0;
+        }
+        while (at > 0 && !isBlank(line[at - 1])) {
+            --at;
+        }
+    }
+    return at;
 }
 
 } // namespace
@@ -107,24 +146,29 @@ void flushBlocksLog(NCRunState& state) {
 
 std::optional<BlockLogEntry> parseBlockLogLine(std::string_view line) {
     BlockLogEntry entry;
-    const std::size_t textLength = std::min(line.size(), kBlockTextWidth);
-    entry.text.assign(line.substr(0, textLength));
-    std::size_t at = textLength;
-    for (double* value : {&entry.x, &entry.y, &entry.z}) {
-        const auto parsed = qxplatform::parseReal(nextField(line, at));
-        if (!parsed) {
-            return std::nullopt;
+    const std::size_t fieldEnd = std::min(line.size(), kBlockTextWidth);
+    std::size_t at = fieldEnd;
+    const bool numbersAfterField = readNumbers(line, at, entry);
+    if (numbersAfterField && nextField(line, at).empty()) {
+        entry.text.assign(line.substr(0, fieldEnd));
+        return entry;
+    }
+    // A text longer than the field runs up to the blank before the last four fields.
+    const std::size_t numbers = startOfLastFields(line, kNumbersPerLine);
+    if (numbers > kBlockTextWidth + 1 && isBlank(line[numbers - 1])) {
+        BlockLogEntry longer;
+        at = numbers;
+        if (readNumbers(line, at, longer)) {
+            longer.text.assign(line.substr(0, numbers - 1));
+            return longer;
         }
-        *value = *parsed;
     }
-    const std::string_view segment = nextField(line, at);
-    const auto result =
-        std::from_chars(segment.data(), segment.data() + segment.size(), entry.segment);
-    if (segment.empty() || result.ec != std::errc{} ||
-        result.ptr != segment.data() + segment.size()) {
-        return std::nullopt;
+    // Whatever follows the numbers is skipped.
+    if (numbersAfterField) {
+        entry.text.assign(line.substr(0, fieldEnd));
+        return entry;
     }
-    return entry;
+    return std::nullopt;
 }
 
 std::string formatBlockLogLine(const BlockLogEntry& entry) {

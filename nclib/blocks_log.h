@@ -33,8 +33,9 @@ bool createEmptyBlocksLog(NCRunState& state);
 // Width of the text field of a log line.
 inline constexpr std::size_t kBlockTextWidth = 50;
 
-// The log line of the executed block: its text padded to 50 characters, CardTarget X, Y, Z
-// and SegmentCounter. Lines are gathered and appended in batches (flushBlocksLog).
+// The log line of the executed block: its text padded to 50 characters (a longer text is
+// followed by a blank), CardTarget X, Y, Z and SegmentCounter. Lines are gathered and appended in
+// batches (flushBlocksLog).
 void appendBlockLine(NCRunState& state, const char* blockText);
 // Appends the gathered lines to the file under the guard. A failed append loses those lines
 // only; the blocks they stand for have been sent already.
@@ -42,12 +43,13 @@ void flushBlocksLog(NCRunState& state);
 
 // One line of the log as GetBlock reads it back.
 struct BlockLogEntry {
-    std::string text; // the 50-character text field (fewer when the line is shorter)
+    std::string text; // the 50-character text field (fewer when the line is shorter), or
+                      // the whole of a longer text
     double x = 0.0, y = 0.0, z = 0.0;
     long segment = 0;
 };
-// Reads a line: the text field, then three reals and an integer after blanks; nullopt when
-// the line does not hold them.
+// Reads a line: the text field, then three reals and an integer after blanks (a text longer
+// than the field ends at the blank before them); nullopt when the line does not hold them.
 std::optional<BlockLogEntry> parseBlockLogLine(std::string_view line);
 // The line written for an entry.
 std::string formatBlockLogLine(const BlockLogEntry& entry);

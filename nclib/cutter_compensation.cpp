@@ -226,12 +226,8 @@ bool EmitCompSegments(NCRunState& state, double speed) {
         request.targetX = target[kAxisX];
         request.targetY = target[kAxisY];
         request.targetZ = target[kAxisZ];
-        if (!targetWithinCard(state) || !setPathSpeed(state, speed)) {
-            return false;
-        }
-        const bool accepted =
-            request.kind == kMotionArc ? IssueArcAboutCentre(state) : IssueMotion(state);
-        if (!accepted) {
+        const ArcRadiusLoan radius(state);
+        if (!targetWithinCard(state) || !setPathSpeed(state, speed) || !IssueMotion(state)) {
             return false;
         }
     }

@@ -4,12 +4,14 @@
 #include "card_waits.h"
 #include "error_texts.h"
 #include "export_door.h"
+#include "motion_moves.h"
 #include "nc_codes.h"
 #include "palvane.h"
 #include "qx820.h"
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <optional>
 
 namespace palvane {
@@ -74,8 +76,99 @@ bool rejectedData(NCRunState& state, TCardResult result, std::int32_t kind) {
 }
 
 // Where the card puts an axis with this map for a point of the table, in whole pulses.
-double cardAxisPosition(const TAxisMapData& map, double x, double y, double z, double a) {
-    return std::round(map.x * x + map.y * y + map.z * z + map.a * a + map.offset);
+double cardAxisPosition(const TAxisMapData& map, const Position& point) {
+    return std::round(map.x * point[kAxisX] + map.y * point[kAxisY] + map.z * point[kAxisZ] +
+                      map.a * point[kAxisA] + map.offset);
+}
+
+bool withinCard(const TAxisMapData& map, const Position& point) {
+    // Not a number is beyond as well.
+    return std::fabs(cardAxisPosition(map, point)) <= static_cast<double>(kLargestCardPosition);
+}
+
+double coefficientOf(const TAxisMapData& map, int tableAxis) {
+    switch (tableAxis) {
+    case kAxisX: return map.x;
+    case kAxisY: return map.y;
+    case kAxisZ: return map.z;
+    default: return map.a;
+    }
+}
+
+// The arc of the request as the card draws it: from CurrentPos to the target, about the
+// centre that the card library puts on the middle normal of the chord for the radius and
+// direction it is sent, counter-clockwise in plane order for direction +1.
+struct DrawnArc {
+    int a, b; // table axes of the plane, in plane order
+    double centreA, centreB, radius;
+    double startAngle, turn; // the turn is taken in the arc's direction
+    std::int32_t direction;
+};
+
+constexpr double kGeometryEpsilon = 1e-12;
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
+
+// The angle from `from` to `to` in the direction, from 0 up to a full turn.
+double turnBetween(double from, double to, std::int32_t direction) {
+    const double turn = std::fmod(direction > 0 ? to - from : from - to, kFullTurn);
+    return turn < 0.0 ? turn + kFullTurn : turn;
+}
+
+// None when the card refuses the arc's data (no arc is drawn then).
+std::optional<DrawnArc> drawnArc(const NCRunState& state) {
+    const TMotionRequest& request = state.MotionRequest;
+    const PlaneAxisPair axes = planeAxisPair(request.plane);
+    const double target[3] = {request.targetX, request.targetY, request.targetZ};
+    const double startA = state.CurrentPos[static_cast<std::size_t>(axes.a)];
+    const double startB = state.CurrentPos[static_cast<std::size_t>(axes.b)];
+    const double chordA = target[axes.a] - startA;
+    const double chordB = target[axes.b] - startB;
+    const double chord = std::hypot(chordA, chordB);
+    const double radius = arcRadiusForCard(state);
+    const std::int32_t direction = request.direction;
+    if (std::fabs(radius) < kGeometryEpsilon || chord < kGeometryEpsilon ||
+        chord - 2.0 * std::fabs(radius) > kGeometryEpsilon ||
+        (direction != kCardDirG02 && direction != kCardDirG03)) {
+        return std::nullopt;
+    }
+    const double height = std::sqrt(std::fmax(radius * radius - chord * chord / 4.0, 0.0));
+    const double side = radius > 0.0 ? direction : -direction;
+    const double centreA = (startA + target[axes.a]) / 2.0 - side * height * chordB / chord;
+    const double centreB = (startB + target[axes.b]) / 2.0 + side * height * chordA / chord;
+    const double startAngle = std::atan2(startB - centreB, startA - centreA);
+    const double endAngle = std::atan2(target[axes.b] - centreB, target[axes.a] - centreA);
+    return DrawnArc{axes.a,
+                    axes.b,
+                    centreA,
+                    centreB,
+                    std::hypot(startA - centreA, startB - centreB),
+                    startAngle,
+                    turnBetween(startAngle, endAngle, direction),
+                    direction};
+}
+
+// Whether the card axis of this map stays within the card's positions all along the arc: it
+// goes farthest either way where the arc's tangent is square to the axis's direction in the
+// plane, wherever the arc passes those points. The ends are checked as targets.
+bool arcWithinCard(const NCRunState& state, const DrawnArc& arc, const TAxisMapData& map) {
+    const double alongA = coefficientOf(map, arc.a);
+    const double alongB = coefficientOf(map, arc.b);
+    if (alongA == 0.0 && alongB == 0.0) {
+        return true;
+    }
+    const double farthest = std::atan2(alongB, alongA);
+    for (const double angle : {farthest, farthest + std::numbers::pi}) {
+        if (turnBetween(arc.startAngle, angle, arc.direction) > arc.turn) {
+            continue;
+        }
+        Position point = state.CurrentPos;
+        point[static_cast<std::size_t>(arc.a)] = arc.centreA + arc.radius * std::cos(angle);
+        point[static_cast<std::size_t>(arc.b)] = arc.centreB + arc.radius * std::sin(angle);
+        if (!withinCard(map, point)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -85,14 +178,13 @@ bool targetWithinCard(NCRunState& state) {
     if (request.kind != kMotionLine && request.kind != kMotionArc) {
         return true;
     }
+    Position target = state.CurrentPos;
+    target[kAxisX] = request.targetX;
+    target[kAxisY] = request.targetY;
+    target[kAxisZ] = request.targetZ;
+    const std::optional<DrawnArc> arc = request.kind == kMotionArc ? drawnArc(state) : std::nullopt;
     for (const std::optional<TAxisMapData>& map : state.CardAxisMaps) {
-        if (!map) {
-            continue;
-        }
-        const double position = cardAxisPosition(*map, request.targetX, request.targetY,
-                                                 request.targetZ, state.CurrentPos[kAxisA]);
-        // Not a number is beyond as well.
-        if (!(std::fabs(position) <= static_cast<double>(kLargestCardPosition))) {
+        if (map && (!withinCard(*map, target) || (arc && !arcWithinCard(state, *arc, *map)))) {
             setError(state, kOutOfRange, state.LineNo);
             return false;
         }
@@ -159,6 +251,11 @@ bool IssueMotion(NCRunState& state) {
 namespace {
 
 bool sendPathSpeed(NCRunState& state, double speed) {
+    // The card library sends a velocity down to its zero magnitude, but one that the card
+    // receives as 0 is refused only when the first move of it comes.
+    if (!(std::fabs(speed) >= kSmallestCardPathValue)) {
+        return false;
+    }
     for (;;) {
         const TCardResult result = QX_SetSynVel(speed);
         if (result == crOk) {

@@ -24,7 +24,8 @@ inline constexpr double kSamePointSpeed = 0.002;
 // CurrentPos to its target; false, CurrentPos unchanged, when the card did not take it. The
 // producer has asked targetWithinCard first.
 bool IssueMotion(NCRunState& state);
-// Whether the target of a line or arc request puts every mapped card axis within the card's
+// Whether the target of a line or arc request, and every point of an arc as the card draws it
+// (with the radius the block lends it), puts every mapped card axis within the card's
 // positions; otherwise error 8 at the block's line and false. Every producer asks before it
 // sets the move's speed and issues it, so that nothing of a refused move reaches the card.
 bool targetWithinCard(NCRunState& state);

@@ -40,7 +40,8 @@ bool MoveSequence::arcToXZ(double speed, double x, double z, double centreZ, dou
     request.centreA = centreZ;
     request.centreB = centreX;
     request.direction = direction;
-    return targetWithinCard(state_) && setSpeed(speed) && IssueArcAboutCentre(state_);
+    const ArcRadiusLoan radius(state_);
+    return issueAt(speed);
 }
 
 bool MoveSequence::setSpeed(double speed) {
@@ -59,25 +60,25 @@ bool MoveSequence::issueAt(double speed) {
     return targetWithinCard(state_) && setSpeed(speed) && IssueMotion(state_);
 }
 
-bool IssueArcAboutCentre(NCRunState& state) {
+ArcRadiusLoan::ArcRadiusLoan(NCRunState& state) : node_(state.CurrentNode) {
     const TMotionRequest& request = state.MotionRequest;
+    if (node_ == nullptr || request.kind != kMotionArc) {
+        node_ = nullptr;
+        return;
+    }
     const PlaneAxisPair axes = planeAxisPair(request.plane);
     const double target[3] = {request.targetX, request.targetY, request.targetZ};
     const std::int32_t programDirection = request.direction == kCardDirG03 ? -1 : +1;
-    const double radius =
-        GetRadius(state.CurrentPos[static_cast<std::size_t>(axes.a)],
-                  state.CurrentPos[static_cast<std::size_t>(axes.b)], target[axes.a],
-                  target[axes.b], request.centreA, request.centreB, programDirection);
-    // The card takes an arc's radius from the executed block; lend it this arc's radius.
-    TSourceLine* node = state.CurrentNode;
-    if (node == nullptr) {
-        return IssueMotion(state);
+    blockRadius_ = node_->R;
+    node_->R = GetRadius(state.CurrentPos[static_cast<std::size_t>(axes.a)],
+                         state.CurrentPos[static_cast<std::size_t>(axes.b)], target[axes.a],
+                         target[axes.b], request.centreA, request.centreB, programDirection);
+}
+
+ArcRadiusLoan::~ArcRadiusLoan() {
+    if (node_ != nullptr) {
+        node_->R = blockRadius_;
     }
-    const double blockRadius = node->R;
-    node->R = radius;
-    const bool accepted = IssueMotion(state);
-    node->R = blockRadius;
-    return accepted;
 }
 
 bool PrepareArcFrom(NCRunState& state, TSourceLine& node, const Position& start,

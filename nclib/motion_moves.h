@@ -41,9 +41,22 @@ private:
     double speed_ = std::numeric_limits<double>::quiet_NaN();
 };
 
-// Sends the arc of MotionRequest from CurrentPos with the signed radius the card needs to
-// draw it about the request's centre (not the block's R, which fits only the programmed arc).
-bool IssueArcAboutCentre(NCRunState& state);
+// For as long as it lives, lends the executed block the signed radius with which the card
+// draws the arc of MotionRequest from CurrentPos about the request's centre: the card takes an
+// arc's radius from the block, whose own R fits only the programmed arc. Taken before the arc
+// is held to the card's positions, which then sees the arc the card will draw. A line request
+// lends nothing.
+class ArcRadiusLoan {
+public:
+    explicit ArcRadiusLoan(NCRunState& state);
+    ~ArcRadiusLoan();
+    ArcRadiusLoan(const ArcRadiusLoan&) = delete;
+    ArcRadiusLoan& operator=(const ArcRadiusLoan&) = delete;
+
+private:
+    TSourceLine* node_;
+    double blockRadius_ = 0.0;
+};
 
 // PrepareArc with the arc starting at a programmed point instead of the tool position (under
 // compensation and in a cycle's contour the tool stands elsewhere); CurrentPos is kept.

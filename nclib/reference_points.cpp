@@ -62,14 +62,22 @@ bool ExecuteG92(NCRunState& state, TSourceLine& node, std::uint8_t) {
         setError(state, kCodeWithoutCoordinates, state.LineNo);
         return false;
     }
-    // The words as written: a new origin is not scaled, rounded or taken incrementally.
+    // The words as written: a new origin is not scaled, rounded or taken incrementally. An
+    // axis not given stays where the tool is and keeps its programmed position, which later
+    // blocks measure from: the tool's position is rounded to pulses, and taking it as the
+    // programmed one would let the rounding add up.
     const double words[3] = {node.X, node.Y, node.Z};
     for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
         const auto index = static_cast<std::size_t>(axis);
-        state.ReferencePoint[index] = given(words[axis]) ? words[axis] : state.CurrentPos[index];
+        if (given(words[axis])) {
+            state.ReferencePoint[index] = words[axis];
+            state.PreviousPos[index] = words[axis];
+        } else {
+            state.ReferencePoint[index] = state.CurrentPos[index];
+        }
     }
     state.CurrentPos = state.ReferencePoint;
-    state.PreviousPos = state.CurrentPos;
+    state.PreviousPos[kAxisA] = state.CurrentPos[kAxisA];
     if (!MapTableAxes(state, kMapInProgram)) {
         return false;
     }

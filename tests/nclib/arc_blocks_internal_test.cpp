@@ -2,12 +2,15 @@
 // comes out longer than the diameter by the rounding of their decimals or of their end to
 // pulses run as the half circle in their direction; a chord longer by more, or a centre form
 // that lacks an offset of its plane, stops the run at the arc's line with nothing sent for it.
+// Arcs whose ends are written finer than the pulse run on their written circle.
 #include "nc_card_run.h"
 
 #include "error_texts.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -73,6 +76,13 @@ std::vector<ArcCase> cases() {
          "G90G01X0Y0Z0.1F3000\nG18G02Z0.4X0R0.15\nM30\n",
          0.001,
          {lineTo(0, 0, 0.1), arcZX(0, 0.4, 0, 0.25, true)},
+         kRunsToTheEnd},
+        // The end rounds to X 100 while R stays 50.002: the card is sent the radius 50 that
+        // keeps the written centre, not one that lifts the centre off the chord by 0.447.
+        {"HalfCircleWrittenFinerThanThePulse",
+         "G90G02X100.004Y0R50.002F3000\nM30\n",
+         0.01,
+         {arcXY(100, 0, 50, 0, false)},
          kRunsToTheEnd},
         {"ChordLongerWithinTheTolerance",
          "G90G01X0Y0.1F3000\nG03X0Y0.409R0.15\nM30\n",
@@ -143,6 +153,90 @@ TEST_P(ArcBlockRun, RunsAsTheHalfCircleOrStopsAtItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(Arcs, ArcBlockRun, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<ArcCase>& info) {
+                             return info.param.name;
+                         });
+
+constexpr double kPulse = 0.01;
+
+struct CircleCase {
+    const char* name;
+    const char* program; // on a pulse of kPulse, from the origin
+    // The written circle in the plane's axes, the lower axis first.
+    std::array<double, 2> centre;
+    double radius;
+    bool counterClockwise;
+};
+
+void PrintTo(const CircleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<CircleCase> circleCases() {
+    return {
+        {"HalfCircleWhoseEndRoundsInward",
+         "G90G02X100.004Y0R50.002F3000\nM30\n",
+         {50.002, 0},
+         50.002,
+         false},
+        {"SmallHalfCircleWhoseEndRoundsInward",
+         "G90G02X20.004Y0R10.002F3000\nM30\n",
+         {10.002, 0},
+         10.002,
+         false},
+        {"HalfCircleWhoseEndRoundsOutward",
+         "G90G03X99.996Y0R49.998F3000\nM30\n",
+         {49.998, 0},
+         49.998,
+         true},
+        {"StartAndEndRoundInward",
+         "G90G01X-0.004Y0F3000\nG02X99.994Y0R50\nM30\n",
+         {49.995, -std::sqrt(50.0 * 50.0 - 49.999 * 49.999)},
+         50.0,
+         false},
+        {"MoreThanAHalfCircle",
+         "G90G03X99.996Y0R-50.002F3000\nM30\n",
+         {49.998, -std::sqrt(50.002 * 50.002 - 49.998 * 49.998)},
+         50.002,
+         true},
+        // Z first in the plane: the card reads the sense with X first.
+        {"HalfCircleInTheZXPlane",
+         "G90G18G02Z100.004X0R50.002F3000\nM30\n",
+         {0, 50.002},
+         50.002,
+         true},
+    };
+}
+
+class ArcCircleRun : public nctest::NcRunTest, public testing::WithParamInterface<CircleCase> {};
+
+// Arcs written finer than the pulse: the card draws each on a circle within a pulse of the
+// written one (centre and radius together), whether rounding to pulses makes the chord shorter
+// or longer, in the written sense, and runs it to its end.
+TEST_P(ArcCircleRun, KeepsTheWrittenCircleWithinAPulse) {
+    const CircleCase& c = GetParam();
+    state().AxisEquivalent = {kPulse, kPulse, kPulse, kPulse};
+    load(c.program);
+    ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
+    const std::vector<CardSegment> sent = nctest::cardSegments();
+    ASSERT_FALSE(sent.empty());
+    const CardSegment& arc = sent.back();
+    ASSERT_TRUE(arc.arc);
+    EXPECT_EQ(arc.counterClockwise, c.counterClockwise);
+    const auto [first, second] = arc.planeAxes;
+    const double radius = std::hypot(arc.end[static_cast<std::size_t>(first)] - arc.centre[0],
+                                     arc.end[static_cast<std::size_t>(second)] - arc.centre[1]);
+    const double offCircle = std::hypot(arc.centre[0] - c.centre[0], arc.centre[1] - c.centre[1]) +
+                             std::fabs(radius - c.radius);
+    EXPECT_LE(offCircle, kPulse) << testing::PrintToString(arc);
+    runCardToRest();
+    const auto end = profilePoint();
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(end[axis], arc.end[axis], 1e-6) << "axis " << axis;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arcs, ArcCircleRun, testing::ValuesIn(circleCases()),
+                         [](const testing::TestParamInfo<CircleCase>& info) {
                              return info.param.name;
                          });
 

@@ -5,6 +5,8 @@
 #include "run_state.h"
 #include "source_line.h"
 
+#include "prog.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -199,6 +201,33 @@ TEST_F(ExecutorLogic, RadiusFormArcCentreIsStoredInPlaneOrder) {
         (std::fabs(state.ArcCenter[0] - 10) < 1e-9 && std::fabs(state.ArcCenter[1]) < 1e-9) ||
         (std::fabs(state.ArcCenter[0]) < 1e-9 && std::fabs(state.ArcCenter[1] - 10) < 1e-9);
     EXPECT_TRUE(onCorner) << state.ArcCenter[0] << ", " << state.ArcCenter[1];
+}
+
+// Half circles by radius from the origin whose ends lie on a 0.001 grid, on a pulse of 0.01:
+// rounding the end moves it up to half a pulse along the chord. The card puts the centre on
+// the rounded chord's middle normal at the distance the radius it is sent gives; that circle
+// stays within a pulse of the written one, both ways round.
+TEST_F(ExecutorLogic, RadiusFormHalfCirclesOnAFinerGridKeepTheirWrittenCircle) {
+    constexpr double kPulse = 0.01;
+    constexpr int kEnds = 811;
+    for (const std::uint16_t code : {std::uint16_t{2}, std::uint16_t{3}}) {
+        for (int step = 0; step < kEnds; ++step) {
+            const double x = 100.0 + step * 0.001;
+            NCRunState fresh;
+            fresh.TableAxisMap = state.TableAxisMap;
+            fresh.AxisEquivalent = {kPulse, kPulse, kPulse, kPulse};
+            fresh.CurrentG = code;
+            TSourceLine arc = node(x, 0.0, code);
+            arc.R = x / 2;
+            ResolveCoordinates(fresh, arc);
+            ASSERT_TRUE(PrepareArc(fresh, arc)) << "X" << x;
+            const std::int32_t direction = code == 2 ? 1 : -1;
+            const TArcCentre drawn = Center(0.0, 0.0, arc.X, arc.Y, arc.R, direction);
+            const double offCircle =
+                std::hypot(drawn.a - x / 2, drawn.b) + std::fabs(std::fabs(arc.R) - x / 2);
+            ASSERT_LE(offCircle, kPulse) << "G0" << code << " X" << x << " R" << x / 2;
+        }
+    }
 }
 
 TEST(SignOfTest, GivesTheSignOfARealNumber) {

@@ -46,11 +46,13 @@ TEST_F(BlocksLogTest, LinesHoldThePaddedTextTheTargetAndTheSegmentNumber) {
     EXPECT_EQ(dir.read("Blocks.txt"), "") << "lines are gathered until the log is flushed";
     flushBlocksLog(state);
     const std::string expected = "N10G01X12.5Y0" + std::string(37, ' ') + "12.5 0 5E-5 1\r\n" +
-                                 std::string(52, 'G') + "3 1E20 -0.0001 32767\r\n";
+                                 std::string(52, 'G') + " 3 1E20 -0.0001 32767\r\n";
     EXPECT_EQ(dir.read("Blocks.txt"), expected);
     EXPECT_EQ(state.BlocksFileFree, 1);
 }
 
+// A text of the field's width is followed directly by X; a longer one by a blank, so that X
+// does not read as its tail.
 TEST_F(BlocksLogTest, TextsAtTheFieldWidthAndNoTextAreWrittenWhole) {
     ASSERT_TRUE(createEmptyBlocksLog(state));
     log(nullptr, -0.0, -4, 0.1 + 0.2, 0);
@@ -61,7 +63,7 @@ TEST_F(BlocksLogTest, TextsAtTheFieldWidthAndNoTextAreWrittenWhole) {
     const std::string expected = std::string(50, ' ') + "0 -4 0.3 0\r\n" + std::string(49, 'A') +
                                  " 123456.789 1E15 -1E-5 -7\r\n" + std::string(50, 'B') +
                                  "40 -2 2 12\r\n" + std::string(51, 'C') +
-                                 "0.001 1E-300 -1.5E300 32767\r\n";
+                                 " 0.001 1E-300 -1.5E300 32767\r\n";
     EXPECT_EQ(dir.read("Blocks.txt"), expected);
 }
 
@@ -80,6 +82,42 @@ TEST_F(BlocksLogTest, TheRunningBlockIsFoundAndTheLinesBeforeItAreDropped) {
                                           std::string(45, ' ') + "3 0 0 3\r\n");
     EXPECT_FALSE(findRunningBlock(state, 9, found));
     EXPECT_EQ(dir.read("Blocks.txt").size(), 2u * 59u) << "no match leaves the log as it was";
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Every line reads back as it was written, whatever the length of its text: the running
+// block's text (the padded field of a short one, a longer one whole) and its numbers, from
+// the file as written and from the file rewritten by the search before.
+TEST_F(BlocksLogTest, ABlockOfAnyLengthReadsBackAsItWasWritten) {
+    const std::string texts[] = {
+        "",
+        std::string(49, 'A'),
+        std::string(50, 'B'),
+        "G01X" + std::string(47, '1'),
+        "N20G01X20.0000000000Y0.0000000000Z0.0000000000F6000.0000000000(FINISHING)",
+        // Only blanks leave a block's text; a tab stays, also beyond the field.
+        std::string(60, 'T') + "\tX5",
+        std::string(54, 'N') + "5",
+        std::string(255, 'L'),
+    };
+    ASSERT_TRUE(createEmptyBlocksLog(state));
+    std::int16_t segment = 0;
+    for (const std::string& text : texts) {
+        ++segment;
+        log(text.c_str(), segment + 0.5, -segment, 1e-5 * segment, segment);
+    }
+    segment = 0;
+    for (const std::string& text : texts) {
+        ++segment;
+        SCOPED_TRACE(text);
+        BlockLogEntry found;
+        ASSERT_TRUE(findRunningBlock(state, static_cast<std::uint16_t>(segment), found));
+        EXPECT_EQ(found.text, text.size() < 50 ? text + std::string(50 - text.size(), ' ') : text);
+        EXPECT_DOUBLE_EQ(found.x, segment + 0.5);
+        EXPECT_DOUBLE_EQ(found.y, -segment);
+        EXPECT_DOUBLE_EQ(found.z, 1e-5 * segment);
+        EXPECT_EQ(found.segment, segment);
+    }
     EXPECT_TRUE(boxes.empty());
 }
 

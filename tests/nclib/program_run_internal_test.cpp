@@ -30,6 +30,29 @@ std::string padded(const std::string& text) {
 
 class ProgramRun : public TableRunTest {
 protected:
+    struct RunningBlock {
+        std::string text;
+        double x = -1, y = -1, z = -1;
+    };
+    // What GetBlock gives, with room for `capacity` characters, once the card runs the segment
+    // numbered `segment`; the card is then run to rest.
+    RunningBlock runningBlock(std::uint16_t segment, std::int32_t capacity) {
+        RunningBlock running;
+        bool asked = false;
+        runCardToRest([&] {
+            std::uint16_t number = 0;
+            QX_GetMtnNm(&number);
+            if (number == segment && !asked) {
+                unsigned char block[256] = {};
+                GetBlock(block, capacity, &running.x, &running.y, &running.z);
+                running.text.assign(reinterpret_cast<char*>(block + 1), block[0]);
+                asked = true;
+            }
+        });
+        EXPECT_TRUE(asked) << "the card never ran segment " << segment;
+        return running;
+    }
+
     // A program whose second line is this one is refused at that line with error 5, with
     // nothing built and nothing sent.
     void expectRefusedAtItsLine(const std::string& line) {
@@ -175,24 +198,24 @@ TEST_F(ProgramRun, ARequestOfAnotherKindSendsNothingButMovesTheCurrentPosition) 
 TEST_F(ProgramRun, GetBlockReturnsTheBlockTheCardIsRunning) {
     prepare("G90G01X10Y0F6000\nG01X20\nG02X30Y0R5\nG01X40\nM30\n");
     runProgram();
-    bool checked = false;
-    runCardToRest([&] {
-        std::uint16_t number = 0;
-        QX_GetMtnNm(&number);
-        if (number == 3 && !checked) {
-            unsigned char block[256] = {};
-            double x = -1, y = -1, z = -1;
-            GetBlock(block, 20, &x, &y, &z);
-            EXPECT_EQ(std::string(reinterpret_cast<char*>(block + 1), block[0]),
-                      padded("G02X30Y0R5").substr(0, 20));
-            EXPECT_DOUBLE_EQ(x, 30.0);
-            EXPECT_DOUBLE_EQ(y, 0.0);
-            checked = true;
-        }
-    });
-    EXPECT_TRUE(checked);
+    const RunningBlock running = runningBlock(3, 20);
+    EXPECT_EQ(running.text, padded("G02X30Y0R5").substr(0, 20));
+    EXPECT_DOUBLE_EQ(running.x, 30.0);
+    EXPECT_DOUBLE_EQ(running.y, 0.0);
     EXPECT_EQ(dir.read("Blocks.txt").substr(0, 50), padded("G02X30Y0R5"))
         << "the log now starts with the running block";
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A block longer than the log's 50-character text field, as CAM systems write them with many
+// decimals, is returned whole while the card runs it.
+TEST_F(ProgramRun, GetBlockReturnsALongBlockWhole) {
+    const std::string longBlock = "N20G01X20.0000000000Y0.0000000000Z0.0000000000F6000.0000000000";
+    prepare("G90G01X10Y0F6000\n" + longBlock + "\nG01X30\nM30\n");
+    runProgram();
+    const RunningBlock running = runningBlock(2, 255);
+    EXPECT_EQ(running.text, longBlock);
+    EXPECT_DOUBLE_EQ(running.x, 20.0);
     EXPECT_TRUE(boxes.empty());
 }
 

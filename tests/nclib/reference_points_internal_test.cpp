@@ -45,6 +45,19 @@ TEST_F(ReferencePoints, G28WithoutCoordinatesGoesStraightHomeAndForgetsTheViaPoi
     EXPECT_EQ(state().G28ViaPointSet, 0);
 }
 
+// After G28 the tool stands at the reference point, away from the programmed start (the via
+// point): an arc by radius runs from where the tool stands to its end with its written radius.
+TEST_F(ReferencePoints, AnArcByRadiusAfterG28RunsFromTheToolWithItsRadius) {
+    load("G01X1Y2Z0F6000\n"
+         "G28X10Y0\n"
+         "G02X10Y10R10F3000\n"
+         "M30\n");
+    ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
+    const nctest::CardSegment arc{true, {10, 10, 0}, {0, 1}, {10, 0}, false};
+    expectSegments(nctest::cardSegments(),
+                   {lineTo(1, 2, 0), lineTo(10, 0, 0), lineTo(0, 0, 0), arc});
+}
+
 // G92 makes the present point the given coordinates: the buffered motion runs out, the axes
 // are mapped anew with no motion sent, the reference point is stored, and later blocks are
 // measured from the new origin.
@@ -82,6 +95,25 @@ TEST_F(ReferencePoints, G92RemapsWithoutMovingTheTable) {
     log().clear();
     ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
     expectSegments(nctest::cardSegments(), {lineTo(1, 0, 3.5)});
+}
+
+// Ten steps of 0.4 pulses, each followed by a G92 of another axis: the table ends 4 pulses
+// on, as it does without the G92 blocks. A G92 keeps the programmed position of the axes it
+// does not set, so that their rounding to pulses does not add up.
+TEST_F(ReferencePoints, G92OfOneAxisLetsNoRoundingOfTheOthersAddUp) {
+    std::string program;
+    for (int step = 0; step < 10; ++step) {
+        program += "G91G01X0.0004F3000\nG92Y0\n";
+    }
+    load(program + "M30\n");
+    ASSERT_EQ(run(), palvane::kRunEnded) << int(state().ErrorCode);
+    EXPECT_NEAR(state().PreviousPos[0], 0.004, 1e-12);
+    EXPECT_NEAR(state().CurrentPos[0], 0.004, 1e-12);
+    // A line each time the programmed position reaches the next pulse.
+    expectSegments(nctest::cardSegments(), {lineTo(0.001, 0, 0), lineTo(0.002, 0, 0),
+                                            lineTo(0.003, 0, 0), lineTo(0.004, 0, 0)});
+    runCardToRest();
+    EXPECT_NEAR(profilePoint()[0], 0.004, 1e-9);
 }
 
 TEST_F(ReferencePoints, G92WithoutCoordinatesIsRefused) {

@@ -58,6 +58,12 @@ TEST_F(RunFaults, AMoveBeyondTheCardsPositionsIsRefusedAtItsLineWithNothingOfItS
         {"a via point beyond", "G28X1073741.824"},
         {"a card axis that carries X as well as Y", "G01X600000Y600000",
          "[Axis 1]\r\nMap_a=1000\r\n[Axis 2]\r\nMap_a=1000\r\nMap_b=1000\r\n"},
+        {"an arc whose ends lie within but whose path bulges beyond", "G02X1073741.823Y-2R1F3000"},
+        {"an arc beyond on a card axis that carries X as well as Y, its ends within",
+         "G03X1073739.823Y0R1F3000",
+         "[Axis 1]\r\nMap_a=1000\r\n[Axis 2]\r\nMap_a=1000\r\nMap_b=1000\r\n"},
+        // 1e-12 units a servo cycle of 200 microseconds: the card would take it as no speed.
+        {"a feed the card would receive as 0", "G01X5F0.0000003"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,6 +91,15 @@ TEST_F(RunFaults, AMoveBeyondTheCardsPositionsIsRefusedAtItsLineWithNothingOfItS
         FreeNodes();
         EXPECT_EQ(dir.read("Blocks.txt").find(c.refused), std::string::npos);
     }
+}
+
+// The arc that bulges beyond the card's positions above, the other way round: from the last
+// position the card takes it turns back inside, and runs.
+TEST_F(RunFaults, AnArcFromTheEdgeOfTheCardsPositionsThatStaysInsideRuns) {
+    prepare("G90G01X5Y0F6000\nX1073741.823\nG03X1073741.823Y-2R1F3000\nM30\n");
+    EXPECT_EQ(runProgram(), (std::vector<std::int16_t>{1, 1, 1, 0}));
+    EXPECT_EQ(state().ErrorCode, palvane::kNoError);
+    EXPECT_EQ(state().SegmentCounter, 3);
 }
 
 TEST_F(RunFaults, ACardThatStopsAnsweringEndsTheRunWithALinkError) {
