@@ -398,6 +398,57 @@ TEST_F(LifecycleTest, ValuesAtTheirBoundsAndMapsThatCombineOrReverseAreUsable) {
     }
 }
 
+TEST_F(LifecycleTest, ATableWithAxesTurnedRoundRunsItsProgramWithoutAnAlarm) {
+    // The card's coordinate acceleration limits come out of the maps with a turned axis's sign;
+    // the card holds the path to their magnitude, so a legitimate table runs as the plain one.
+    const struct {
+        const char* what;
+        std::vector<Setting> settings;
+    } cases[] = {
+        {"no axis turned round", {}},
+        {"X turned round", {{"Axis 1", "Equivalent", "-0.01"}, {"Axis 1", "Map_a", "-100"}}},
+        {"Y turned round", {{"Axis 2", "Equivalent", "-0.01"}, {"Axis 2", "Map_b", "-100"}}},
+        {"both turned round",
+         {{"Axis 1", "Equivalent", "-0.01"},
+          {"Axis 1", "Map_a", "-100"},
+          {"Axis 2", "Equivalent", "-0.01"},
+          {"Axis 2", "Map_b", "-100"}}},
+        {"X turned round on a card axis that Y moves as well",
+         {{"Axis 1", "Equivalent", "-0.01"},
+          {"Axis 1", "Map_a", "-100"},
+          {"Axis 1", "Map_b", "50"}}},
+    };
+    constexpr std::int64_t kCycle = 200; // microseconds, as the settings have it
+    constexpr int kMostCycles = 20000;   // four seconds: the move takes about one
+    const std::string program = writeProgram("part.nc", "G90 G01 X10 Y3 F600\nM30\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        palvane::resetRunState();
+        ASSERT_EQ(QX_Reset(), crOk);
+        writeTableSettings(c.settings);
+        QXInit();
+        ASSERT_EQ(runState().Initialized, 1);
+        ASSERT_EQ(PreCompile(program.c_str(), 1), -1);
+        std::int16_t step = 1;
+        while (step == 1) {
+            step = ReadCurrent(0);
+        }
+        FreeNodes();
+        ASSERT_EQ(step, 0) << errorInfo().Msg;
+        std::uint16_t status = 0;
+        for (int cycle = 0; cycle < kMostCycles && (status & CrdAllDone) == 0; ++cycle) {
+            clock().advance(kCycle);
+            ASSERT_EQ(QX_GetCrdSts(&status), crOk);
+        }
+        EXPECT_EQ(status & (CrdAllDone | CrdAccAlarm | CrdAxisErr | CrdMtnErr), CrdAllDone)
+            << std::hex << status;
+        double at[4] = {};
+        ASSERT_EQ(QX_GetPrfPnt(at), crOk);
+        EXPECT_NEAR(at[0], 10.0, 1e-6);
+        EXPECT_NEAR(at[1], 3.0, 1e-6);
+    }
+}
+
 TEST_F(LifecycleTest, OnAFreshDirectoryNothingWritesASettingsFile) {
     // No "XYTable.ini": QXInit names the file and the key it lacks, and neither it nor the
     // pre-compilation that fails after it leaves a settings file behind.
