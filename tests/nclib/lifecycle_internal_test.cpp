@@ -489,6 +489,36 @@ TEST_F(LifecycleTest, SavedCoordinatesAboveTheLimitsStartFromZero) {
     EXPECT_EQ(runState().CurrentPos[palvane::kAxisY], -2.0);
 }
 
+TEST_F(LifecycleTest, SavedCoordinatesOfAnAxisTurnedRoundAreHeldToTheLimitOfTheirCoordinate) {
+    // X turned round: -100 pulses per unit, so fewer pulses stand for a higher X. Only a saved
+    // position whose X lies above the limit of 100 starts from 0, at QXInit and at QXFinal.
+    const struct {
+        std::int32_t saved;
+        std::int32_t taken;
+    } cases[] = {
+        {-5000, -5000}, // X 50
+        {5000, 5000},   // X -50
+        {-20000, 0},    // X 200
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        palvane::resetRunState();
+        ASSERT_EQ(QX_Open(), crOk);
+        ASSERT_EQ(QX_Reset(), crOk);
+        log().clear();
+        writeTableSettings({{"Axis 1", "Equivalent", "-0.01"},
+                            {"Axis 1", "Map_a", "-100"},
+                            {"Coordinate Limit", "x", "100"},
+                            {"Coordinate Limit", "y", "100"},
+                            {"Axis 1", "Machine Coord", std::to_string(c.saved)}});
+        QXInit();
+        ASSERT_EQ(runState().Initialized, 1);
+        EXPECT_EQ(argumentsOf(kSetAtlPos).front(), c.taken);
+        QXFinal(1);
+        EXPECT_EQ(setting("Axis 1", "Machine Coord"), std::to_string(c.taken));
+    }
+}
+
 TEST_F(LifecycleTest, AFailingCardCallEndsQXInitSilently) {
     writeTableSettings();
     card().faults().refusedCodes = {kSetJerk};
