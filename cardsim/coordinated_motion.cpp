@@ -429,14 +429,16 @@ void CoordinatedMotion::holdStoppedSegment() {
 // Runs once the interpolator has begun the segment from the profile point, and takes the
 // segment's radius (arcs) or length (lines) from it rather than working them out again.
 void CoordinatedMotion::checkAccelerationLimits(const PathSegment& segment) {
+    // The coordinate limits arrive as the library solves them through the maps, with the sign
+    // of a coefficient that turns an axis round; a limit is a magnitude.
+    const auto limit = [this](std::size_t axis) { return std::fabs(coordinateLimits_[axis]); };
     const double acceleration = std::fabs(segment.acceleration);
     if (segment.shape == PathSegment::Shape::Arc) {
         const double radius = interpolator_.startRadius();
         const double centripetal =
             radius > kNegligible ? segment.velocity * segment.velocity / radius : 0.0;
         for (const int axis : segment.planeAxes) {
-            if (std::max(acceleration, centripetal) >
-                coordinateLimits_[static_cast<std::size_t>(axis)]) {
+            if (std::max(acceleration, centripetal) > limit(static_cast<std::size_t>(axis))) {
                 accelerationAlarm_ = true;
             }
         }
@@ -448,7 +450,7 @@ void CoordinatedMotion::checkAccelerationLimits(const PathSegment& segment) {
     }
     for (std::size_t axis = 0; axis < profilePoint_.size(); ++axis) {
         const double share = std::fabs(segment.end[axis] - profilePoint_[axis]) / length;
-        if (acceleration * share > coordinateLimits_[axis]) {
+        if (acceleration * share > limit(axis)) {
             accelerationAlarm_ = true;
         }
     }

@@ -3,6 +3,7 @@
 #include "operator_dialogs.h"
 #include "session.h"
 #include "text_set.h"
+#include "xytable_scales.h"
 
 #include "platform/ini_file.h"
 #include "platform/message_hooks.h"
@@ -198,6 +199,29 @@ bool CreateStarterXYTableIni(const Session& session) {
 bool WriteXYTableIni(const Session& session, const TXYTableConfig& config) {
     return qxplatform::IniFile(xyTableIniPath(session).toStdString())
         .writeValues(editorIniValues(config));
+}
+
+std::optional<std::string> xyTableScalesDisagreement(const Session& session) {
+    const qxplatform::IniDocument document =
+        qxplatform::IniFile(xyTableIniPath(session).toStdString()).load();
+    const auto tableAxes =
+        qxplatform::parseInteger(document.value(keys::kXYZorXY, keys::kTableAxes).value_or(""));
+    const std::size_t carried = tableAxes == kThreeTableAxes ? 3 : 2;
+    for (std::size_t k = 0; k < carried; ++k) {
+        const auto cardAxis = qxplatform::parseInteger(
+            document.value(keys::kMapAxes, keys::kAxisKeys[k]).value_or(""));
+        if (!cardAxis || *cardAxis < 1 || *cardAxis > kXYTableAxisCount) {
+            continue;
+        }
+        const std::string section = keys::axisSection(*cardAxis);
+        const auto equivalent = document.value(section, keys::kEquivalent);
+        const auto coefficient = document.value(section, keys::kMapKeys[k]);
+        if (equivalent && coefficient && qxplatform::parseReal(*equivalent) &&
+            qxplatform::parseReal(*coefficient) && !keys::scalesAgree(*equivalent, *coefficient)) {
+            return keys::scalesDisagreeText(section, keys::kMapKeys[k]);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace kelmor

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,5 +97,12 @@ std::vector<qxplatform::IniValue> editorIniValues(const TXYTableConfig& config);
 // Writes those values into "XYTable.ini" in one replacement of the file, keeping every other
 // key; false, with the file as it was, when it cannot be written.
 bool WriteXYTableIni(const Session& session, const TXYTableConfig& config);
+
+// The NC library's refusal of the table that "XYTable.ini" now holds when, for a table axis
+// (X, Y, and Z with three table axes) on the card axis "Map Axes" names, that card axis's
+// "Equivalent" and its coefficient for the table axis disagree (xytable_scales.h): the text
+// of its error 23, which names both keys. None when they agree, or when either is missing or
+// not a number (the library names those in its own words when the table window opens).
+std::optional<std::string> xyTableScalesDisagreement(const Session& session);
 
 } // namespace kelmor

@@ -6,6 +6,7 @@
 #include "export_door.h"
 #include "palvane.h"
 #include "run_state.h"
+#include "xytable_scales.h"
 
 #include "platform/number_format.h"
 
@@ -107,6 +108,7 @@ std::string settingNeedText(SettingNeed need, double smallest) {
                "之间的数！";
     case SettingNeed::kOtherAxisPulsesPerUnit:
         return "必须是绝对值不大于" + number(kMostPulsesPerUnit) + "的数！";
+    case SettingNeed::kReciprocalScales: break;
     }
     return "";
 }
@@ -154,9 +156,11 @@ const char* fileFaultText(FileFault fault) {
 
 const char* settingFaultText(std::string_view section, std::string_view key, SettingNeed need,
                              double smallest) {
-    std::string text = "XYTable.ini设置错误：[" + std::string(section) + "]中";
+    std::string text = xytable_ini::settingFaultStart(section);
     if (need == SettingNeed::kPresent) {
         text += "缺少" + std::string(key) + "！";
+    } else if (need == SettingNeed::kReciprocalScales) {
+        text = xytable_ini::scalesDisagreeText(section, key);
     } else {
         text += "的" + std::string(key) + settingNeedText(need, smallest);
     }

@@ -92,8 +92,10 @@ enum class SettingNeed : std::uint8_t {
     kDistinctCardAxes,      // two table axes ("x和y") on one card axis
     kPulsesPerUnit,         // a table axis's pulses per unit on its own card axis, either way
     kEquivalent,            // user units per pulse, either way
-    kOtherAxisPulsesPerUnit // another table axis's pulses per unit on this card axis: not above
-                            // the most pulses per unit, either way
+    kReciprocalScales,      // a card axis's "Equivalent" and its pulses per unit of the table
+                            // axis it carries (the key): one scale (xytable_scales.h)
+    kOtherAxisPulsesPerUnit // another table axis's pulses per unit on this card axis: a number
+                            // not above the most pulses per unit, either way
 };
 // The text of error 23 for a key of a section and what its value lacks; `smallest` is the
 // value named with kAtLeast.

@@ -50,6 +50,16 @@ std::int16_t signedWord(int value) {
         value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
+// Whether a card axis's pulses stand for a coordinate above its table axis's upper limit. With
+// a negative equivalent (an axis turned round) the fewer the pulses, the higher the coordinate.
+bool aboveUpperLimit(double pulses, double equivalent, double limit) {
+    if (equivalent == 0.0) {
+        return false;
+    }
+    const double limitPulses = limit / equivalent;
+    return equivalent > 0.0 ? pulses > limitPulses : pulses < limitPulses;
+}
+
 // Steps that end QXInit silently when a card call fails.
 #define QX_INIT_CALL(call)                                                                         \
     if ((call) != crOk) {                                                                          \
@@ -129,8 +139,7 @@ bool initializeCard(NCRunState& state, const SettingsReader& settings) {
         if (saved.referenceCoord > limit) {
             saved.referenceCoord = 0.0;
         }
-        const double equivalent = equivalentOf(state, cardAxis);
-        if (equivalent != 0.0 && saved.machineCoord > limit / equivalent) {
+        if (aboveUpperLimit(saved.machineCoord, equivalentOf(state, cardAxis), limit)) {
             saved.machineCoord = 0;
         }
     }
@@ -174,8 +183,7 @@ void saveCoordinates(NCRunState& state) {
         if (reference > limit) {
             reference = 0.0;
         }
-        const double equivalent = equivalentOf(state, cardAxis);
-        if (equivalent != 0.0 && actual[index] > limit / equivalent) {
+        if (aboveUpperLimit(actual[index], equivalentOf(state, cardAxis), limit)) {
             actual[index] = 0;
         }
         saved.hasReferenceCoord[index] = true;

@@ -161,9 +161,12 @@ PALVANE_API void GetMachCoord(double* Coord) {
     ReadAxisPositions(positions);
     for (int axis = 0; axis < kTableAxisCount; ++axis) {
         const int cardAxis = mappedCardAxis(state, axis);
-        Coord[axis] = cardAxis == 0 ? 0.0
-                                    : positions[static_cast<std::size_t>(cardAxis - 1)] *
-                                          equivalentOf(state, cardAxis);
+        const double coordinate =
+            cardAxis == 0
+                ? 0.0
+                : positions[static_cast<std::size_t>(cardAxis - 1)] * equivalentOf(state, cardAxis);
+        // An axis turned round (a negative equivalent) at no pulses reads 0, not -0.
+        Coord[axis] = coordinate + 0.0;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "card_ranges.h"
 #include "error_texts.h"
 #include "speed_conversion.h"
+#include "xytable_scales.h"
 
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
@@ -36,7 +37,8 @@ bool satisfies(std::string_view text, SettingNeed need) {
     case SettingNeed::kPresent:
     case SettingNeed::kAtLeast:
     case SettingNeed::kDistinctCardAxes:
-    case SettingNeed::kOtherAxisPulsesPerUnit: return true;
+    case SettingNeed::kOtherAxisPulsesPerUnit:
+    case SettingNeed::kReciprocalScales: return true;
     case SettingNeed::kPositiveNumber: {
         const auto value = qxplatform::parseReal(text);
         return value && *value > 0.0;
@@ -105,9 +107,9 @@ const char* belowWhatTheCardTakes(std::string_view section, std::string_view key
 }
 
 // The map of the table axes onto the card: each carried table axis on a card axis of its own,
-// the equivalent of that card axis and the table axis's pulses per unit on it within bounds,
-// and the other table axes' pulses per unit on it (0 when the card axis does not combine
-// them) not beyond the most.
+// the equivalent of that card axis and the table axis's pulses per unit on it within bounds and
+// one scale, and the other table axes' pulses per unit on it (absent or 0 when the card axis
+// does not combine them) not beyond the most.
 const char* unusableMap(const SettingsReader& settings, std::size_t carried) {
     std::array<int, 3> cardAxes{};
     for (std::size_t k = 0; k < carried; ++k) {
@@ -136,11 +138,15 @@ const char* unusableMap(const SettingsReader& settings, std::size_t carried) {
                 unusableFactor(settings, section, ini::kMapKeys[k], SettingNeed::kPulsesPerUnit)) {
             return fault;
         }
+        if (!xytable_ini::scalesAgree(*settings.text(section, ini::kEquivalent),
+                                      *settings.text(section, ini::kMapKeys[k]))) {
+            return settingFaultText(section, ini::kMapKeys[k], SettingNeed::kReciprocalScales);
+        }
         // X, Y and Z: a program's Z words move the card's Z coordinate with two table axes too.
-        // Missing or not a number, such a factor reads as 0.
+        // A missing factor reads as 0; one present must be a number, or the coupling is lost.
         for (std::size_t other = 0; other < 3; ++other) {
-            const double value = settings.readReal(section, ini::kMapKeys[other], 0.0);
-            if (other != k && std::fabs(value) > kMostPulsesPerUnit) {
+            const auto text = settings.text(section, ini::kMapKeys[other]);
+            if (other != k && text && !withinMagnitude(*text, 0.0, kMostPulsesPerUnit)) {
                 return settingFaultText(section, ini::kMapKeys[other],
                                         SettingNeed::kOtherAxisPulsesPerUnit);
             }

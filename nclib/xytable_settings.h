@@ -89,8 +89,9 @@ std::int32_t readSpindlePulses(const SettingsReader& settings);
 // "Rapid Speed" and "Motion Acceleration" above 0 and, converted, no less than the card takes;
 // "Servo Cycle" a cycle the card's sample time can be set to; for X, Y (and Z with three table
 // axes) a card axis of its own in "Map Axes", that axis's "Equivalent" and its pulses per unit
-// of the table axis ("Map_a" for X and so on), and the other table axes' pulses per unit on that
-// axis (which may be 0) not beyond the most. The other keys keep their defaults.
+// of the table axis ("Map_a" for X and so on), the two one scale (xytable_scales.h), and the
+// other table axes' pulses per unit on that axis (absent, or a number, 0 included, not beyond
+// the most). The other keys keep their defaults.
 const char* unusableSetting(const SettingsReader& settings, const NCRunState& state);
 
 // Writers, each in one replacement of the file; none when the values are stored (or the file,

@@ -314,6 +314,12 @@ void TIniForm::Bt_WriteIniClick() {
     }
     session().XYTableConfig = *converted;
     showPlainMessage(T("Parameters have been saved in to XYTable.ini"));
+    // The file keeps what the operator wrote (its equivalents are not the editor's to change),
+    // but a table the NC library would refuse is named now, in the library's words, rather
+    // than when the table window is opened again.
+    if (const std::optional<std::string> refusal = xyTableScalesDisagreement(session())) {
+        showErrorMessage(QString::fromStdString(*refusal));
+    }
 }
 
 void TIniForm::Bt_SetParaClick() {

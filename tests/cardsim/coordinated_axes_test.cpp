@@ -132,6 +132,37 @@ TEST_F(CoordinatedAxesTest, APathAccelerationAboveAnAxisLimitRaisesTheAlarm) {
     ASSERT_EQ(QX_EndList(), crOk);
 }
 
+TEST_F(CoordinatedAxesTest, AnAxisTurnedRoundIsHeldToItsLimitsMagnitude) {
+    // The library hands the card X's limit solved through the map, negative for an axis that
+    // a negative coefficient turns round; the path (0.05 units per cycle² along X) is alarmed
+    // only when it exceeds the limit's magnitude, whichever way the axis turns.
+    const struct {
+        double coefficient;
+        double axisLimit; // pulses per cycle²: over 100 pulses per unit, a tenth of it in X
+        bool alarm;
+    } cases[] = {
+        {kPulsesPerUnit, 1.0, true},
+        {-kPulsesPerUnit, 1.0, true},
+        {kPulsesPerUnit, 10.0, false},
+        {-kPulsesPerUnit, 10.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.coefficient << " pulses per unit, axis limit " << c.axisLimit);
+        ASSERT_EQ(QX_Axis(1), crOk);
+        ASSERT_EQ(QX_SetAccLmt(c.axisLimit), crOk);
+        double map[5] = {c.coefficient, 0.0, 0.0, 0.0, 0.0};
+        ASSERT_EQ(QX_MapAxis(1, map), crOk);
+        ASSERT_EQ(QX_StrtList(), crOk);
+        ASSERT_EQ(QX_EndList(), crOk);
+        double from[4] = {};
+        ASSERT_EQ(QX_GetPrfPnt(from), crOk);
+        ASSERT_EQ(QX_LnXY(from[0] + 10.0, from[1]), crOk);
+        EXPECT_EQ((status() & CrdAccAlarm) != 0, c.alarm);
+        runUntil(CrdSegDone);
+    }
+}
+
 TEST_F(CoordinatedAxesTest, AProfileCommandTakesTheAxisOutOfThePath) {
     ASSERT_EQ(QX_Axis(2), crOk);
     ASSERT_EQ(QX_PrflT(), crOk);

@@ -51,6 +51,17 @@ TEST_F(CardQueriesTest, GetMachCoordConvertsTheActualPositionsOfTheMappedAxes) {
     GetMachCoord(nullptr);
 }
 
+TEST_F(CardQueriesTest, AnAxisTurnedRoundReadsZeroWithoutASignWhereItCountsNoPulses) {
+    // A host that prints the coordinates shows 0.000 there, not -0.000.
+    writeTableSettings({{"Axis 1", "Equivalent", "-0.01"}, {"Axis 1", "Map_a", "-100"}});
+    QXInit();
+    ASSERT_EQ(runState().Initialized, 1);
+    double coord[4] = {1, 1, 1, 1};
+    GetMachCoord(coord);
+    EXPECT_EQ(coord[0], 0.0);
+    EXPECT_FALSE(std::signbit(coord[0]));
+}
+
 TEST_F(CardQueriesTest, SetSpeedCapsShortMovesAndReportsTheCardsAnswer) {
     runState().SamePoint = 0;
     EXPECT_TRUE(SetSpeed(0.01));

@@ -253,6 +253,46 @@ TEST_F(LifecycleTest, AValueTheTableCannotWorkWithIsNamedAndNoRunStartsUntilItIs
         // Z's too, whose words move the card's Z coordinate with two table axes as well.
         {"Axis 2", "Map_a", "1e300", "[Axis 2]中的Map_a必须是绝对值不大于10000000的数！"},
         {"Axis 1", "Map_c", "-2e7", "[Axis 1]中的Map_c必须是绝对值不大于10000000的数！"},
+        // Present, another table axis's pulses per unit must be a number: read as 0, the
+        // coupling would be lost.
+        {"Axis 1", "Map_b", "nan", "[Axis 1]中的Map_b必须是绝对值不大于10000000的数！"},
+        {"Axis 1", "Map_b", "inf", "[Axis 1]中的Map_b必须是绝对值不大于10000000的数！"},
+        {"Axis 1", "Map_b", "1e400", "[Axis 1]中的Map_b必须是绝对值不大于10000000的数！"},
+        {"Axis 2", "Map_a", "1OO", "[Axis 2]中的Map_a必须是绝对值不大于10000000的数！"},
+        // The equivalent and the pulses per unit of a card axis are one scale: a product
+        // other than 1 moves the table to where the program did not ask, or the wrong way.
+        {"Axis 1", "Equivalent", "0.02", "[Axis 1]中的Equivalent与Map_a必须互为倒数！"},
+        {"Axis 1", "Equivalent", "-0.01", "[Axis 1]中的Equivalent与Map_a必须互为倒数！"},
+        {"Axis 1", "Equivalent", "10", "[Axis 1]中的Equivalent与Map_a必须互为倒数！"},
+        {"Axis 1", "Map_a", "-100", "[Axis 1]中的Equivalent与Map_a必须互为倒数！"},
+        {"Axis 1", "Map_a", "200", "[Axis 1]中的Equivalent与Map_a必须互为倒数！"},
+        {"Axis 2", "Map_b", "50", "[Axis 2]中的Equivalent与Map_b必须互为倒数！"},
+        // Within the rounding of the decimals written, and no looser: 300.000 says more than
+        // 300 does.
+        {"Axis 1",
+         "Equivalent",
+         "0.0033334",
+         "[Axis 1]中的Equivalent与Map_a必须互为倒数！",
+         {{"Axis 1", "Equivalent", "0.0033333"}, {"Axis 1", "Map_a", "300.000"}}},
+        // The coefficient of the table axis on the card axis that "Map Axes" names.
+        {"Axis 2",
+         "Map_a",
+         "50",
+         "[Axis 2]中的Equivalent与Map_a必须互为倒数！",
+         {{"Map Axes", "x", "2"},
+          {"Map Axes", "y", "1"},
+          {"Axis 2", "Map_a", "100"},
+          {"Axis 2", "Map_b", "0"},
+          {"Axis 1", "Map_b", "100"},
+          {"Axis 1", "Map_a", "0"}}},
+        {"Axis 3",
+         "Equivalent",
+         "0.1",
+         "[Axis 3]中的Equivalent与Map_c必须互为倒数！",
+         {{"XYZorXY", "TableAxes", "3"},
+          {"Map Axes", "z", "3"},
+          {"Axis 3", "Equivalent", "0.01"},
+          {"Axis 3", "Map_c", "100"}}},
         // Three table axes need Z's as well.
         {"XYZorXY", "TableAxes", "3", "[Map Axes]中缺少z！"},
         {"Axis 3",
@@ -312,11 +352,31 @@ TEST_F(LifecycleTest, ValuesAtTheirBoundsAndMapsThatCombineOrReverseAreUsable) {
          {{"Default Parameters", "Servo Cycle", "48"},
           {"Default Parameters", "Rapid Speed", "1.26E-6"}}},
         {"the smallest path acceleration", {{"Initial", "Motion Acceleration", "0.0901"}}},
-        {"the fewest pulses per unit", {{"Axis 1", "Map_a", "0.1"}}},
-        {"the most pulses per unit", {{"Axis 2", "Map_b", "-10000000"}}},
-        {"the smallest equivalent", {{"Axis 1", "Equivalent", "1E-7"}}},
-        {"the largest equivalent", {{"Axis 2", "Equivalent", "-10"}}},
+        {"the fewest pulses per unit",
+         {{"Axis 1", "Map_a", "0.1"}, {"Axis 1", "Equivalent", "10"}}},
+        {"the most pulses per unit",
+         {{"Axis 2", "Map_b", "-10000000"}, {"Axis 2", "Equivalent", "-1E-7"}}},
+        {"the smallest equivalent",
+         {{"Axis 1", "Equivalent", "1E-7"}, {"Axis 1", "Map_a", "10000000"}}},
+        {"the largest equivalent", {{"Axis 2", "Equivalent", "-10"}, {"Axis 2", "Map_b", "-0.1"}}},
         {"a reversed axis", {{"Axis 1", "Map_a", "-100"}, {"Axis 1", "Equivalent", "-0.01"}}},
+        // Scales that agree within the rounding of the decimals written.
+        {"a third of a unit per pulse, to seven decimals",
+         {{"Axis 1", "Equivalent", "0.0033333"}, {"Axis 1", "Map_a", "300"}}},
+        {"a third of a unit per pulse, both to their last decimal",
+         {{"Axis 1", "Equivalent", "0.0033333"}, {"Axis 1", "Map_a", "300.000"}}},
+        {"a third of a unit per pulse, rounded up against a whole coefficient",
+         {{"Axis 1", "Equivalent", "0.0033334"}, {"Axis 1", "Map_a", "300"}}},
+        {"a third of a unit per pulse in exponent form",
+         {{"Axis 2", "Equivalent", "-3.333333E-3"}, {"Axis 2", "Map_b", "-3E2"}}},
+        {"the coefficient of a swapped map",
+         {{"Map Axes", "x", "2"},
+          {"Map Axes", "y", "1"},
+          {"Axis 2", "Map_a", "100"},
+          {"Axis 2", "Map_b", "0"},
+          {"Axis 1", "Map_b", "100"},
+          {"Axis 1", "Map_a", "0"}}},
+        {"a present coupling of 0", {{"Axis 1", "Map_b", "0"}, {"Axis 2", "Map_a", "-0.0"}}},
         {"a card axis that combines X and Y", {{"Axis 2", "Map_a", "50"}}},
         {"a card axis that Z moves as well", {{"Axis 1", "Map_c", "-10000000"}}},
         {"Z on X's card axis with two table axes", {{"Map Axes", "z", "1"}}},
@@ -335,6 +395,57 @@ TEST_F(LifecycleTest, ValuesAtTheirBoundsAndMapsThatCombineOrReverseAreUsable) {
         EXPECT_EQ(PreCompile(program.c_str(), 1), -1);
         EXPECT_STREQ(errorInfo().Msg, PALVANE_NO_ERROR_TEXT);
         FreeNodes();
+    }
+}
+
+TEST_F(LifecycleTest, ATableWithAxesTurnedRoundRunsItsProgramWithoutAnAlarm) {
+    // The card's coordinate acceleration limits come out of the maps with a turned axis's sign;
+    // the card holds the path to their magnitude, so a legitimate table runs as the plain one.
+    const struct {
+        const char* what;
+        std::vector<Setting> settings;
+    } cases[] = {
+        {"no axis turned round", {}},
+        {"X turned round", {{"Axis 1", "Equivalent", "-0.01"}, {"Axis 1", "Map_a", "-100"}}},
+        {"Y turned round", {{"Axis 2", "Equivalent", "-0.01"}, {"Axis 2", "Map_b", "-100"}}},
+        {"both turned round",
+         {{"Axis 1", "Equivalent", "-0.01"},
+          {"Axis 1", "Map_a", "-100"},
+          {"Axis 2", "Equivalent", "-0.01"},
+          {"Axis 2", "Map_b", "-100"}}},
+        {"X turned round on a card axis that Y moves as well",
+         {{"Axis 1", "Equivalent", "-0.01"},
+          {"Axis 1", "Map_a", "-100"},
+          {"Axis 1", "Map_b", "50"}}},
+    };
+    constexpr std::int64_t kCycle = 200; // microseconds, as the settings have it
+    constexpr int kMostCycles = 20000;   // four seconds: the move takes about one
+    const std::string program = writeProgram("part.nc", "G90 G01 X10 Y3 F600\nM30\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        palvane::resetRunState();
+        ASSERT_EQ(QX_Reset(), crOk);
+        writeTableSettings(c.settings);
+        QXInit();
+        ASSERT_EQ(runState().Initialized, 1);
+        ASSERT_EQ(PreCompile(program.c_str(), 1), -1);
+        std::int16_t step = 1;
+        while (step == 1) {
+            step = ReadCurrent(0);
+        }
+        FreeNodes();
+        ASSERT_EQ(step, 0) << errorInfo().Msg;
+        std::uint16_t status = 0;
+        for (int cycle = 0; cycle < kMostCycles && (status & CrdAllDone) == 0; ++cycle) {
+            clock().advance(kCycle);
+            ASSERT_EQ(QX_GetCrdSts(&status), crOk);
+        }
+        EXPECT_EQ(status & (CrdAllDone | CrdAccAlarm | CrdAxisErr | CrdMtnErr), CrdAllDone)
+            << std::hex << status;
+        double at[4] = {};
+        ASSERT_EQ(QX_GetPrfPnt(at), crOk);
+        EXPECT_NEAR(at[0], 10.0, 1e-6);
+        EXPECT_NEAR(at[1], 3.0, 1e-6);
     }
 }
 
@@ -376,6 +487,36 @@ TEST_F(LifecycleTest, SavedCoordinatesAboveTheLimitsStartFromZero) {
     EXPECT_EQ(positions[1], -200);
     EXPECT_EQ(runState().CurrentPos[palvane::kAxisX], 0.0);
     EXPECT_EQ(runState().CurrentPos[palvane::kAxisY], -2.0);
+}
+
+TEST_F(LifecycleTest, SavedCoordinatesOfAnAxisTurnedRoundAreHeldToTheLimitOfTheirCoordinate) {
+    // X turned round: -100 pulses per unit, so fewer pulses stand for a higher X. Only a saved
+    // position whose X lies above the limit of 100 starts from 0, at QXInit and at QXFinal.
+    const struct {
+        std::int32_t saved;
+        std::int32_t taken;
+    } cases[] = {
+        {-5000, -5000}, // X 50
+        {5000, 5000},   // X -50
+        {-20000, 0},    // X 200
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        palvane::resetRunState();
+        ASSERT_EQ(QX_Open(), crOk);
+        ASSERT_EQ(QX_Reset(), crOk);
+        log().clear();
+        writeTableSettings({{"Axis 1", "Equivalent", "-0.01"},
+                            {"Axis 1", "Map_a", "-100"},
+                            {"Coordinate Limit", "x", "100"},
+                            {"Coordinate Limit", "y", "100"},
+                            {"Axis 1", "Machine Coord", std::to_string(c.saved)}});
+        QXInit();
+        ASSERT_EQ(runState().Initialized, 1);
+        EXPECT_EQ(argumentsOf(kSetAtlPos).front(), c.taken);
+        QXFinal(1);
+        EXPECT_EQ(setting("Axis 1", "Machine Coord"), std::to_string(c.taken));
+    }
 }
 
 TEST_F(LifecycleTest, AFailingCardCallEndsQXInitSilently) {

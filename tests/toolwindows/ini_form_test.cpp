@@ -180,6 +180,44 @@ TEST_F(IniFormTest, TheWriteStoresEveryKeyInItsOrderAndForm) {
     EXPECT_TRUE(log().commands().empty());
 }
 
+TEST_F(IniFormTest, AWriteThatLeavesScalesTheLibraryRefusesSavesThemAndNamesBothKeys) {
+    // The editor writes pulses per mm, not the equivalents beside them: the file keeps what
+    // the operator wrote, and a card axis whose two scales then disagree is named in the NC
+    // library's words right after the save, not only when the table window next opens.
+    constexpr const char* kTable = "[XYZorXY]\nTableAxes=3\n[Map Axes]\nx=1\ny=2\nz=3\n"
+                                   "[Axis 1]\nEquivalent=0.01\nMap_a=100\n"
+                                   "[Axis 2]\nEquivalent=0.02\nMap_b=50\n"
+                                   "[Axis 3]\nEquivalent=0.0033333\nMap_c=300\n";
+    const struct {
+        const char* field;
+        const char* written; // the key and value the write leaves
+        const char* named;   // none when the scales agree
+    } cases[] = {
+        {"Ed_Kx", "Map_a=100", nullptr},
+        {"Ed_Kx", "Map_a=200", "XYTable.ini设置错误：[Axis 1]中的Equivalent与Map_a必须互为倒数！"},
+        {"Ed_Ky", "Map_b=100", "XYTable.ini设置错误：[Axis 2]中的Equivalent与Map_b必须互为倒数！"},
+        {"Ed_Kz", "Map_c=333", "XYTable.ini设置错误：[Axis 3]中的Equivalent与Map_c必须互为倒数！"},
+        // A's card axis carries no table axis.
+        {"Ed_Ka", "Map_d=7", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        startWith(kTable);
+        showEditor();
+        const std::string written = c.written;
+        typeInto(control(c.field), QString::fromStdString(written.substr(written.find('=') + 1)));
+        click("Bt_WriteIni");
+        QStringList expected{"Parameters have been saved in to XYTable.ini"};
+        if (c.named != nullptr) {
+            expected.append(QString::fromUtf8(c.named));
+        }
+        EXPECT_EQ(dialogs.boxTexts(), expected);
+        const std::vector<std::string> lines = linesOf(tableFile());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), written), lines.end());
+        editor()->close();
+    }
+}
+
 TEST_F(IniFormTest, AFieldThatDoesNotConvertWritesNothing) {
     const std::string before = kServoTable;
     startWith(before.c_str());
