@@ -3,6 +3,7 @@
 // the block that ends the program.
 #pragma once
 
+#include "nc_codes.h"
 #include "program_text.h"
 #include "run_state.h"
 
@@ -14,6 +15,14 @@ namespace palvane {
 // expansion: it is far above any real program's subprogram and contour expansion, and below
 // what the memory of a workstation holds.
 inline constexpr std::size_t kMaxListNodes = std::size_t{1} << 22;
+
+// Whether the block changes the course of the walk through the lines (or ends it): a call, a
+// return, a contour cycle or the end of the program.
+inline bool ChangesCourse(const TSourceLine& node) {
+    return node.M == kM98CallSubprogram || node.M == kM99ReturnFromSubprogram ||
+           node.M == kM02ProgramEnd || node.M == kM30ProgramEnd ||
+           node.OtherG == kG71RoughingAlongZ || node.OtherG == kG72RoughingAlongX;
+}
 
 // AppendNode: a new node linked after CurrentNode (the first one becomes FirstNode too), made
 // CurrentNode and LastNode. Its contents are unspecified.
