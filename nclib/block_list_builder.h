@@ -7,6 +7,7 @@
 #include "program_text.h"
 #include "run_state.h"
 
+#include <array>
 #include <cstddef>
 
 namespace palvane {
@@ -16,11 +17,20 @@ namespace palvane {
 // what the memory of a workstation holds.
 inline constexpr std::size_t kMaxListNodes = std::size_t{1} << 22;
 
-// Whether the block changes the course of the walk through the lines (or ends it): a call, a
-// return, a contour cycle or the end of the program.
+// The M codes that change the course of the walk through the lines: a call, a return, the end.
+inline constexpr std::array<bool, kLargestMCode + 1> kCourseMCodes = [] {
+    std::array<bool, kLargestMCode + 1> codes{};
+    for (const MCode code :
+         {kM02ProgramEnd, kM30ProgramEnd, kM98CallSubprogram, kM99ReturnFromSubprogram}) {
+        codes[code] = true;
+    }
+    return codes;
+}();
+
+// Whether the block changes the course of the walk through the lines (or ends it): one of
+// those M codes or a contour cycle. (Most blocks hold no M word, which fails the first test.)
 inline bool ChangesCourse(const TSourceLine& node) {
-    return node.M == kM98CallSubprogram || node.M == kM99ReturnFromSubprogram ||
-           node.M == kM02ProgramEnd || node.M == kM30ProgramEnd ||
+    return (node.M <= kLargestMCode && kCourseMCodes[node.M]) ||
            node.OtherG == kG71RoughingAlongZ || node.OtherG == kG72RoughingAlongX;
 }
 
