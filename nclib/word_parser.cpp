@@ -3,6 +3,7 @@
 #include "byte_chunks.h"
 #include "error_texts.h"
 #include "nc_codes.h"
+#include "source_line.h"
 #include "speed_conversion.h"
 
 #include <algorithm>
@@ -26,12 +27,14 @@ struct WordRule {
 
 // A block must not hold an axis word, an offset or R twice, R with an offset, nor two G codes
 // of one group: it would say two things of one move. The word loop only adds each word's weight
-// to the block's tally, a 64-bit word of counters whose upper bits are set by every such block;
-// a block that sets one is then checked word by word (wordsContradict):
+// to the block's tally, a 64-bit word of counters; once the line is parsed, the tally shows which
+// blocks may hold such words, and those are checked word by word (wordsContradict):
 // - each of kOnceLetters and G counts its words in a counter of kCounterBits bits, so that a
 //   second word sets one of the counter's upper bits;
 // - the offsets also add 1 and R adds kRadiusWeight to the arc counter, whose upper bits are
-//   set by R with an offset, never by the offsets alone (3 at most).
+//   set by R with an offset, never by the offsets alone (3 at most);
+// - G codes of different groups go to different words of the node, as a CAM system writes them
+//   (G90 G01): only a block with fewer of those words filled than G codes may contradict.
 // A word takes two characters at least, so in a line shorter than kTalliedLineLength no counter
 // passes 31 and none runs into the next; longer lines are always checked word by word.
 constexpr std::string_view kOnceLetters = "XYZAUVWIJKR";
@@ -49,15 +52,18 @@ constexpr std::uint64_t counterUnit(char letter) {
                          : std::uint64_t{1} << (kCounterBits * kOnceLetters.find(letter));
 }
 
-// The counters' upper bits. (An arc counter past 15 runs into the G counter: only R or an
-// offset given twice gets it there, which its own counter shows.)
-constexpr std::uint64_t kTallyUpperBits = [] {
-    constexpr std::uint64_t kUpperBitsOfCounter = (std::uint64_t{1} << kCounterBits) - 2;
-    std::uint64_t bits = kUpperBitsOfCounter * counterUnit('G');
+constexpr std::uint64_t kUpperBitsOfCounter = (std::uint64_t{1} << kCounterBits) - 2;
+constexpr std::uint64_t kGCounterUpperBits = kUpperBitsOfCounter * counterUnit('G');
+
+// The upper bits of the letters' counters and of the arc counter. (An arc counter past 15 runs
+// into the G counter: only R or an offset given twice gets it there, which its own counter
+// shows.)
+constexpr std::uint64_t kOnceWordsUpperBits = [] {
+    std::uint64_t bits = std::uint64_t{1} << (kGCounterShift - 1);
     for (const char letter : kOnceLetters) {
         bits |= kUpperBitsOfCounter * counterUnit(letter);
     }
-    return bits | std::uint64_t{1} << (kGCounterShift - 1);
+    return bits;
 }();
 
 // The word letters A to Z: real words with their fields, integer words with their ranges;
@@ -444,6 +450,15 @@ constexpr std::size_t kHidingCharacters = std::string_view::npos;
            (count('R') > 0 && count('I') + count('J') + count('K') > 0);
 }
 
+// Whether fewer of the node's G-code words hold a code than the block gave G codes: then two of
+// them went to one word.
+bool fewerGWordsThanCodes(const TSourceLine& node, std::uint64_t codes) {
+    const int filled = (node.DistanceG != 0 ? 1 : 0) + (node.FeedModeG != 0 ? 1 : 0) +
+                       (node.UnitG != 0 ? 1 : 0) + (node.CompG != 0 ? 1 : 0) +
+                       (node.PlaneG != 0 ? 1 : 0) + (node.OtherG != kAbsentWord ? 1 : 0);
+    return static_cast<std::uint64_t>(filled) < codes;
+}
+
 } // namespace
 
 std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const char* lineText,
@@ -475,8 +490,10 @@ std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const ch
         // The number's characters are no word letters; parsing goes on after them.
         p += 1 + length;
     }
-    if (((tally & kTallyUpperBits) != 0 || line.size() >= kTalliedLineLength) &&
-        wordsContradict(line)) {
+    const bool mayContradict =
+        (tally & kOnceWordsUpperBits) != 0 || line.size() >= kTalliedLineLength ||
+        ((tally & kGCounterUpperBits) != 0 && fewerGWordsThanCodes(node, tally >> kGCounterShift));
+    if (mayContradict && wordsContradict(line)) {
         return kMalformedNumber;
     }
     return kNoError;
