@@ -26,15 +26,14 @@ struct WordRule {
 };
 
 // A block must not hold an axis word, an offset or R twice, R with an offset, nor two G codes
-// of one group: it would say two things of one move. The word loop only adds each word's weight
-// to the block's tally, a 64-bit word of counters; once the line is parsed, the tally shows which
-// blocks may hold such words, and those are checked word by word (wordsContradict):
-// - each of kOnceLetters and G counts its words in a counter of kCounterBits bits, so that a
-//   second word sets one of the counter's upper bits;
+// of one group: it would say two things of one move. A second code for a mode word is refused
+// as it is stored. For the rest, the word loop only adds each word's weight to the block's
+// tally, a 64-bit word of counters; a block whose tally shows a second word of a kind is then
+// checked word by word (wordsContradict):
+// - each of kOnceLetters, and the codes of the other-G word, count in a counter of
+//   kCounterBits bits, so that a second one sets one of the counter's upper bits;
 // - the offsets also add 1 and R adds kRadiusWeight to the arc counter, whose upper bits are
-//   set by R with an offset, never by the offsets alone (3 at most);
-// - G codes of different groups go to different words of the node, as a CAM system writes them
-//   (G90 G01): only a block with fewer of those words filled than G codes may contradict.
+//   set by R with an offset, never by the offsets alone (3 at most).
 // A word takes two characters at least, so in a line shorter than kTalliedLineLength no counter
 // passes 31 and none runs into the next; longer lines are always checked word by word.
 constexpr std::string_view kOnceLetters = "XYZAUVWIJKR";
@@ -42,28 +41,26 @@ constexpr int kCounterBits = 5;
 constexpr int kArcCounterShift = kCounterBits * static_cast<int>(kOnceLetters.size());
 constexpr int kArcCounterBits = 4;
 constexpr std::uint64_t kRadiusWeight = 7;
-constexpr int kGCounterShift = kArcCounterShift + kArcCounterBits;
+constexpr int kOtherGCounterShift = kArcCounterShift + kArcCounterBits;
 constexpr std::size_t kTalliedLineLength = 64;
-static_assert(kGCounterShift + kCounterBits <= 64);
+static_assert(kOtherGCounterShift + kCounterBits <= 64);
 static_assert(kRadiusWeight + 1 == std::uint64_t{1} << (kArcCounterBits - 1));
 
+constexpr std::uint64_t kOtherGCodeUnit = std::uint64_t{1} << kOtherGCounterShift;
+
 constexpr std::uint64_t counterUnit(char letter) {
-    return letter == 'G' ? std::uint64_t{1} << kGCounterShift
-                         : std::uint64_t{1} << (kCounterBits * kOnceLetters.find(letter));
+    return std::uint64_t{1} << (kCounterBits * kOnceLetters.find(letter));
 }
 
-constexpr std::uint64_t kUpperBitsOfCounter = (std::uint64_t{1} << kCounterBits) - 2;
-constexpr std::uint64_t kGCounterUpperBits = kUpperBitsOfCounter * counterUnit('G');
-
-// The upper bits of the letters' counters and of the arc counter. (An arc counter past 15 runs
-// into the G counter: only R or an offset given twice gets it there, which its own counter
-// shows.)
-constexpr std::uint64_t kOnceWordsUpperBits = [] {
-    std::uint64_t bits = std::uint64_t{1} << (kGCounterShift - 1);
+// The counters' upper bits. (An arc counter past 15 runs into the other-G counter: only R or
+// an offset given twice gets it there, which its own counter shows.)
+constexpr std::uint64_t kTallyUpperBits = [] {
+    constexpr std::uint64_t kUpperBitsOfCounter = (std::uint64_t{1} << kCounterBits) - 2;
+    std::uint64_t bits = kUpperBitsOfCounter * kOtherGCodeUnit;
     for (const char letter : kOnceLetters) {
         bits |= kUpperBitsOfCounter * counterUnit(letter);
     }
-    return bits;
+    return bits | std::uint64_t{1} << (kOtherGCounterShift - 1);
 }();
 
 // The word letters A to Z: real words with their fields, integer words with their ranges;
@@ -102,7 +99,6 @@ constexpr std::array<WordRule, 26> kWordTable = [] {
     for (const char letter : kOnceLetters) {
         table[static_cast<std::size_t>(letter - 'A')].tally = counterUnit(letter);
     }
-    table['G' - 'A'].tally = counterUnit('G');
     for (const char offset : {'I', 'J', 'K'}) {
         table[static_cast<std::size_t>(offset - 'A')].tally += std::uint64_t{1} << kArcCounterShift;
     }
@@ -133,31 +129,41 @@ void setWordError(NCRunState& state, std::int32_t index, std::uint8_t code) {
     setError(state, code, index + 1);
 }
 
-// Routes a G code to its mode word, every other code to OtherG; false for G20: nothing converts
-// inches, so a program in inches would run its numbers as millimetres.
-bool storeG(TSourceLine& node, std::uint16_t code) {
+// Routes a G code to its mode word, every other code to OtherG, counted in the block's tally;
+// false when the mode word holds a code already, and for G20: nothing converts inches, so a
+// program in inches would run its numbers as millimetres.
+bool storeG(TSourceLine& node, std::uint16_t code, std::uint64_t& tally) {
+    std::uint16_t* modeWord = nullptr;
     switch (gCodeRule(code).word) {
-    case GCodeWord::Distance: node.DistanceG = code; break;
-    case GCodeWord::FeedMode: node.FeedModeG = code; break;
+    case GCodeWord::Distance: modeWord = &node.DistanceG; break;
+    case GCodeWord::FeedMode: modeWord = &node.FeedModeG; break;
     case GCodeWord::Unit:
         if (code == kG20Inch) {
             return false;
         }
-        node.UnitG = code;
+        modeWord = &node.UnitG;
         break;
-    case GCodeWord::Compensation: node.CompG = code; break;
-    case GCodeWord::Plane: node.PlaneG = code; break;
-    case GCodeWord::Other: node.OtherG = code; break;
+    case GCodeWord::Compensation: modeWord = &node.CompG; break;
+    case GCodeWord::Plane: modeWord = &node.PlaneG; break;
+    case GCodeWord::Other:
+        node.OtherG = code;
+        tally += kOtherGCodeUnit;
+        return true;
     }
+    // A mode word holds 0 until the block gives it a code.
+    if (*modeWord != 0) {
+        return false;
+    }
+    *modeWord = code;
     return true;
 }
 
 // Stores a range-tested integer word; false when T names no valid tool and offset, or the G
 // code cannot stand in the block.
-bool storeInteger(TSourceLine& node, char letter, std::int32_t value) {
+bool storeInteger(TSourceLine& node, char letter, std::int32_t value, std::uint64_t& tally) {
     switch (letter) {
     case 'D': node.D = static_cast<std::uint16_t>(std::min(value, kLargestStoredD)); return true;
-    case 'G': return storeG(node, static_cast<std::uint16_t>(value));
+    case 'G': return storeG(node, static_cast<std::uint16_t>(value), tally);
     case 'H': node.H = static_cast<std::uint16_t>(value); return true;
     case 'M': node.M = static_cast<std::uint16_t>(value); return true;
     case 'N': node.N = value; return true;
@@ -338,7 +344,7 @@ std::uint8_t ParseRealWord(const NCRunState& state, std::string_view line, std::
 
 // ParseIntegerWord: the integer word at position p, range-tested, then stored.
 std::uint8_t ParseIntegerWord(std::string_view line, std::size_t p, const WordRule& rule,
-                              TSourceLine& node, std::size_t& length) {
+                              TSourceLine& node, std::size_t& length, std::uint64_t& tally) {
     const char letter = line[p];
     if (letter == 'N' && p > 0) {
         return kBlockNumberNotFirst;
@@ -349,7 +355,7 @@ std::uint8_t ParseIntegerWord(std::string_view line, std::size_t p, const WordRu
     }
     std::int32_t value = 0;
     if (!convertInteger(numberText(line, p, scanned), scanned, value) || value < 0 ||
-        value > rule.maximum || !storeInteger(node, letter, value)) {
+        value > rule.maximum || !storeInteger(node, letter, value, tally)) {
         return kMalformedNumber;
     }
     length = scanned.length;
@@ -414,12 +420,11 @@ constexpr std::size_t kHidingCharacters = std::string_view::npos;
 }
 
 // Whether the words of the line, parsed without fault, contradict each other, word by word.
-// Every letter in the line begins a word, and a G is followed by its code.
+// Every letter in the line begins a word, and a G is followed by its code. (Two codes of one
+// mode word were refused as they were stored.)
 [[gnu::noinline, gnu::cold]] bool wordsContradict(std::string_view line) {
     std::array<std::size_t, 26> letters{};
-    // The G codes given of each mode word, and of each group of the other-G word.
-    std::array<std::size_t, 6> modeWords{};
-    std::array<std::size_t, 4> otherGroups{};
+    std::array<std::size_t, 4> otherGCodeGroups{};
     for (std::size_t p = 0; p < line.size(); ++p) {
         const char c = line[p];
         if (!isLetter(c)) {
@@ -433,11 +438,9 @@ constexpr std::size_t kHidingCharacters = std::string_view::npos;
             for (; digit < line.size() && line[digit] >= '0' && line[digit] <= '9'; ++digit) {
                 code = static_cast<std::uint16_t>(code * 10 + (line[digit] - '0'));
             }
-            const GCodeRule rule = gCodeRule(code);
-            if (rule.group == GCodeGroup::Mode) {
-                ++modeWords[static_cast<std::size_t>(rule.word)];
-            } else if (rule.group != GCodeGroup::None) {
-                ++otherGroups[static_cast<std::size_t>(rule.group)];
+            const GCodeGroup group = gCodeRule(code).group;
+            if (group == GCodeGroup::Motion || group == GCodeGroup::ActsOnce) {
+                ++otherGCodeGroups[static_cast<std::size_t>(group)];
             }
         }
     }
@@ -445,18 +448,8 @@ constexpr std::size_t kHidingCharacters = std::string_view::npos;
         return letters[static_cast<std::size_t>(letter - 'A')];
     };
     return std::ranges::any_of(kOnceLetters, [&](char letter) { return count(letter) > 1; }) ||
-           std::ranges::any_of(modeWords, [](std::size_t codes) { return codes > 1; }) ||
-           std::ranges::any_of(otherGroups, [](std::size_t codes) { return codes > 1; }) ||
+           std::ranges::any_of(otherGCodeGroups, [](std::size_t codes) { return codes > 1; }) ||
            (count('R') > 0 && count('I') + count('J') + count('K') > 0);
-}
-
-// Whether fewer of the node's G-code words hold a code than the block gave G codes: then two of
-// them went to one word.
-bool fewerGWordsThanCodes(const TSourceLine& node, std::uint64_t codes) {
-    const int filled = (node.DistanceG != 0 ? 1 : 0) + (node.FeedModeG != 0 ? 1 : 0) +
-                       (node.UnitG != 0 ? 1 : 0) + (node.CompG != 0 ? 1 : 0) +
-                       (node.PlaneG != 0 ? 1 : 0) + (node.OtherG != kAbsentWord ? 1 : 0);
-    return static_cast<std::uint64_t>(filled) < codes;
 }
 
 } // namespace
@@ -481,7 +474,7 @@ std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const ch
         if (rule.kind == WordKind::Real) {
             error = ParseRealWord(state, line, p, rule, node, length);
         } else if (rule.kind == WordKind::Integer) {
-            error = ParseIntegerWord(line, p, rule, node, length);
+            error = ParseIntegerWord(line, p, rule, node, length, tally);
         }
         if (error != kNoError) {
             return error;
@@ -490,10 +483,8 @@ std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const ch
         // The number's characters are no word letters; parsing goes on after them.
         p += 1 + length;
     }
-    const bool mayContradict =
-        (tally & kOnceWordsUpperBits) != 0 || line.size() >= kTalliedLineLength ||
-        ((tally & kGCounterUpperBits) != 0 && fewerGWordsThanCodes(node, tally >> kGCounterShift));
-    if (mayContradict && wordsContradict(line)) {
+    if (((tally & kTallyUpperBits) != 0 || line.size() >= kTalliedLineLength) &&
+        wordsContradict(line)) {
         return kMalformedNumber;
     }
     return kNoError;
