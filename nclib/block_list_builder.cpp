@@ -67,13 +67,6 @@ public:
     }
 
 private:
-    // Whether the block changes the course of the walk through the lines (or ends it).
-    static bool changesCourse(const TSourceLine& node) {
-        return node.M == kM98CallSubprogram || node.M == kM99ReturnFromSubprogram ||
-               node.M == kM02ProgramEnd || node.M == kM30ProgramEnd ||
-               node.OtherG == kG71RoughingAlongZ || node.OtherG == kG72RoughingAlongX;
-    }
-
     // A long program's lines up to the first that changes the course, parsed on several
     // threads into the nodes they make: the walk then goes on as if it had parsed them one by
     // one, from the last of them. False when nothing was parsed ahead.
@@ -86,7 +79,7 @@ private:
         if (nodes == nullptr) {
             return false;
         }
-        const std::size_t parsed = ParseStraightRun(state_, program_, nodes, &changesCourse);
+        const std::size_t parsed = ParseStraightRun(state_, program_, nodes);
         if (parsed == 0) {
             return false;
         }

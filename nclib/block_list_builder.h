@@ -3,9 +3,11 @@
 // the block that ends the program.
 #pragma once
 
+#include "nc_codes.h"
 #include "program_text.h"
 #include "run_state.h"
 
+#include <array>
 #include <cstddef>
 
 namespace palvane {
@@ -14,6 +16,23 @@ namespace palvane {
 // expansion: it is far above any real program's subprogram and contour expansion, and below
 // what the memory of a workstation holds.
 inline constexpr std::size_t kMaxListNodes = std::size_t{1} << 22;
+
+// The M codes that change the course of the walk through the lines: a call, a return, the end.
+inline constexpr std::array<bool, kLargestMCode + 1> kCourseMCodes = [] {
+    std::array<bool, kLargestMCode + 1> codes{};
+    for (const MCode code :
+         {kM02ProgramEnd, kM30ProgramEnd, kM98CallSubprogram, kM99ReturnFromSubprogram}) {
+        codes[code] = true;
+    }
+    return codes;
+}();
+
+// Whether the block changes the course of the walk through the lines (or ends it): one of
+// those M codes or a contour cycle. (Most blocks hold no M word, which fails the first test.)
+inline bool ChangesCourse(const TSourceLine& node) {
+    return (node.M <= kLargestMCode && kCourseMCodes[node.M]) ||
+           node.OtherG == kG71RoughingAlongZ || node.OtherG == kG72RoughingAlongX;
+}
 
 // AppendNode: a new node linked after CurrentNode (the first one becomes FirstNode too), made
 // CurrentNode and LastNode. Its contents are unspecified.

@@ -56,6 +56,11 @@ inline constexpr std::uint16_t kLargestMCode = 99;
 // The word of the block node that holds a G code.
 enum class GCodeWord : std::uint8_t { Other, Distance, FeedMode, Unit, Compensation, Plane };
 
+// Two codes of one group contradict each other in a block. The codes of each mode word form a
+// group; those of the other-G word form two, the motions that stay in force and the codes that
+// act once. The codes accepted as meaning nothing belong to none.
+enum class GCodeGroup : std::uint8_t { None, Mode, Motion, ActsOnce };
+
 // What the parser and the executor know of one G code.
 struct GCodeRule {
     GCodeWord word = GCodeWord::Other;
@@ -64,6 +69,7 @@ struct GCodeRule {
     bool modalMotion = false;
     // A block may carry it without coordinates (any other code needs them).
     bool standsWithoutCoordinates = false;
+    GCodeGroup group = GCodeGroup::None;
 };
 
 inline constexpr std::array<GCodeRule, kLargestGCode + 1> kGCodeRules = [] {
@@ -71,6 +77,7 @@ inline constexpr std::array<GCodeRule, kLargestGCode + 1> kGCodeRules = [] {
     const auto word = [&rules](GCodeWord target, std::initializer_list<GCode> codes) {
         for (const GCode code : codes) {
             rules[code].word = target;
+            rules[code].group = GCodeGroup::Mode;
         }
     };
     word(GCodeWord::Distance, {kG90Absolute, kG91Incremental});
@@ -86,6 +93,15 @@ inline constexpr std::array<GCodeRule, kLargestGCode + 1> kGCodeRules = [] {
     }
     for (std::size_t code = kG70FirstTurningCycle; code <= kG79LastTurningCycle; ++code) {
         rules[code].modalMotion = true;
+    }
+    for (GCodeRule& rule : rules) {
+        if (rule.modalMotion) {
+            rule.group = GCodeGroup::Motion;
+        }
+    }
+    for (const GCode code :
+         {kG04Dwell, kG28ToReferencePoint, kG29FromReferencePoint, kG92SetCoordinates}) {
+        rules[code].group = GCodeGroup::ActsOnce;
     }
 
     for (const GCode code : {kG04Dwell, kG17PlaneXY, kG18PlaneZX, kG19PlaneYZ, kG20Inch, kG21Metric,

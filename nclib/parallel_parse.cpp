@@ -1,5 +1,6 @@
 #include "parallel_parse.h"
 
+#include "block_list_builder.h"
 #include "error_texts.h"
 #include "node_line.h"
 #include "parallel_tasks.h"
@@ -19,10 +20,9 @@ constexpr std::size_t kLinesPerTask = 8192;
 
 class StraightRunParser {
 public:
-    StraightRunParser(const NCRunState& state, const ProgramText& program, TSourceLine* nodes,
-                      bool (*endsRun)(const TSourceLine&))
-        : state_(state), program_(program), nodes_(nodes), endsRun_(endsRun),
-          lineCount_(program.lineCount()), firstStop_(program.lineCount()) {}
+    StraightRunParser(const NCRunState& state, const ProgramText& program, TSourceLine* nodes)
+        : state_(state), program_(program), nodes_(nodes), lineCount_(program.lineCount()),
+          firstStop_(program.lineCount()) {}
 
     std::size_t run() {
         runParallelTasks((lineCount_ + kLinesPerTask - 1) / kLinesPerTask,
@@ -54,7 +54,7 @@ private:
         setSourceLineNumber(node, static_cast<std::int32_t>(line + 1));
         node.Next = &node + 1;
         return ParseWords(state_, program_.line(line), program_.lineText(line), node) == kNoError &&
-               !endsRun_(node);
+               !ChangesCourse(node);
     }
 
     void lowerFirstStop(std::size_t line) noexcept {
@@ -66,7 +66,6 @@ private:
     const NCRunState& state_;
     const ProgramText& program_;
     TSourceLine* const nodes_;
-    bool (*const endsRun_)(const TSourceLine&);
     const std::size_t lineCount_;
     std::atomic<std::size_t> firstStop_;
 };
@@ -74,8 +73,8 @@ private:
 } // namespace
 
 std::size_t ParseStraightRun(const NCRunState& state, const ProgramText& program,
-                             TSourceLine* nodes, bool (*endsRun)(const TSourceLine&)) {
-    return StraightRunParser(state, program, nodes, endsRun).run();
+                             TSourceLine* nodes) {
+    return StraightRunParser(state, program, nodes).run();
 }
 
 } // namespace palvane

@@ -17,10 +17,10 @@ inline constexpr std::size_t kParallelParseLines = std::size_t{1} << 16;
 
 // Parses line k into nodes[k] as the list builder does (defaults, source line number, words,
 // linked to nodes[k + 1]) for the lines from the first on, on several threads, up to the
-// first line whose parse fails or whose node `endsRun`. Returns that line's index, or the
-// line count when there is none: every line before it is parsed; its node and those after
-// it are left unspecified for the caller. The run state is only read.
+// first line whose parse fails or whose node changes the course of the walk. Returns that line's
+// index, or the line count when there is none: every line before it is parsed; its node and those
+// after it are left unspecified for the caller. The run state is only read.
 std::size_t ParseStraightRun(const NCRunState& state, const ProgramText& program,
-                             TSourceLine* nodes, bool (*endsRun)(const TSourceLine&));
+                             TSourceLine* nodes);
 
 } // namespace palvane

@@ -3,6 +3,7 @@
 #include "byte_chunks.h"
 #include "error_texts.h"
 #include "nc_codes.h"
+#include "source_line.h"
 #include "speed_conversion.h"
 
 #include <algorithm>
@@ -18,20 +19,59 @@ namespace {
 enum class WordKind : std::uint8_t { Skipped, Real, Integer };
 
 struct WordRule {
-    WordKind kind = WordKind::Skipped;
     double TSourceLine::*realField = nullptr;
+    std::uint64_t tally = 0;  // what the word adds to its block's tally (below)
     std::int32_t maximum = 0; // range of an integer word, from 0
+    WordKind kind = WordKind::Skipped;
 };
+
+// A block must not hold an axis word, an offset or R twice, R with an offset, nor two G codes
+// of one group: it would say two things of one move. A second code for a mode word is refused
+// as it is stored. For the rest, the word loop only adds each word's weight to the block's
+// tally, a 64-bit word of counters; a block whose tally shows a second word of a kind is then
+// checked word by word (wordsContradict):
+// - each of kOnceLetters, and the codes of the other-G word, count in a counter of
+//   kCounterBits bits, so that a second one sets one of the counter's upper bits;
+// - the offsets also add 1 and R adds kRadiusWeight to the arc counter, whose upper bits are
+//   set by R with an offset, never by the offsets alone (3 at most).
+// A word takes two characters at least, so in a line shorter than kTalliedLineLength no counter
+// passes 31 and none runs into the next; longer lines are always checked word by word.
+constexpr std::string_view kOnceLetters = "XYZAUVWIJKR";
+constexpr int kCounterBits = 5;
+constexpr int kArcCounterShift = kCounterBits * static_cast<int>(kOnceLetters.size());
+constexpr int kArcCounterBits = 4;
+constexpr std::uint64_t kRadiusWeight = 7;
+constexpr int kOtherGCounterShift = kArcCounterShift + kArcCounterBits;
+constexpr std::size_t kTalliedLineLength = 64;
+static_assert(kOtherGCounterShift + kCounterBits <= 64);
+static_assert(kRadiusWeight + 1 == std::uint64_t{1} << (kArcCounterBits - 1));
+
+constexpr std::uint64_t kOtherGCodeUnit = std::uint64_t{1} << kOtherGCounterShift;
+
+constexpr std::uint64_t counterUnit(char letter) {
+    return std::uint64_t{1} << (kCounterBits * kOnceLetters.find(letter));
+}
+
+// The counters' upper bits. (An arc counter past 15 runs into the other-G counter: only R or
+// an offset given twice gets it there, which its own counter shows.)
+constexpr std::uint64_t kTallyUpperBits = [] {
+    constexpr std::uint64_t kUpperBitsOfCounter = (std::uint64_t{1} << kCounterBits) - 2;
+    std::uint64_t bits = kUpperBitsOfCounter * kOtherGCodeUnit;
+    for (const char letter : kOnceLetters) {
+        bits |= kUpperBitsOfCounter * counterUnit(letter);
+    }
+    return bits | std::uint64_t{1} << (kOtherGCounterShift - 1);
+}();
 
 // The word letters A to Z: real words with their fields, integer words with their ranges;
 // B, C and E are skipped like every character that is not a letter.
 constexpr std::array<WordRule, 26> kWordTable = [] {
     std::array<WordRule, 26> table{};
     const auto real = [&table](char letter, double TSourceLine::*field) {
-        table[static_cast<std::size_t>(letter - 'A')] = {WordKind::Real, field, 0};
+        table[static_cast<std::size_t>(letter - 'A')] = {field, 0, 0, WordKind::Real};
     };
     const auto integer = [&table](char letter, std::int32_t maximum) {
-        table[static_cast<std::size_t>(letter - 'A')] = {WordKind::Integer, nullptr, maximum};
+        table[static_cast<std::size_t>(letter - 'A')] = {nullptr, 0, maximum, WordKind::Integer};
     };
     real('A', &TSourceLine::A);
     real('F', &TSourceLine::F);
@@ -56,6 +96,13 @@ constexpr std::array<WordRule, 26> kWordTable = [] {
     integer('O', 99999);
     integer('P', 99999);
     integer('T', 9999);
+    for (const char letter : kOnceLetters) {
+        table[static_cast<std::size_t>(letter - 'A')].tally = counterUnit(letter);
+    }
+    for (const char offset : {'I', 'J', 'K'}) {
+        table[static_cast<std::size_t>(offset - 'A')].tally += std::uint64_t{1} << kArcCounterShift;
+    }
+    table['R' - 'A'].tally += kRadiusWeight << kArcCounterShift;
     return table;
 }();
 
@@ -82,23 +129,41 @@ void setWordError(NCRunState& state, std::int32_t index, std::uint8_t code) {
     setError(state, code, index + 1);
 }
 
-// Routes a G code to its mode word, every other code to OtherG.
-void storeG(TSourceLine& node, std::uint16_t code) {
+// Routes a G code to its mode word, every other code to OtherG, counted in the block's tally;
+// false when the mode word holds a code already, and for G20: nothing converts inches, so a
+// program in inches would run its numbers as millimetres.
+bool storeG(TSourceLine& node, std::uint16_t code, std::uint64_t& tally) {
+    std::uint16_t* modeWord = nullptr;
     switch (gCodeRule(code).word) {
-    case GCodeWord::Distance: node.DistanceG = code; break;
-    case GCodeWord::FeedMode: node.FeedModeG = code; break;
-    case GCodeWord::Unit: node.UnitG = code; break;
-    case GCodeWord::Compensation: node.CompG = code; break;
-    case GCodeWord::Plane: node.PlaneG = code; break;
-    case GCodeWord::Other: node.OtherG = code; break;
+    case GCodeWord::Distance: modeWord = &node.DistanceG; break;
+    case GCodeWord::FeedMode: modeWord = &node.FeedModeG; break;
+    case GCodeWord::Unit:
+        if (code == kG20Inch) {
+            return false;
+        }
+        modeWord = &node.UnitG;
+        break;
+    case GCodeWord::Compensation: modeWord = &node.CompG; break;
+    case GCodeWord::Plane: modeWord = &node.PlaneG; break;
+    case GCodeWord::Other:
+        node.OtherG = code;
+        tally += kOtherGCodeUnit;
+        return true;
     }
+    // A mode word holds 0 until the block gives it a code.
+    if (*modeWord != 0) {
+        return false;
+    }
+    *modeWord = code;
+    return true;
 }
 
-// Stores a range-tested integer word; false when T names no valid tool and offset.
-bool storeInteger(TSourceLine& node, char letter, std::int32_t value) {
+// Stores a range-tested integer word; false when T names no valid tool and offset, or the G
+// code cannot stand in the block.
+bool storeInteger(TSourceLine& node, char letter, std::int32_t value, std::uint64_t& tally) {
     switch (letter) {
     case 'D': node.D = static_cast<std::uint16_t>(std::min(value, kLargestStoredD)); return true;
-    case 'G': storeG(node, static_cast<std::uint16_t>(value)); return true;
+    case 'G': return storeG(node, static_cast<std::uint16_t>(value), tally);
     case 'H': node.H = static_cast<std::uint16_t>(value); return true;
     case 'M': node.M = static_cast<std::uint16_t>(value); return true;
     case 'N': node.N = value; return true;
@@ -279,7 +344,7 @@ std::uint8_t ParseRealWord(const NCRunState& state, std::string_view line, std::
 
 // ParseIntegerWord: the integer word at position p, range-tested, then stored.
 std::uint8_t ParseIntegerWord(std::string_view line, std::size_t p, const WordRule& rule,
-                              TSourceLine& node, std::size_t& length) {
+                              TSourceLine& node, std::size_t& length, std::uint64_t& tally) {
     const char letter = line[p];
     if (letter == 'N' && p > 0) {
         return kBlockNumberNotFirst;
@@ -290,7 +355,7 @@ std::uint8_t ParseIntegerWord(std::string_view line, std::size_t p, const WordRu
     }
     std::int32_t value = 0;
     if (!convertInteger(numberText(line, p, scanned), scanned, value) || value < 0 ||
-        value > rule.maximum || !storeInteger(node, letter, value)) {
+        value > rule.maximum || !storeInteger(node, letter, value, tally)) {
         return kMalformedNumber;
     }
     length = scanned.length;
@@ -326,6 +391,8 @@ constexpr std::size_t kHidingCharacters = std::string_view::npos;
 // line run otherwise than it reads (error 5):
 // - a digit, sign or point among them after a number: the parse would end the number at the
 //   first skipped character (X1<tab>0 would run X1, X10,5 X10);
+// - a digit, sign or point first after an E that follows a number: an exponent, which the
+//   parse would skip (X1E-05 would run X1);
 // - a zero byte with other characters after it: the node's text ends at the zero byte, so what
 //   follows would run unseen, in the block's text and in the log. Only zero bytes after it,
 //   which show nothing and hold no word, end the line.
@@ -334,6 +401,10 @@ constexpr std::size_t kHidingCharacters = std::string_view::npos;
 // longer inlined (13 % more instructions a block); taking the position by reference would move
 // it out of its register.
 [[gnu::noinline, gnu::cold]] std::size_t skipCharacters(std::string_view line, std::size_t p) {
+    if (p > 0 && line[p - 1] == 'E' && isNumberCharacter(line[p]) &&
+        followsWordNumber(line, p - 1)) {
+        return kHidingCharacters;
+    }
     const bool afterNumber = followsWordNumber(line, p);
     for (; p < line.size() && !isLetter(line[p]); ++p) {
         const char c = line[p];
@@ -348,11 +419,45 @@ constexpr std::size_t kHidingCharacters = std::string_view::npos;
     return p;
 }
 
+// Whether the words of the line, parsed without fault, contradict each other, word by word.
+// Every letter in the line begins a word, and a G is followed by its code. (Two codes of one
+// mode word were refused as they were stored.)
+[[gnu::noinline, gnu::cold]] bool wordsContradict(std::string_view line) {
+    std::array<std::size_t, 26> letters{};
+    std::array<std::size_t, 4> otherGCodeGroups{};
+    for (std::size_t p = 0; p < line.size(); ++p) {
+        const char c = line[p];
+        if (!isLetter(c)) {
+            continue;
+        }
+        ++letters[static_cast<std::size_t>(c - 'A')];
+        if (c == 'G') {
+            std::size_t digit = p + 1;
+            digit += digit < line.size() && (line[digit] == '+' || line[digit] == '-') ? 1 : 0;
+            std::uint16_t code = 0;
+            for (; digit < line.size() && line[digit] >= '0' && line[digit] <= '9'; ++digit) {
+                code = static_cast<std::uint16_t>(code * 10 + (line[digit] - '0'));
+            }
+            const GCodeGroup group = gCodeRule(code).group;
+            if (group == GCodeGroup::Motion || group == GCodeGroup::ActsOnce) {
+                ++otherGCodeGroups[static_cast<std::size_t>(group)];
+            }
+        }
+    }
+    const auto count = [&letters](char letter) {
+        return letters[static_cast<std::size_t>(letter - 'A')];
+    };
+    return std::ranges::any_of(kOnceLetters, [&](char letter) { return count(letter) > 1; }) ||
+           std::ranges::any_of(otherGCodeGroups, [](std::size_t codes) { return codes > 1; }) ||
+           (count('R') > 0 && count('I') + count('J') + count('K') > 0);
+}
+
 } // namespace
 
 std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const char* lineText,
                         TSourceLine& node) {
     node.Text = lineText;
+    std::uint64_t tally = 0;
     std::size_t p = 0;
     while (p < line.size()) {
         const char letter = line[p];
@@ -369,13 +474,18 @@ std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const ch
         if (rule.kind == WordKind::Real) {
             error = ParseRealWord(state, line, p, rule, node, length);
         } else if (rule.kind == WordKind::Integer) {
-            error = ParseIntegerWord(line, p, rule, node, length);
+            error = ParseIntegerWord(line, p, rule, node, length, tally);
         }
         if (error != kNoError) {
             return error;
         }
+        tally += rule.tally;
         // The number's characters are no word letters; parsing goes on after them.
         p += 1 + length;
+    }
+    if (((tally & kTallyUpperBits) != 0 || line.size() >= kTalliedLineLength) &&
+        wordsContradict(line)) {
+        return kMalformedNumber;
     }
     return kNoError;
 }

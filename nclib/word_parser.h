@@ -23,7 +23,9 @@ std::uint8_t ParseWords(const NCRunState& state, std::string_view line, const ch
 // are read 8 bytes at a time. False with ErrorCode and ErrorLine set. A zero byte with other
 // characters after it is error 5: the node's text would end there and hide them. So is a
 // digit, sign or point after skipped characters that follow a number directly (X1<tab>0,
-// X10,5): the number would end at the first of them and run otherwise than it reads.
+// X10,5), or after an E that follows a number (X1E-05, an exponent): the number would end at
+// the first of them and run otherwise than it reads. So is a line whose words contradict each
+// other (an axis, offset or R word twice, R with an offset, two G codes of one group), and G20.
 bool ParseLine(NCRunState& state, std::int32_t index, std::string_view line, const char* lineText,
                TSourceLine& node);
 

@@ -324,6 +324,34 @@ TEST_F(ProgramRun, ANumberIsNeverCutShortByACharacterTheParserSkips) {
     EXPECT_NEAR(profilePoint()[1], 2.0, kNear);
 }
 
+TEST_F(ProgramRun, ANumberInExponentFormIsRefusedNotRunAsItsFirstDigits) {
+    // Scripts print 0.00001 as 1e-05: run as X1 it would be a hundred thousand times off.
+    for (const char* line : {"G01 X1e-05 F1200", "G01 X1E-1 F1200", "G01 X2.5E3 F1200",
+                             "G01 X1E5 F1200", "G01 X1 Y2 F1.2e3"}) {
+        SCOPED_TRACE(line);
+        expectRefusedAtItsLine(line);
+    }
+}
+
+TEST_F(ProgramRun, InchesAndWordsThatContradictEachOtherAreRefusedAtTheirLine) {
+    for (const char* line :
+         {"G20 G1 X1 F1200", "G17 G18 G2 X10 Y0 R5 F1200", "G90 G91 G01 X5 F1200",
+          "G01 X5 X10 F1200", "G02 X10 Y0 R5 I5 J3 F1200", "G00 G01 X5 F1200"}) {
+        SCOPED_TRACE(line);
+        expectRefusedAtItsLine(line);
+    }
+}
+
+TEST_F(ProgramRun, CodesOfDifferentGroupsInOneBlockAllTakeEffect) {
+    prepare("G21 G90 G94 G17 G40 G00 X1 Y1\nG91 G01 X1 Y2 F1200\nG90 G17 G02 X4 Y3 R1\n"
+            "G00 G40 X4 Y5\nM30\n");
+    EXPECT_EQ(runProgram().back(), 0);
+    runCardToRest();
+    EXPECT_NEAR(profilePoint()[0], 4.0, kNear);
+    EXPECT_NEAR(profilePoint()[1], 5.0, kNear);
+    EXPECT_EQ(state().ErrorCode, palvane::kNoError);
+}
+
 TEST_F(ProgramRun, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
     // Editors that write UTF-8 may put a byte-order mark first: the N word stays first in its
     // line, and the block shown and logged is the line without the mark.

@@ -56,9 +56,10 @@ TEST_F(RunStateTest, GetErrorInfoGivesTheErrorsTextAndLine) {
 }
 
 TEST_F(RunStateTest, SetFlagAppliesTheModeWordsOnly) {
-    compileIntoLibrary("G91G95G20G18\nG90\nG19G21G94\nG01X1\nM30");
+    compileIntoLibrary("G91G95G18\nG90\nG19G21G94\nG01X1\nM30");
     PSourceLine node = PChain();
     ASSERT_NE(node, nullptr);
+    node->UnitG = 20; // the parser refuses G20; a host may still hand SetFlag such a node
     SetFlag(node);
     EXPECT_EQ(runState().Incremental, 1);
     EXPECT_EQ(runState().PerRev, 1);

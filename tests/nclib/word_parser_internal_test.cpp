@@ -40,10 +40,13 @@ TEST(WordParser, NormalisedWordsGoToTheirFields) {
 }
 
 TEST(WordParser, EveryRealWordHasItsField) {
+    // R and the offsets are two forms of one arc, so R has a block of its own.
     nctest::CompiledProgram program;
-    const TSourceLine& node = parseBlock(program, "A1I2J3K4L5Q6R7S8U9V10W11X12Y13Z14");
-    const double values[] = {node.A, node.I, node.J, node.K, node.L, node.Q, node.R,
-                             node.S, node.U, node.V, node.W, node.X, node.Y, node.Z};
+    nctest::compile(program, "A1I2J3K4L5Q6S7U8V9W10X11Y12Z13\nR14\nM30");
+    ASSERT_EQ(program.outcome, CompileOutcome::kBuilt);
+    const TSourceLine& node = *program.state.FirstNode;
+    const double values[] = {node.A, node.I, node.J, node.K, node.L, node.Q, node.S,
+                             node.U, node.V, node.W, node.X, node.Y, node.Z, node.Next->R};
     for (std::size_t i = 0; i < std::size(values); ++i) {
         EXPECT_EQ(values[i], static_cast<double>(i + 1)) << i;
     }
@@ -55,30 +58,45 @@ TEST(WordParser, IntegerWordsAndGRouting) {
         std::uint16_t TSourceLine::*field;
         std::uint16_t value;
     } cases[] = {
-        {"G90", &TSourceLine::DistanceG, 90},
-        {"G91", &TSourceLine::DistanceG, 91},
-        {"G94", &TSourceLine::FeedModeG, 94},
-        {"G95", &TSourceLine::FeedModeG, 95},
-        {"G20", &TSourceLine::UnitG, 20},
-        {"G21", &TSourceLine::UnitG, 21},
-        {"G40", &TSourceLine::CompG, 40},
-        {"G42", &TSourceLine::CompG, 42},
-        {"G17", &TSourceLine::PlaneG, 17},
-        {"G19", &TSourceLine::PlaneG, 19},
-        {"G92", &TSourceLine::OtherG, 92},
-        {"G0", &TSourceLine::OtherG, 0},
-        {"G90G91", &TSourceLine::DistanceG, 91},
-        {"M3", &TSourceLine::M, 3},
-        {"H99", &TSourceLine::H, 99},
-        {"D16", &TSourceLine::D, 16},
-        {"D70000", &TSourceLine::D, 65535},
-        {"G-0", &TSourceLine::OtherG, 0},
-        {"G01G02", &TSourceLine::OtherG, 2},
+        {"G90", &TSourceLine::DistanceG, 90}, {"G91", &TSourceLine::DistanceG, 91},
+        {"G94", &TSourceLine::FeedModeG, 94}, {"G95", &TSourceLine::FeedModeG, 95},
+        {"G21", &TSourceLine::UnitG, 21},     {"G40", &TSourceLine::CompG, 40},
+        {"G42", &TSourceLine::CompG, 42},     {"G17", &TSourceLine::PlaneG, 17},
+        {"G19", &TSourceLine::PlaneG, 19},    {"G92", &TSourceLine::OtherG, 92},
+        {"G0", &TSourceLine::OtherG, 0},      {"M3", &TSourceLine::M, 3},
+        {"H99", &TSourceLine::H, 99},         {"D16", &TSourceLine::D, 16},
+        {"D70000", &TSourceLine::D, 65535},   {"G-0", &TSourceLine::OtherG, 0},
     };
     for (const auto& c : cases) {
         nctest::CompiledProgram program;
         const TSourceLine& node = parseBlock(program, c.block);
         EXPECT_EQ(node.*c.field, c.value) << c.block;
+    }
+}
+
+TEST(WordParser, CodesOfDifferentGroupsShareABlockAsCamWritesThem) {
+    const struct {
+        const char* block;
+        std::uint16_t distance, plane, compensation, other;
+    } cases[] = {
+        {"G90 G01 X1 Y2 F600", 90, 0, 0, 1},
+        {"G17 G02 X1 Y0 I1 J0", 0, 17, 0, 2},
+        {"G91 G01 X1", 91, 0, 0, 1},
+        {"G00 G40 X0 Y0", 0, 0, 40, 0},
+        {"G21 G90 G94 G17 G40 G00 X0 Y0 Z5", 90, 17, 40, 0},
+        {"G91 G28 Z0", 91, 0, 0, 28},
+        {"G18 G42 D1 G03 X1 Z1 R5", 0, 18, 42, 3},
+        {"G54 G00 X1", 0, 0, 0, 0}, // a code that means nothing joins no group
+        {"N10 G90 G17 G40 G21 G94 G01 X123.45678 Y-98.76543 Z10.00000 F1500.000 S12000 M3", 90, 17,
+         40, 1},
+    };
+    for (const auto& c : cases) {
+        nctest::CompiledProgram program;
+        const TSourceLine& node = parseBlock(program, c.block);
+        EXPECT_EQ(node.DistanceG, c.distance) << c.block;
+        EXPECT_EQ(node.PlaneG, c.plane) << c.block;
+        EXPECT_EQ(node.CompG, c.compensation) << c.block;
+        EXPECT_EQ(node.OtherG, c.other) << c.block;
     }
 }
 
@@ -112,7 +130,8 @@ TEST(WordParser, NumbersConvertAsDecimalTexts) {
         {"X5.", 5.0},
         {"X-0.001", -0.001},
         {"X0.1", 0.1},
-        {"X1E5", 1.0}, // no exponent form: E ends the number and is skipped
+        {"X1EY2", 1.0}, // E ends the number and is skipped
+        {"X1E", 1.0},
         {"X10000", palvane::kAbsentReal},
         {"X123456789012345678901234.5", 123456789012345678901234.5},
         {"X0.00000000000000000000000000001", 1e-29},
@@ -247,7 +266,54 @@ TEST(WordParser, ErrorsGiveTheirCodeAndTheLineFromOne) {
         {"X1(.5", 5},
         {"G0\t1X5", 5},
         {"M3\t0", 5},
+        {"X1.5\t3", 5},
         {"X1\t0N5", 5}, // the first fault of the line decides
+        // An exponent after a number, which the parse would skip: X1E5 would run X1.
+        {"X1e-05", 5},
+        {"X1E-1", 5},
+        {"X2.5E3", 5},
+        {"X1E5", 5},
+        {"X1E+5", 5},
+        {"Y1.E.5", 5},
+        {"F6E2", 5},
+        {"G1E1X5", 5},
+        // Inches, which nothing converts.
+        {"G20", 5},
+        {"G20G1X1", 5},
+        // Words that contradict each other.
+        {"X5X10", 5},
+        {"G01X1Y2X3", 5},
+        {"Z1Z1", 5},
+        {"A1A2", 5},
+        {"U1U2", 5},
+        {"V1V2", 5},
+        {"W1W2", 5},
+        {"G2X1I1I2", 5},
+        {"G2X1J1J2", 5},
+        {"G2X1K1K2", 5},
+        {"G2X1R1R2", 5},
+        {"R5I5J3", 5},
+        {"G2X10Y0J5R5", 5},
+        {"G3Z1X1K1R1", 5},
+        {"G17G18G2X10Y0R5", 5},
+        {"G90G91X5", 5},
+        {"G94G95", 5},
+        {"G21G21", 5},
+        {"G41G40", 5},
+        {"G01G02X1", 5},
+        {"G0G71", 5},
+        {"G92G28X0", 5},
+        {"G04G04", 5},
+        {"G+90G91X5", 5},
+        {"G01X1Y2.00000000000000000000000000000000000000000000000000000000X3", 5},
+        {[] { // the word counters of a short line hold 31 words: this line is counted apart
+             std::string block;
+             for (int word = 0; word < 32; ++word) {
+                 block += "X1";
+             }
+             return block;
+         }(),
+         5},
     };
     for (const auto& c : cases) {
         nctest::CompiledProgram program;
