@@ -4,6 +4,7 @@
 // stop, the closings of the window and of the program while the table moves, the G-code runs of
 // the active document (from the main window's Run, paused, stopped and closed) and the single
 // blocks (a typed NC line, a line or arc from the parameter fields).
+#include "close_on_signal.h"
 #include "gcode_program_files.h"
 #include "gcode_run_texts.h"
 #include "gcode_single_block.h"
@@ -33,9 +34,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -84,7 +87,8 @@ protected:
                 duringWait(pumps);
             }
             QCoreApplication::processEvents();
-            return false;
+            // A wait that would never end makes the host quit instead, so that the test fails.
+            return pumps >= pumpsBeforeGivingUp;
         });
     }
     ~TableFormTest() override {
@@ -159,6 +163,7 @@ protected:
         {{-200000, 200000}, {-200000, 200000}, {-200000, 200000}, {-200000, 200000}}};
     TTableForm* table = nullptr;
     int pumps = 0;
+    int pumpsBeforeGivingUp = std::numeric_limits<int>::max();
     std::function<void(int)> duringWait;
 };
 
@@ -893,6 +898,89 @@ TEST_F(TableGCodeRunTest, ClosingTheProgramDuringARunStopsItFirst) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); })) << "the window stayed open";
     EXPECT_EQ(PChain(), nullptr);
     EXPECT_LT(profilePoint()[0], kLongRunEndX);
+}
+
+// 60 blocks that only set the coordinates, each of which drains the card's list before it
+// maps the axes anew, then a step along X.
+std::string coordinateSettingProgram() {
+    std::string program;
+    for (int block = 0; block < 60; ++block) {
+        const std::string at = std::to_string(block) + ".5";
+        program += "N" + std::to_string(block + 1) + " G92 X" + at + " Y" + at + " Z" + at + "\n";
+    }
+    return program + "N61 G91 G01 X1 F600\nN62 M30\n";
+}
+
+// TERM as the system sends it, closing the program as kelmor/main.cpp wires it; the signal's
+// handling before the test is put back after it.
+class SignalCloser {
+public:
+    explicit SignalCloser(TMainForm& form) {
+        sigaction(SIGTERM, nullptr, &before_);
+        closer_.emplace();
+        QObject::connect(&*closer_, &CloseOnSignal::closeRequested, &form,
+                         &TMainForm::closeWithoutQuestions);
+    }
+    ~SignalCloser() {
+        closer_.reset();
+        sigaction(SIGTERM, &before_, nullptr);
+    }
+    SignalCloser(const SignalCloser&) = delete;
+    SignalCloser& operator=(const SignalCloser&) = delete;
+
+private:
+    struct sigaction before_ {};
+    std::optional<CloseOnSignal> closer_;
+};
+
+TEST_F(TableGCodeRunTest, AStopCloseOrSignalWhileACoordinateSettingBlockWaitsNeverHangs) {
+    enum class Request { Stop, CloseWindow, CloseProgram, Signal };
+    pumpsBeforeGivingUp = 200000;
+    for (const Request request :
+         {Request::Stop, Request::CloseWindow, Request::CloseProgram, Request::Signal}) {
+        SCOPED_TRACE(static_cast<int>(request));
+        openTable();
+        std::optional<SignalCloser> closer;
+        if (request == Request::Signal) {
+            closer.emplace(*form);
+        }
+        openProgram(coordinateSettingProgram());
+        int requestedAt = 0;
+        pumps = 0;
+        // The first pump after the library started the list is inside the drain of a G92
+        // block: nothing else of this program starts the motion before its last block.
+        duringWait = [&](int pump) {
+            if (requestedAt != 0 || count(qxprotocol::coord::kStartMotion) == 0) {
+                return;
+            }
+            requestedAt = pump;
+            switch (request) {
+            case Request::Stop: click("Bt_Stop"); break;
+            case Request::CloseWindow: table->close(); break;
+            case Request::CloseProgram: form->close(); break;
+            case Request::Signal: std::raise(SIGTERM); break;
+            }
+        };
+        click("BT_Run");
+        duringWait = nullptr;
+        ASSERT_GT(requestedAt, 0) << "the request came while a block drained the list";
+        EXPECT_LT(pumps, requestedAt + 2000) << "the run ended soon after the request";
+        EXPECT_EQ(PChain(), nullptr);
+        expectStanding();
+        if (request == Request::Stop) {
+            EXPECT_TRUE(activity().idle());
+            EXPECT_TRUE(control("BT_Run")->isEnabled());
+            form->close();
+        }
+        if (request == Request::CloseWindow) {
+            EXPECT_FALSE(table->isVisible());
+            form->close();
+        }
+        // The program closes as ever: the card reset, the start options saved.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }))
+            << "the program stayed open";
+        EXPECT_GE(count(kReset), 1u);
+    }
 }
 
 // ---- homing keeps the axes it does not home ----
