@@ -983,6 +983,33 @@ TEST_F(TableGCodeRunTest, AStopCloseOrSignalWhileACoordinateSettingBlockWaitsNev
     }
 }
 
+TEST_F(TableGCodeRunTest, ALimitSwitchNamesTheTableAxisTheMapPutsOnThatCardAxis) {
+    // X on card axis 2 and Y on card axis 1; the positive switch of card axis 2 at X 3.
+    std::string settings = tableSettings(2);
+    settings.replace(settings.find("x=1\r\ny=2"), 9, "x=2\r\ny=1");
+    settings.replace(settings.find("Map_a=100"), 9, "Map_b=100");
+    settings.replace(settings.find("Map_b=100", settings.find("[Axis 2]")), 9, "Map_a=100");
+    home.write("XYTable.ini", settings);
+    setSwitches(2, -200000, 300);
+    openTable();
+    ASSERT_EQ(QX_Axis(2), crOk);
+    ASSERT_EQ(QX_LmtsOn(), crOk);
+    ASSERT_EQ(QX_Update(), crOk);
+    openProgram("G90 G01 X5 Y0 F6000\nM30\n");
+    click("BT_Run");
+    EXPECT_EQ(dialogs.boxTexts(),
+              QStringList{cardStoppedMessage(0, 2, palvane::CardStopReason::kPositiveLimit).text});
+    EXPECT_LT(profilePoint()[0], 4.0);
+    // The library's own account of the same stop names the same axes.
+    home.write("next.nc", "G90 G01 X0 Y0 F6000\nM30\n");
+    EXPECT_EQ(PreCompile(home.file("next.nc").c_str(), 1), 0);
+    TErrorInfo error{nullptr, 0};
+    GetErrorInfo(&error);
+    const QString libraryText = ncErrorBox(kPrecompileErrorCaption, error.Msg, error.Line).text;
+    EXPECT_TRUE(libraryText.contains(QStringLiteral("X轴（2号轴）正限位触发")))
+        << libraryText.toStdString();
+}
+
 // ---- homing keeps the axes it does not home ----
 
 // Where card axis 1..4 stands by its own pulses, in millimetres from where the card was reset
