@@ -730,6 +730,26 @@ protected:
         runFor(1000000);
         EXPECT_DOUBLE_EQ(profilePoint()[0], at);
     }
+    // Whether card axes 1 to 3 stand, and stay where they are while time passes.
+    bool cardAxesStand() {
+        std::array<std::int32_t, 3> before{};
+        for (std::uint16_t axis = 1; axis <= 3; ++axis) {
+            std::uint16_t status = 0;
+            if (QX_Axis(axis) != crOk || QX_GetSts(&status) != crOk || (status & stsInMtn) != 0 ||
+                QX_GetAtlPos(&before[axis - 1u]) != crOk) {
+                return false;
+            }
+        }
+        clock().advance(1000000);
+        for (std::uint16_t axis = 1; axis <= 3; ++axis) {
+            std::int32_t after = 0;
+            if (QX_Axis(axis) != crOk || QX_GetAtlPos(&after) != crOk ||
+                after != before[axis - 1u]) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 TEST_F(TableGCodeRunTest, AFirstStartWithoutTableSettingsGetsAStarterTableThatRuns) {
@@ -933,53 +953,76 @@ private:
     std::optional<CloseOnSignal> closer_;
 };
 
-TEST_F(TableGCodeRunTest, AStopCloseOrSignalWhileACoordinateSettingBlockWaitsNeverHangs) {
+TEST_F(TableGCodeRunTest, AStopCloseOrSignalDuringAWaitThatLetsMessagesThroughNeverHangs) {
     enum class Request { Stop, CloseWindow, CloseProgram, Signal };
-    pumpsBeforeGivingUp = 200000;
-    for (const Request request :
-         {Request::Stop, Request::CloseWindow, Request::CloseProgram, Request::Signal}) {
-        SCOPED_TRACE(static_cast<int>(request));
-        openTable();
-        std::optional<SignalCloser> closer;
-        if (request == Request::Signal) {
-            closer.emplace(*form);
-        }
-        openProgram(coordinateSettingProgram());
-        int requestedAt = 0;
-        pumps = 0;
+    struct Wait {
+        const char* name;
+        const char* stopButton;
+        // Starts what waits; returns when it has ended.
+        std::function<void()> begin;
+        // Whether the wait under test is under way at this pump.
+        std::function<bool()> reached;
+    };
+    const Wait waits[] = {
         // The first pump after the library started the list is inside the drain of a G92
         // block: nothing else of this program starts the motion before its last block.
-        duringWait = [&](int pump) {
-            if (requestedAt != 0 || count(qxprotocol::coord::kStartMotion) == 0) {
-                return;
+        {"the drain before a G92 block", "Bt_Stop",
+         [this] {
+             openProgram(coordinateSettingProgram());
+             click("BT_Run");
+         },
+         [this] { return count(qxprotocol::coord::kStartMotion) > 0; }},
+        {"the homing's search for its switch", "Bt_StopManual", [this] { click("Bt_XHomePos"); },
+         [] { return true; }},
+    };
+    pumpsBeforeGivingUp = 200000;
+    for (const Wait& wait : waits) {
+        for (const Request request :
+             {Request::Stop, Request::CloseWindow, Request::CloseProgram, Request::Signal}) {
+            const char* const requestNames[] = {"Stop", "a close of the window",
+                                                "a close of the program", "TERM"};
+            SCOPED_TRACE(std::string(requestNames[static_cast<int>(request)]) + " during " +
+                         wait.name);
+            installOperatorDialogs(&dialogs);
+            openTable();
+            std::optional<SignalCloser> closer;
+            if (request == Request::Signal) {
+                closer.emplace(*form);
             }
-            requestedAt = pump;
-            switch (request) {
-            case Request::Stop: click("Bt_Stop"); break;
-            case Request::CloseWindow: table->close(); break;
-            case Request::CloseProgram: form->close(); break;
-            case Request::Signal: std::raise(SIGTERM); break;
+            int requestedAt = 0;
+            pumps = 0;
+            duringWait = [&](int pump) {
+                if (requestedAt != 0 || !wait.reached()) {
+                    return;
+                }
+                requestedAt = pump;
+                switch (request) {
+                case Request::Stop: click(wait.stopButton); break;
+                case Request::CloseWindow: table->close(); break;
+                case Request::CloseProgram: form->close(); break;
+                case Request::Signal: std::raise(SIGTERM); break;
+                }
+            };
+            wait.begin();
+            duringWait = nullptr;
+            ASSERT_GT(requestedAt, 0) << "the request came while it waited";
+            EXPECT_LT(pumps, requestedAt + 2000) << "the wait ended soon after the request";
+            EXPECT_EQ(PChain(), nullptr);
+            EXPECT_TRUE(cardAxesStand());
+            if (request == Request::Stop) {
+                EXPECT_TRUE(activity().idle());
+                EXPECT_TRUE(control("BT_Run")->isEnabled());
+                form->close();
             }
-        };
-        click("BT_Run");
-        duringWait = nullptr;
-        ASSERT_GT(requestedAt, 0) << "the request came while a block drained the list";
-        EXPECT_LT(pumps, requestedAt + 2000) << "the run ended soon after the request";
-        EXPECT_EQ(PChain(), nullptr);
-        expectStanding();
-        if (request == Request::Stop) {
-            EXPECT_TRUE(activity().idle());
-            EXPECT_TRUE(control("BT_Run")->isEnabled());
-            form->close();
+            if (request == Request::CloseWindow) {
+                EXPECT_FALSE(table->isVisible());
+                form->close();
+            }
+            // The program closes as ever: the card reset, the start options saved.
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }))
+                << "the program stayed open";
+            EXPECT_GE(count(kReset), 1u);
         }
-        if (request == Request::CloseWindow) {
-            EXPECT_FALSE(table->isVisible());
-            form->close();
-        }
-        // The program closes as ever: the card reset, the start options saved.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }))
-            << "the program stayed open";
-        EXPECT_GE(count(kReset), 1u);
     }
 }
 
@@ -997,8 +1040,8 @@ TEST_F(TableGCodeRunTest, ALimitSwitchNamesTheTableAxisTheMapPutsOnThatCardAxis)
     ASSERT_EQ(QX_Update(), crOk);
     openProgram("G90 G01 X5 Y0 F6000\nM30\n");
     click("BT_Run");
-    EXPECT_EQ(dialogs.boxTexts(),
-              QStringList{cardStoppedMessage(0, 2, palvane::CardStopReason::kPositiveLimit).text});
+    EXPECT_EQ(dialogs.boxTexts().join("|").toStdString(),
+              cardStoppedMessage(0, 2, palvane::CardStopReason::kPositiveLimit).text.toStdString());
     EXPECT_LT(profilePoint()[0], 4.0);
     // The library's own account of the same stop names the same axes.
     home.write("next.nc", "G90 G01 X0 Y0 F6000\nM30\n");
