@@ -5,6 +5,8 @@
 #include "text_set.h"
 #include "xytable_scales.h"
 
+#include "table_axis_map.h"
+
 #include "platform/ini_file.h"
 #include "platform/message_hooks.h"
 #include "platform/number_format.h"
@@ -37,8 +39,8 @@ public:
     explicit TableSettingsReader(qxplatform::IniDocument document)
         : document_(std::move(document)) {}
 
-    std::int32_t integer(std::string_view section, std::string_view key,
-                         std::int32_t fallback) const {
+    std::int32_t readInteger(std::string_view section, std::string_view key,
+                             std::int32_t fallback) const {
         const auto text = document_.value(section, key);
         return text ? qxplatform::parseInteger(*text).value_or(fallback) : fallback;
     }
@@ -49,7 +51,7 @@ public:
     // An 8-bit or 16-bit field keeps the low bits of what the file holds.
     template <typename Narrow>
     Narrow narrow(std::string_view section, std::string_view key, Narrow fallback) const {
-        return static_cast<Narrow>(integer(section, key, fallback));
+        return static_cast<Narrow>(readInteger(section, key, fallback));
     }
 
 private:
@@ -73,12 +75,12 @@ void loadAxis(const TableSettingsReader& settings, int cardAxis, TXYTableAxisRec
     axis.Kp = settings.narrow(section, keys::kKp, defaults.Kp);
     axis.Ki = settings.narrow(section, keys::kKi, defaults.Ki);
     axis.Kd = settings.narrow(section, keys::kKd, defaults.Kd);
-    axis.ILmt = settings.integer(section, keys::kIntegralLimit, defaults.ILmt);
+    axis.ILmt = settings.readInteger(section, keys::kIntegralLimit, defaults.ILmt);
     axis.Kvff = settings.narrow(section, keys::kSpeedFeedforward, defaults.Kvff);
     axis.Kaff = settings.narrow(section, keys::kAccelerationFeedforward, defaults.Kaff);
-    axis.MtrLmt = settings.integer(section, keys::kMotorLimit, defaults.MtrLmt);
-    axis.MtrBias = settings.integer(section, keys::kMotorBias, defaults.MtrBias);
-    axis.PosErr = settings.integer(section, keys::kPositionErrorLimit, defaults.PosErr);
+    axis.MtrLmt = settings.readInteger(section, keys::kMotorLimit, defaults.MtrLmt);
+    axis.MtrBias = settings.readInteger(section, keys::kMotorBias, defaults.MtrBias);
+    axis.PosErr = settings.readInteger(section, keys::kPositionErrorLimit, defaults.PosErr);
     axis.AccLmt = settings.real(section, keys::kAccelerationLimit, defaults.AccLmt);
     axis.Equivalent = settings.real(section, keys::kEquivalent, defaults.Equivalent);
 }
@@ -101,9 +103,10 @@ void LoadXYTableConfig(Session& session) {
     config.EncoderSense =
         settings.narrow(keys::kInitial, keys::kEncoderSense, defaults.EncoderSense);
     // The whole value is tested: 257 is no card type, whatever its low byte says.
-    const std::int32_t cardType = settings.integer(keys::kInitial, keys::kCardType, kCardTypeRA);
-    config.Address = settings.integer(keys::kInitial, keys::kAddress, defaults.Address);
-    config.Irq = settings.integer(keys::kInitial, keys::kIrq, defaults.Irq);
+    const std::int32_t cardType =
+        settings.readInteger(keys::kInitial, keys::kCardType, kCardTypeRA);
+    config.Address = settings.readInteger(keys::kInitial, keys::kAddress, defaults.Address);
+    config.Irq = settings.readInteger(keys::kInitial, keys::kIrq, defaults.Irq);
     config.RapidSpeed =
         settings.real(keys::kDefaultParameters, keys::kRapidSpeed, defaults.RapidSpeed);
     config.CutSpeed = settings.real(keys::kDefaultParameters, keys::kCutSpeed, defaults.CutSpeed);
@@ -116,8 +119,9 @@ void LoadXYTableConfig(Session& session) {
                                             keys::kMapKeys[cardAxis - 1], defaults.MapA);
     }
     const std::int32_t tableAxes =
-        settings.integer(keys::kXYZorXY, keys::kTableAxes, defaults.TableAxes);
+        settings.readInteger(keys::kXYZorXY, keys::kTableAxes, defaults.TableAxes);
     config.TableAxes = tableAxes == kThreeTableAxes ? kThreeTableAxes : kTwoTableAxes;
+    config.TableCardAxes = keys::tableCardAxes(settings);
     for (int cardAxis = 1; cardAxis <= kXYTableAxisCount; ++cardAxis) {
         loadAxis(settings, cardAxis, config.axis(cardAxis));
     }

@@ -61,6 +61,8 @@ struct TXYTableConfig {
     double MapC = 50.0;
     double MapD = 50.0;
     std::int32_t TableAxes = kTwoTableAxes;
+    // The card axis that carries X, Y, Z and A ("Map Axes"), as the NC library reads it.
+    std::array<int, kXYTableAxisCount> TableCardAxes{1, 2, 3, 4};
     std::array<TXYTableAxisRec, kXYTableAxisCount> Axes{};
 
     // Card axis 1..4.

@@ -5,6 +5,7 @@
 #include "card_waits.h"
 #include "export_door.h"
 #include "export_guard.h"
+#include "message_pump.h"
 #include "palvane.h"
 #include "qx820.h"
 #include "run_state.h"
@@ -290,6 +291,7 @@ void homeAxis(NCRunState& state, std::int16_t axisCode) {
     }
     const int direction = axisCode < 0 ? -1 : 1;
     const auto axis = static_cast<std::uint16_t>(std::abs(axisCode));
+    clearQuitRequest(state);
     Homing(state, axis, direction).run();
 }
 

@@ -11,4 +11,8 @@ bool pumpHostMessages(NCRunState& state) {
     return state.QuitRequested;
 }
 
+void clearQuitRequest(NCRunState& state) {
+    state.QuitRequested = false;
+}
+
 } // namespace palvane

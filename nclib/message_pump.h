@@ -5,8 +5,12 @@
 
 namespace palvane {
 
-// Dispatches the waiting messages of the calling thread; a quit message sets QuitRequested.
-// True when the wait must give up (the host is quitting).
+// Dispatches the waiting messages of the calling thread; a pump that answers true (the host
+// is quitting, or the operator stopped what the library waits for) sets QuitRequested.
+// True when the wait must give up.
 bool pumpHostMessages(NCRunState& state);
+
+// A new run or homing begins: the give-up asked for during the last one has ended that one.
+void clearQuitRequest(NCRunState& state);
 
 } // namespace palvane

@@ -5,6 +5,7 @@
 #include "error_texts.h"
 #include "export_door.h"
 #include "export_guard.h"
+#include "message_pump.h"
 #include "palvane.h"
 #include "prepare_run.h"
 #include "program_compiler.h"
@@ -51,6 +52,7 @@ bool cardAtRest(NCRunState& state) {
 std::int16_t preCompile(NCRunState& state, const char* fileName, std::uint8_t mode) {
     state.RunMode = runModeFor(mode);
     setError(state, kNoError, 0);
+    clearQuitRequest(state);
     // Settings the last QXInit could not work with: nothing is asked of the card until a
     // QXInit finds them usable.
     if (state.SettingsFault != nullptr) {

@@ -134,7 +134,8 @@ struct NCRunState {
     // The text of error 23 while the last QXInit found a value of "XYTable.ini" the table
     // cannot work with (null otherwise): PreCompile refuses with it.
     const char* SettingsFault = nullptr;
-    // Set when a quit message was taken while the library pumped messages; ends every wait.
+    // Set when the host's message pump asked the library to give up (a quit, or a stop or
+    // close of the operator); ends every wait until the next run or homing begins.
     bool QuitRequested = false;
     // The library has started the motion of the open coordinated list; it does not start it
     // again (a stop by the operator stays in force) until the list is opened anew.

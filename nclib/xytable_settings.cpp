@@ -3,6 +3,7 @@
 #include "card_ranges.h"
 #include "error_texts.h"
 #include "speed_conversion.h"
+#include "table_axis_map.h"
 #include "xytable_scales.h"
 
 #include "platform/ini_file.h"
@@ -111,14 +112,13 @@ const char* belowWhatTheCardTakes(std::string_view section, std::string_view key
 // one scale, and the other table axes' pulses per unit on it (absent or 0 when the card axis
 // does not combine them) not beyond the most.
 const char* unusableMap(const SettingsReader& settings, std::size_t carried) {
-    std::array<int, 3> cardAxes{};
     for (std::size_t k = 0; k < carried; ++k) {
         if (const char* fault =
                 unusableValue(settings, ini::kMapAxes, ini::kAxisKeys[k], SettingNeed::kCardAxis)) {
             return fault;
         }
-        cardAxes[k] = settings.readInteger(ini::kMapAxes, ini::kAxisKeys[k], 0);
     }
+    const auto cardAxes = ini::tableCardAxes(settings);
     for (std::size_t k = 0; k < carried; ++k) {
         for (std::size_t other = k + 1; other < carried; ++other) {
             if (cardAxes[k] == cardAxes[other]) {
@@ -234,9 +234,9 @@ void ReadMotionDefaults(NCRunState& state, const SettingsReader& settings) {
     for (std::size_t k = 0; k < 3; ++k) {
         state.CoordinateLimit[k] = settings.readReal(ini::kCoordinateLimit, ini::kAxisKeys[k], 0.0);
     }
+    const auto cardAxes = ini::tableCardAxes(settings);
     for (std::size_t k = 0; k < kTableAxisCount; ++k) {
-        state.TableAxisMap[k] =
-            saturate<std::int16_t>(settings.readInteger(ini::kMapAxes, ini::kAxisKeys[k], 0));
+        state.TableAxisMap[k] = saturate<std::int16_t>(cardAxes[k]);
     }
     for (int axis = 1; axis <= kCardAxisCount; ++axis) {
         state.AxisEquivalent[static_cast<std::size_t>(axis - 1)] =

@@ -376,11 +376,13 @@ void GCodeRunController::endRequested(GCodeOutcome& outcome) const {
 }
 
 // Runs inside every message pump of a run, after the host's own handlers: a pause, a stop or
-// a close request holds the table. True asks the library's wait to give up (never: the
-// library's quit is for the end of the program and stays set).
+// a close request holds the table. A stop or close also asks the library's wait to give up:
+// what it waits for (the list started, room in the buffer, the motion done) may never come
+// once the motion is stopped, and ReadCurrent then returns 0. A pause keeps it waiting, as Run
+// resumes the motion it waits for.
 bool GCodeRunController::pumpInsideRun() {
     holdWhileParkedOrStopping();
-    return false;
+    return stopOrCloseRequested();
 }
 
 void GCodeRunController::holdWhileParkedOrStopping() {
@@ -403,8 +405,8 @@ void GCodeRunController::holdWhileParkedOrStopping() {
     }
     stopOutstanding_ = false;
     if (stopOrCloseRequested() && readCurrentLive_ && !listDropped_) {
-        // The table stands; a ReadCurrent waiting for room in the buffer would wait forever:
-        // the segments not yet run are dropped, so the block goes in and the loop ends.
+        // The table stands: the segments of the stopped run not yet run are dropped, so that
+        // nothing of it stays on the card.
         listDropped_ = true;
         QX_StrtList();
     }

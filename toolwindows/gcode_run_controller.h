@@ -14,8 +14,9 @@
 //   - a pause holds: no block is fed while paused, and a start of the motion (by the library
 //     on a full buffer or at M02/M30) is stopped again at the next message pump; only Run
 //     resumes;
-//   - Stop and a close stop the motion first; a ReadCurrent waiting for room in the card's
-//     buffer is released by dropping the segments not yet run, so the loop ends;
+//   - Stop and a close stop the motion first; from then on every message pump of the run
+//     asks the library's wait to give up (a stopped list is never started again, so a wait
+//     for it, for room in the buffer or for the motion would not end), so the loop ends;
 //   - every wait for the motion ends on the card's own state: all done, a stop or pause
 //     request, a servo alarm, motion error or limit switch on a table axis, or the
 //     coordinated error bits; a run the card ended early is reported with its axis and

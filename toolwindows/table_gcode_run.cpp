@@ -16,13 +16,27 @@
 
 namespace kelmor {
 
+namespace {
+
+// The card axes of X, Y and Z as "Map Axes" gives them: the axes whose status tells why the
+// card stopped a run, named with the table axis they carry.
+TableAxes tableAxesOf(const TXYTableConfig& config) {
+    TableAxes axes;
+    for (std::size_t axis = 0; axis < axes.cardAxis.size(); ++axis) {
+        axes.cardAxis[axis] = static_cast<std::uint16_t>(config.TableCardAxes[axis]);
+    }
+    axes.count = config.TableAxes == kThreeTableAxes ? kThreeTableAxes : kTwoTableAxes;
+    return axes;
+}
+
+} // namespace
+
 TableGCodeRun::TableGCodeRun(const TablePartContext& context)
     : TableWindowPart(context), gcodeActivity_(context.session.TableActivity),
-      gcode_(gcodeActivity_, TableAxes{{1, 2, 3}, threeAxes() ? kThreeTableAxes : kTwoTableAxes},
-             [&records = context.session] {
-                 const auto& flags = records.LimitFlags;
-                 return flags[kXPlus] || flags[kXMinus] || flags[kYPlus] || flags[kYMinus];
-             }) {}
+      gcode_(gcodeActivity_, tableAxesOf(tableConfig()), [&records = context.session] {
+          const auto& flags = records.LimitFlags;
+          return flags[kXPlus] || flags[kXMinus] || flags[kYPlus] || flags[kYMinus];
+      }) {}
 
 QGroupBox* TableGCodeRun::createAutoGroup() {
     FlatGroupBox3 = new QGroupBox("自动操作", &window());

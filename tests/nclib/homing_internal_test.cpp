@@ -170,6 +170,19 @@ TEST_F(Homing, AnInvalidAxisMovesNothing) {
     }
 }
 
+TEST_F(Homing, AGiveUpThatEndedTheRunBeforeDoesNotEndTheHoming) {
+    // A stop during a run made the host's pump ask the run's wait to give up; the homing the
+    // operator starts afterwards runs to its end, and never leaves the axis searching.
+    state().QuitRequested = true;
+    Retract(1);
+    EXPECT_EQ(boxes, std::vector<std::string>{kComplete});
+    EXPECT_EQ(actualPosition(1), 0);
+    QX_Axis(1);
+    std::uint16_t status = 0;
+    ASSERT_EQ(QX_GetSts(&status), crOk);
+    EXPECT_EQ(status & stsInMtn, 0);
+}
+
 TEST_F(Homing, AQuitWhileSearchingEndsWithoutMessageOrMapping) {
     qxplatform::installMessagePumpHook([this] {
         clock().advance(kServoCycleMicroseconds);

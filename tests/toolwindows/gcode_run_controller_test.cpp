@@ -498,6 +498,58 @@ TEST_F(GCodeRunTest, AStopWhileAPausedLibraryWaitsForRoomEndsTheRun) {
     EXPECT_EQ(point(), at) << "nothing left on the card runs";
 }
 
+// 60 blocks that only set the coordinates, each of which drains the card's list first, then a
+// step of 1 along X: the run ends at X 60.5.
+std::string coordinateSettingProgram() {
+    std::string program;
+    for (int block = 0; block < 60; ++block) {
+        const std::string at = std::to_string(block) + ".5";
+        program += "N" + std::to_string(block + 1) + " G92 X" + at + " Y" + at + " Z" + at + "\n";
+    }
+    return program + "N61 G91 G01 X1 F600\nN62 M30\n";
+}
+
+TEST_F(GCodeRunTest, AStopOrCloseWhileACoordinateSettingBlockDrainsTheListEndsTheRun) {
+    struct Case {
+        const char* request;
+        std::function<void(GCodeRunController&)> give;
+        GCodeEnd end;
+    };
+    const Case cases[] = {
+        {"Stop", [](GCodeRunController& c) { EXPECT_EQ(c.stop().end, GCodeEnd::Stopped); },
+         GCodeEnd::Stopped},
+        {"close", [](GCodeRunController& c) { EXPECT_FALSE(c.requestClose()); }, GCodeEnd::Closed},
+    };
+    for (const Case& request : cases) {
+        SCOPED_TRACE(request.request);
+        pumps = 0;
+        int requestedAt = 0;
+        const std::size_t logged = loggedCodes().size();
+        // The first pump after the library started the list is inside the drain of a G92
+        // block: nothing else of this program starts the motion before the last block.
+        onPump = [&](int pump) {
+            if (requestedAt == 0 && controller.readCurrentLive() &&
+                count(codesSince(logged), kStartMotion) > 0) {
+                requestedAt = pump;
+                request.give(controller);
+            }
+        };
+        const GCodeOutcome outcome = controller.run(document(coordinateSettingProgram()), kRunLoad);
+        onPump = nullptr;
+        ASSERT_GT(requestedAt, 0) << "the request came while a block drained the list";
+        EXPECT_EQ(outcome.end, request.end);
+        EXPECT_LT(pumps, requestedAt + 100) << "the drain gave up soon after the request";
+        EXPECT_FALSE(activity.busy());
+        EXPECT_EQ(PChain(), nullptr);
+        EXPECT_TRUE(cardAtRest()) << "nothing of the stopped run moves";
+
+        // The next run is not given up: every block sets its coordinates and the step runs.
+        const GCodeOutcome next = controller.run(document(coordinateSettingProgram()), kRunLoad);
+        EXPECT_EQ(next.end, GCodeEnd::Finished);
+        expectAt(60.5, 59.5);
+    }
+}
+
 TEST_F(GCodeRunTest, ASecondProgramIsNotStartedWhileARunIsActive) {
     GCodeOutcome heldOff;
     GCodeOutcome zeroHeldOff;

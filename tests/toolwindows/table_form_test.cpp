@@ -4,6 +4,7 @@
 // stop, the closings of the window and of the program while the table moves, the G-code runs of
 // the active document (from the main window's Run, paused, stopped and closed) and the single
 // blocks (a typed NC line, a line or arc from the parameter fields).
+#include "close_on_signal.h"
 #include "gcode_program_files.h"
 #include "gcode_run_texts.h"
 #include "gcode_single_block.h"
@@ -33,9 +34,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -84,7 +87,8 @@ protected:
                 duringWait(pumps);
             }
             QCoreApplication::processEvents();
-            return false;
+            // A wait that would never end makes the host quit instead, so that the test fails.
+            return pumps >= pumpsBeforeGivingUp;
         });
     }
     ~TableFormTest() override {
@@ -159,6 +163,7 @@ protected:
         {{-200000, 200000}, {-200000, 200000}, {-200000, 200000}, {-200000, 200000}}};
     TTableForm* table = nullptr;
     int pumps = 0;
+    int pumpsBeforeGivingUp = std::numeric_limits<int>::max();
     std::function<void(int)> duringWait;
 };
 
@@ -731,6 +736,26 @@ protected:
         runFor(1000000);
         EXPECT_DOUBLE_EQ(profilePoint()[0], at);
     }
+    // Whether card axes 1 to 3 stand, and stay where they are while time passes.
+    bool cardAxesStand() {
+        std::array<std::int32_t, 3> before{};
+        for (std::uint16_t axis = 1; axis <= 3; ++axis) {
+            std::uint16_t status = 0;
+            if (QX_Axis(axis) != crOk || QX_GetSts(&status) != crOk || (status & stsInMtn) != 0 ||
+                QX_GetAtlPos(&before[axis - 1u]) != crOk) {
+                return false;
+            }
+        }
+        clock().advance(1000000);
+        for (std::uint16_t axis = 1; axis <= 3; ++axis) {
+            std::int32_t after = 0;
+            if (QX_Axis(axis) != crOk || QX_GetAtlPos(&after) != crOk ||
+                after != before[axis - 1u]) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 TEST_F(TableGCodeRunTest, AFirstStartWithoutTableSettingsGetsAStarterTableThatRuns) {
@@ -899,6 +924,139 @@ TEST_F(TableGCodeRunTest, ClosingTheProgramDuringARunStopsItFirst) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); })) << "the window stayed open";
     EXPECT_EQ(PChain(), nullptr);
     EXPECT_LT(profilePoint()[0], kLongRunEndX);
+}
+
+// 60 blocks that only set the coordinates, each of which drains the card's list before it
+// maps the axes anew, then a step along X.
+std::string coordinateSettingProgram() {
+    std::string program;
+    for (int block = 0; block < 60; ++block) {
+        const std::string at = std::to_string(block) + ".5";
+        program += "N" + std::to_string(block + 1) + " G92 X" + at + " Y" + at + " Z" + at + "\n";
+    }
+    return program + "N61 G91 G01 X1 F600\nN62 M30\n";
+}
+
+// TERM as the system sends it, closing the program as kelmor/main.cpp wires it; the signal's
+// handling before the test is put back after it.
+class SignalCloser {
+public:
+    explicit SignalCloser(TMainForm& form) {
+        sigaction(SIGTERM, nullptr, &before_);
+        closer_.emplace();
+        QObject::connect(&*closer_, &CloseOnSignal::closeRequested, &form,
+                         &TMainForm::closeWithoutQuestions);
+    }
+    ~SignalCloser() {
+        closer_.reset();
+        sigaction(SIGTERM, &before_, nullptr);
+    }
+    SignalCloser(const SignalCloser&) = delete;
+    SignalCloser& operator=(const SignalCloser&) = delete;
+
+private:
+    struct sigaction before_ {};
+    std::optional<CloseOnSignal> closer_;
+};
+
+TEST_F(TableGCodeRunTest, AStopCloseOrSignalDuringAWaitThatLetsMessagesThroughNeverHangs) {
+    enum class Request { Stop, CloseWindow, CloseProgram, Signal };
+    struct Wait {
+        const char* name;
+        const char* stopButton;
+        // Starts what waits; returns when it has ended.
+        std::function<void()> begin;
+        // Whether the wait under test is under way at this pump.
+        std::function<bool()> reached;
+    };
+    const Wait waits[] = {
+        // The first pump after the library started the list is inside the drain of a G92
+        // block: nothing else of this program starts the motion before its last block.
+        {"the drain before a G92 block", "Bt_Stop",
+         [this] {
+             openProgram(coordinateSettingProgram());
+             click("BT_Run");
+         },
+         [this] { return count(qxprotocol::coord::kStartMotion) > 0; }},
+        {"the homing's search for its switch", "Bt_StopManual", [this] { click("Bt_XHomePos"); },
+         [] { return true; }},
+    };
+    pumpsBeforeGivingUp = 200000;
+    for (const Wait& wait : waits) {
+        for (const Request request :
+             {Request::Stop, Request::CloseWindow, Request::CloseProgram, Request::Signal}) {
+            const char* const requestNames[] = {"Stop", "a close of the window",
+                                                "a close of the program", "TERM"};
+            SCOPED_TRACE(std::string(requestNames[static_cast<int>(request)]) + " during " +
+                         wait.name);
+            installOperatorDialogs(&dialogs);
+            openTable();
+            std::optional<SignalCloser> closer;
+            if (request == Request::Signal) {
+                closer.emplace(*form);
+            }
+            int requestedAt = 0;
+            pumps = 0;
+            duringWait = [&](int pump) {
+                if (requestedAt != 0 || !wait.reached()) {
+                    return;
+                }
+                requestedAt = pump;
+                switch (request) {
+                case Request::Stop: click(wait.stopButton); break;
+                case Request::CloseWindow: table->close(); break;
+                case Request::CloseProgram: form->close(); break;
+                case Request::Signal: std::raise(SIGTERM); break;
+                }
+            };
+            wait.begin();
+            duringWait = nullptr;
+            ASSERT_GT(requestedAt, 0) << "the request came while it waited";
+            EXPECT_LT(pumps, requestedAt + 2000) << "the wait ended soon after the request";
+            EXPECT_EQ(PChain(), nullptr);
+            EXPECT_TRUE(cardAxesStand());
+            if (request == Request::Stop) {
+                EXPECT_TRUE(activity().idle());
+                EXPECT_TRUE(control("BT_Run")->isEnabled());
+                form->close();
+            }
+            if (request == Request::CloseWindow) {
+                EXPECT_FALSE(table->isVisible());
+                form->close();
+            }
+            // The program closes as ever: the card reset, the start options saved.
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }))
+                << "the program stayed open";
+            EXPECT_GE(count(kReset), 1u);
+        }
+    }
+}
+
+TEST_F(TableGCodeRunTest, ALimitSwitchNamesTheTableAxisTheMapPutsOnThatCardAxis) {
+    // X on card axis 2 and Y on card axis 1; the positive switch of card axis 2 at X 3.
+    std::string settings = tableSettings(2);
+    settings.replace(settings.find("x=1\r\ny=2"), 9, "x=2\r\ny=1");
+    settings.replace(settings.find("Map_a=100"), 9, "Map_b=100");
+    settings.replace(settings.find("Map_b=100", settings.find("[Axis 2]")), 9, "Map_a=100");
+    home.write("XYTable.ini", settings);
+    setSwitches(2, -200000, 300);
+    openTable();
+    ASSERT_EQ(QX_Axis(2), crOk);
+    ASSERT_EQ(QX_LmtsOn(), crOk);
+    ASSERT_EQ(QX_Update(), crOk);
+    openProgram("G90 G01 X5 Y0 F6000\nM30\n");
+    click("BT_Run");
+    EXPECT_EQ(dialogs.boxTexts().join("|").toStdString(),
+              cardStoppedMessage(0, 2, palvane::CardStopReason::kPositiveLimit).text.toStdString());
+    EXPECT_LT(profilePoint()[0], 4.0);
+    // The library's own account of the same stop names the same axes.
+    home.write("next.nc", "G90 G01 X0 Y0 F6000\nM30\n");
+    EXPECT_EQ(PreCompile(home.file("next.nc").c_str(), 1), 0);
+    TErrorInfo error{nullptr, 0};
+    GetErrorInfo(&error);
+    const QString libraryText = ncErrorBox(kPrecompileErrorCaption, error.Msg, error.Line).text;
+    EXPECT_TRUE(libraryText.contains(QStringLiteral("X轴（2号轴）正限位触发")))
+        << libraryText.toStdString();
 }
 
 // ---- homing keeps the axes it does not home ----

@@ -43,7 +43,8 @@ enum MessageBoxAnswer : int {
 
 using MessageBoxHook =
     std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
-// Dispatches every waiting message of the calling thread; true when a quit message was taken.
+// Dispatches every waiting message of the calling thread; true when the wait that pumps must
+// give up: a quit message was taken, or the operator stopped or closed what is waited for.
 using MessagePumpHook = std::function<bool()>;
 
 // Installs the hooks; an empty function restores the default.
