@@ -200,6 +200,12 @@ bool CreateStarterXYTableIni(const Session& session) {
     return !added || file.store(document);
 }
 
+void LoadXYTableMap(Session& session) {
+    const TableSettingsReader settings(
+        qxplatform::IniFile(xyTableIniPath(session).toStdString()).load());
+    session.XYTableConfig.TableCardAxes = keys::tableCardAxes(settings);
+}
+
 bool WriteXYTableIni(const Session& session, const TXYTableConfig& config) {
     return qxplatform::IniFile(xyTableIniPath(session).toStdString())
         .writeValues(editorIniValues(config));
@@ -211,13 +217,13 @@ std::optional<std::string> xyTableScalesDisagreement(const Session& session) {
     const auto tableAxes =
         qxplatform::parseInteger(document.value(keys::kXYZorXY, keys::kTableAxes).value_or(""));
     const std::size_t carried = tableAxes == kThreeTableAxes ? 3 : 2;
+    const auto cardAxes = keys::tableCardAxes(TableSettingsReader(document));
     for (std::size_t k = 0; k < carried; ++k) {
-        const auto cardAxis = qxplatform::parseInteger(
-            document.value(keys::kMapAxes, keys::kAxisKeys[k]).value_or(""));
-        if (!cardAxis || *cardAxis < 1 || *cardAxis > kXYTableAxisCount) {
+        const int cardAxis = cardAxes[k];
+        if (cardAxis < 1 || cardAxis > kXYTableAxisCount) {
             continue;
         }
-        const std::string section = keys::axisSection(*cardAxis);
+        const std::string section = keys::axisSection(cardAxis);
         const auto equivalent = document.value(section, keys::kEquivalent);
         const auto coefficient = document.value(section, keys::kMapKeys[k]);
         if (equivalent && coefficient && qxplatform::parseReal(*equivalent) &&

@@ -89,6 +89,10 @@ bool CreateStarterXYTableIni(const Session& session);
 // loading goes on. The window-state flags of the table window are the caller's to clear.
 void LoadXYTableConfig(Session& session);
 
+// Reads the card axes of the table axes ("Map Axes") into session.XYTableConfig again, as the
+// NC library's QXInit reads them on every showing of the table window.
+void LoadXYTableMap(Session& session);
+
 // The values the parameter editor writes, in its order: the senses, the servo cycle, card type,
 // address and interrupt line, the four diagonal map coefficients, then per card axis its gains
 // and limits. Integers in decimal; the servo cycle, the coefficients, the gains Kp, Ki, Kd and

@@ -122,6 +122,8 @@ public:
     GCodeRunController(const GCodeRunController&) = delete;
     GCodeRunController& operator=(const GCodeRunController&) = delete;
 
+    // The table's card axes as the NC library read them at its last QXInit.
+    void setTableAxes(const TableAxes& axes) { axes_ = axes; }
     // Run: resumes a paused run, or runs the active document's file in this mode.
     GCodeOutcome run(const GCodeDocument& document, std::uint8_t mode);
     GCodeOutcome pause();

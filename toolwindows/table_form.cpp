@@ -275,6 +275,7 @@ bool TTableForm::openCardForTable() {
     QX_Axis(1);
     QX_MltiUpdt(kAllAxesMask);
     QXInit();
+    run_->readTableMap();
     // The NC library names a value of "XYTable.ini" that the table cannot work with; every run
     // is refused with the same text until the file is mended and the window opened again.
     TErrorInfo settings{nullptr, 0};

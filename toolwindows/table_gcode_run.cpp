@@ -38,6 +38,11 @@ TableGCodeRun::TableGCodeRun(const TablePartContext& context)
           return flags[kXPlus] || flags[kXMinus] || flags[kYPlus] || flags[kYMinus];
       }) {}
 
+void TableGCodeRun::readTableMap() {
+    LoadXYTableMap(session());
+    gcode_.setTableAxes(tableAxesOf(tableConfig()));
+}
+
 QGroupBox* TableGCodeRun::createAutoGroup() {
     FlatGroupBox3 = new QGroupBox("自动操作", &window());
     FlatGroupBox3->setObjectName("FlatGroupBox3");

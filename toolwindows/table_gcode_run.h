@@ -30,6 +30,9 @@ public:
     QGroupBox* runningModeGroup() const { return GB_RunningMode; }
 
     GCodeRunController& controller() { return gcode_; }
+    // The card axes that carry X, Y and Z, read again from "XYTable.ini" when the NC library
+    // has read them (QXInit): a stop is named with the table axis the library moves there.
+    void readTableMap();
 
     // A G-code command of the controller from start to end: the table's controls held off while
     // it runs, its boxes shown, then the closings requested meanwhile carried out. A single

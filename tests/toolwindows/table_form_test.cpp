@@ -1038,8 +1038,8 @@ TEST_F(TableGCodeRunTest, ALimitSwitchNamesTheTableAxisTheMapPutsOnThatCardAxis)
     settings.replace(settings.find("x=1\r\ny=2"), 9, "x=2\r\ny=1");
     settings.replace(settings.find("Map_a=100"), 9, "Map_b=100");
     settings.replace(settings.find("Map_b=100", settings.find("[Axis 2]")), 9, "Map_a=100");
-    home.write("XYTable.ini", settings);
     setSwitches(2, -200000, 300);
+    home.write("XYTable.ini", settings);
     openTable();
     ASSERT_EQ(QX_Axis(2), crOk);
     ASSERT_EQ(QX_LmtsOn(), crOk);
@@ -1057,6 +1057,29 @@ TEST_F(TableGCodeRunTest, ALimitSwitchNamesTheTableAxisTheMapPutsOnThatCardAxis)
     const QString libraryText = ncErrorBox(kPrecompileErrorCaption, error.Msg, error.Line).text;
     EXPECT_TRUE(libraryText.contains(QStringLiteral("X轴（2号轴）正限位触发")))
         << libraryText.toStdString();
+}
+
+TEST_F(TableGCodeRunTest, AMapChangedInTheFileIsTheOneTheNextShowingNamesAStopBy) {
+    // The window is made with X on card axis 1; the file then puts X on card axis 2, which the
+    // library reads when the window is shown again.
+    openTable();
+    table->close();
+    std::string settings = tableSettings(2);
+    settings.replace(settings.find("x=1\r\ny=2"), 9, "x=2\r\ny=1");
+    settings.replace(settings.find("Map_a=100"), 9, "Map_b=100");
+    settings.replace(settings.find("Map_b=100", settings.find("[Axis 2]")), 9, "Map_a=100");
+    home.write("XYTable.ini", settings);
+    setSwitches(2, -200000, 300);
+    action("Tb_StageControl")->trigger();
+    ASSERT_TRUE(table->isVisible());
+    ASSERT_EQ(QX_Axis(2), crOk);
+    ASSERT_EQ(QX_LmtsOn(), crOk);
+    ASSERT_EQ(QX_Update(), crOk);
+    dialogs.boxes.clear();
+    openProgram("G90 G01 X5 Y0 F6000\nM30\n");
+    click("BT_Run");
+    EXPECT_EQ(dialogs.boxTexts().join("|").toStdString(),
+              cardStoppedMessage(0, 2, palvane::CardStopReason::kPositiveLimit).text.toStdString());
 }
 
 // ---- homing keeps the axes it does not home ----
