@@ -36,7 +36,15 @@ open_document() {
   xdotool key ctrl+o
   dialog=$(window_of "$pid" "Open")
   [ -n "$dialog" ] || fail "no open dialog came up"
-  xdotool windowactivate --sync "$dialog" > /dev/null 2>&1
+  # The dialog must hold the keyboard before the name is typed: on a loaded machine it is listed
+  # before it can take the focus, and keys typed then reach the window below it.
+  for _ in $(seq 1 100); do
+    xdotool windowactivate --sync "$dialog" > /dev/null 2>&1
+    [ "$(xdotool getactivewindow 2> /dev/null)" = "$((dialog))" ] && break
+    sleep 0.1
+  done
+  [ "$(xdotool getactivewindow 2> /dev/null)" = "$((dialog))" ] || fail "the open dialog took no focus"
+  sleep 0.3
   xdotool type --delay 10 "$file"
   xdotool key Return
   for _ in $(seq 1 100); do
