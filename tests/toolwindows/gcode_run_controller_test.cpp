@@ -2,6 +2,7 @@
 // simulated card on the virtual clock: every message pump lets one servo cycle pass and then
 // runs what the operator does at that moment (Pause, Run, Stop, a close), as the window's
 // handlers would inside the library's waits.
+#include "coordinate_setting_program.h"
 #include "gcode_program_files.h"
 #include "gcode_run_controller.h"
 
@@ -496,17 +497,6 @@ TEST_F(GCodeRunTest, AStopWhileAPausedLibraryWaitsForRoomEndsTheRun) {
         clock().advance(kServoCycleMicroseconds);
     }
     EXPECT_EQ(point(), at) << "nothing left on the card runs";
-}
-
-// 60 blocks that only set the coordinates, each of which drains the card's list first, then a
-// step of 1 along X: the run ends at X 60.5.
-std::string coordinateSettingProgram() {
-    std::string program;
-    for (int block = 0; block < 60; ++block) {
-        const std::string at = std::to_string(block) + ".5";
-        program += "N" + std::to_string(block + 1) + " G92 X" + at + " Y" + at + " Z" + at + "\n";
-    }
-    return program + "N61 G91 G01 X1 F600\nN62 M30\n";
 }
 
 TEST_F(GCodeRunTest, AStopOrCloseWhileACoordinateSettingBlockDrainsTheListEndsTheRun) {

@@ -5,6 +5,7 @@
 // the active document (from the main window's Run, paused, stopped and closed) and the single
 // blocks (a typed NC line, a line or arc from the parameter fields).
 #include "close_on_signal.h"
+#include "coordinate_setting_program.h"
 #include "gcode_program_files.h"
 #include "gcode_run_texts.h"
 #include "gcode_single_block.h"
@@ -924,17 +925,6 @@ TEST_F(TableGCodeRunTest, ClosingTheProgramDuringARunStopsItFirst) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); })) << "the window stayed open";
     EXPECT_EQ(PChain(), nullptr);
     EXPECT_LT(profilePoint()[0], kLongRunEndX);
-}
-
-// 60 blocks that only set the coordinates, each of which drains the card's list before it
-// maps the axes anew, then a step along X.
-std::string coordinateSettingProgram() {
-    std::string program;
-    for (int block = 0; block < 60; ++block) {
-        const std::string at = std::to_string(block) + ".5";
-        program += "N" + std::to_string(block + 1) + " G92 X" + at + " Y" + at + " Z" + at + "\n";
-    }
-    return program + "N61 G91 G01 X1 F600\nN62 M30\n";
 }
 
 // TERM as the system sends it, closing the program as kelmor/main.cpp wires it; the signal's
