@@ -103,6 +103,8 @@ constexpr std::array<WordRule, 26> kWordTable = [] {
         table[static_cast<std::size_t>(offset - 'A')].tally += std::uint64_t{1} << kArcCounterShift;
     }
     table['R' - 'A'].tally += kRadiusWeight << kArcCounterShift;
+    // Every G word counts as an other-G code; storeG takes the count back for a mode code.
+    table['G' - 'A'].tally = kOtherGCodeUnit;
     return table;
 }();
 
@@ -141,14 +143,14 @@ constexpr auto kModeWords = [] {
     return words;
 }();
 
-// Routes a G code (range-tested as it was read) to its mode word, every other code to OtherG,
-// counted in the block's tally; false when the mode word holds a code already, and for G20:
-// nothing converts inches, so a program in inches would run its numbers as millimetres.
+// Routes a G code (range-tested as it was read) to its mode word, every other code to OtherG;
+// a mode code leaves the block's tally, in which its G word counts. False when the mode word
+// holds a code already, and for G20: nothing converts inches, so a program in inches would run
+// its numbers as millimetres.
 bool storeG(TSourceLine& node, std::uint16_t code, std::uint64_t& tally) {
     const GCodeWord word = kGCodeRules[code].word;
     if (word == GCodeWord::Other) {
         node.OtherG = code;
-        tally += kOtherGCodeUnit;
         return true;
     }
     std::uint16_t& modeWord = node.*kModeWords[static_cast<std::size_t>(word)];
@@ -157,6 +159,7 @@ bool storeG(TSourceLine& node, std::uint16_t code, std::uint64_t& tally) {
         return false;
     }
     modeWord = code;
+    tally -= kOtherGCodeUnit;
     return true;
 }
 
