@@ -103,6 +103,8 @@ constexpr std::array<WordRule, 26> kWordTable = [] {
         table[static_cast<std::size_t>(offset - 'A')].tally += std::uint64_t{1} << kArcCounterShift;
     }
     table['R' - 'A'].tally += kRadiusWeight << kArcCounterShift;
+    // Every G word counts as an other-G code; storeG takes the count back for a mode code.
+    table['G' - 'A'].tally = kOtherGCodeUnit;
     return table;
 }();
 
@@ -129,32 +131,35 @@ void setWordError(NCRunState& state, std::int32_t index, std::uint8_t code) {
     setError(state, code, index + 1);
 }
 
-// Routes a G code to its mode word, every other code to OtherG, counted in the block's tally;
-// false when the mode word holds a code already, and for G20: nothing converts inches, so a
-// program in inches would run its numbers as millimetres.
+// The node's mode word of each GCodeWord but Other.
+constexpr auto kModeWords = [] {
+    std::array<std::uint16_t TSourceLine::*, static_cast<std::size_t>(GCodeWord::Plane) + 1>
+        words{};
+    words[static_cast<std::size_t>(GCodeWord::Distance)] = &TSourceLine::DistanceG;
+    words[static_cast<std::size_t>(GCodeWord::FeedMode)] = &TSourceLine::FeedModeG;
+    words[static_cast<std::size_t>(GCodeWord::Unit)] = &TSourceLine::UnitG;
+    words[static_cast<std::size_t>(GCodeWord::Compensation)] = &TSourceLine::CompG;
+    words[static_cast<std::size_t>(GCodeWord::Plane)] = &TSourceLine::PlaneG;
+    return words;
+}();
+
+// Routes a G code (range-tested as it was read) to its mode word, every other code to OtherG;
+// a mode code leaves the block's tally, in which its G word counts. False when the mode word
+// holds a code already, and for G20: nothing converts inches, so a program in inches would run
+// its numbers as millimetres.
 bool storeG(TSourceLine& node, std::uint16_t code, std::uint64_t& tally) {
-    std::uint16_t* modeWord = nullptr;
-    switch (gCodeRule(code).word) {
-    case GCodeWord::Distance: modeWord = &node.DistanceG; break;
-    case GCodeWord::FeedMode: modeWord = &node.FeedModeG; break;
-    case GCodeWord::Unit:
-        if (code == kG20Inch) {
-            return false;
-        }
-        modeWord = &node.UnitG;
-        break;
-    case GCodeWord::Compensation: modeWord = &node.CompG; break;
-    case GCodeWord::Plane: modeWord = &node.PlaneG; break;
-    case GCodeWord::Other:
+    const GCodeWord word = kGCodeRules[code].word;
+    if (word == GCodeWord::Other) {
         node.OtherG = code;
-        tally += kOtherGCodeUnit;
         return true;
     }
+    std::uint16_t& modeWord = node.*kModeWords[static_cast<std::size_t>(word)];
     // A mode word holds 0 until the block gives it a code.
-    if (*modeWord != 0) {
+    if (modeWord != 0 || code == kG20Inch) {
         return false;
     }
-    *modeWord = code;
+    modeWord = code;
+    tally -= kOtherGCodeUnit;
     return true;
 }
 

@@ -301,6 +301,7 @@ TEST(WordParser, ErrorsGiveTheirCodeAndTheLineFromOne) {
         {"G21G21", 5},
         {"G41G40", 5},
         {"G01G02X1", 5},
+        {"G90G17G01G02X1", 5},
         {"G0G71", 5},
         {"G92G28X0", 5},
         {"G04G04", 5},
