@@ -34,6 +34,16 @@ end_step() {
     -v cpu="$ticks" -v hz="$clock_ticks" 'BEGIN { printf "%-24s %9.0f %9.0f", name, wall, cpu / hz }')")
   step_name=""
 }
+# The times so far are listed when the script ends, a failed step included.
+print_step_times() {
+  end_step
+  echo "== Time per step (load average now: $(cut -d ' ' -f 1-3 /proc/loadavg))"
+  printf '%-24s %9s %9s\n' "step" "wall s" "CPU s"
+  printf '%s\n' "${step_rows[@]}"
+  printf '%s\n' "${step_rows[@]}" |
+    awk '{ wall += $(NF - 1); cpu += $NF } END { printf "%-24s %9.0f %9.0f\n", "all", wall, cpu }'
+}
+trap print_step_times EXIT
 
 echo "== Formatting"
 begin_step "formatting"
@@ -139,12 +149,3 @@ for program in build-test/bin/*_tests; do
   echo "$(basename "$program"): $(grep -E '^\[  PASSED  \]' "$output")"
   rm -f "$output"
 done
-end_step
-
-echo "== Time per step (load average now: $(cut -d ' ' -f 1-3 /proc/loadavg))"
-printf '%-24s %9s %9s\n' "step" "wall s" "CPU s"
-for row in "${step_rows[@]}"; do
-  echo "$row"
-done
-awk '{ wall += $(NF - 1); cpu += $NF } END { printf "%-24s %9.0f %9.0f\n", "all", wall, cpu }' \
-  <<< "$(printf '%s\n' "${step_rows[@]}")"
