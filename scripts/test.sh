@@ -72,16 +72,14 @@ for fuzzer in build-fuzz/bin/fuzz_*; do
 done
 # libFuzzer's exit status when it is stopped by SIGINT.
 stopped_status=72
-for fuzzer in build-fuzz/bin/fuzz_*; do
+# Runs one fuzzer on a copy of its seeds for its time after the replay and says what it ran;
+# fails when it found a failure or ran no new input.
+fuzz_one() {
+  local fuzzer=$1 seconds=$2 name work output pid replayed status seeded runs
   name=$(basename "$fuzzer")
   work=$(mktemp -d)
   cp -r "tests/fuzz/corpus/${name#fuzz_}"/. "$work"/
   output=$(mktemp)
-  seconds=$FUZZ_SECONDS
-  case "$name" in
-    fuzz_precompile) seconds=$(( (FUZZ_SECONDS + 1) / 2 )) ;;
-    fuzz_long_program) seconds=$(( FUZZ_SECONDS * 2 )) ;;
-  esac
   "$fuzzer" -report_slow_units=600 -print_final_stats=1 "$work" > "$output" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2> /dev/null && ! grep -q 'INITED' "$output"; do
@@ -97,19 +95,40 @@ for fuzzer in build-fuzz/bin/fuzz_*; do
   if [ "$status" -ne "$stopped_status" ]; then
     cat "$output"
     echo "$name found a failure (exit status $status)"
-    exit 1
+    return 1
   fi
   seeded=$(sed -n 's/^#\([0-9]*\)[[:space:]]*INITED.*/\1/p' "$output" | tail -n 1)
   runs=$(sed -n 's/^stat::number_of_executed_units:[[:space:]]*\([0-9]*\).*/\1/p' "$output")
   if [ -z "$seeded" ] || [ -z "$runs" ] || [ "$runs" -le "$seeded" ]; then
     cat "$output"
     echo "$name ran no new input in $seconds s after its seeds (set FUZZ_SECONDS higher)"
-    exit 1
+    return 1
   fi
   echo "$name: $(( runs - seeded )) new inputs in $seconds s after $seeded runs of its seeds;" \
     "$(grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [^ ]+' "$output" | tail -n 1)"
   rm -rf "$work" "$output"
+}
+# The fuzzers run side by side: each is bounded by its own time, so together they take the time
+# of the longest instead of the sum.
+fuzz_pids=()
+fuzz_logs=()
+for fuzzer in build-fuzz/bin/fuzz_*; do
+  seconds=$FUZZ_SECONDS
+  case "$(basename "$fuzzer")" in
+    fuzz_precompile) seconds=$(( (FUZZ_SECONDS + 1) / 2 )) ;;
+    fuzz_long_program) seconds=$(( FUZZ_SECONDS * 2 )) ;;
+  esac
+  fuzz_logs+=("$(mktemp)")
+  fuzz_one "$fuzzer" "$seconds" > "${fuzz_logs[-1]}" 2>&1 &
+  fuzz_pids+=($!)
 done
+fuzz_failed=0
+for index in "${!fuzz_pids[@]}"; do
+  wait "${fuzz_pids[$index]}" || fuzz_failed=1
+  cat "${fuzz_logs[$index]}"
+  rm -f "${fuzz_logs[$index]}"
+done
+[ "$fuzz_failed" -eq 0 ] || exit 1
 
 # Only the benchmarks and what they link are built here: the programs are built (and tested) in
 # the test tree.
@@ -139,13 +158,25 @@ begin_step "ctest"
 # earlier test left behind. Every test program also runs whole, in a shuffled order.
 echo "== Test programs whole, shuffled (seed ${SHUFFLE_SEED:=2613}; set SHUFFLE_SEED to repeat another)"
 begin_step "shuffled runs"
+# The programs run side by side, as many at once as compiles did; each reports when all are done.
+shuffled_dir=$(mktemp -d)
+run_shuffled() {
+  local program=$1 output
+  output="$shuffled_dir/$(basename "$program")"
+  if "$program" --gtest_shuffle --gtest_random_seed="$SHUFFLE_SEED" > "$output.log" 2>&1; then
+    echo "$(basename "$program"): $(grep -E '^\[  PASSED  \]' "$output.log")" > "$output.passed"
+  fi
+}
+export -f run_shuffled
+export shuffled_dir SHUFFLE_SEED
+printf '%s\n' build-test/bin/*_tests | xargs -P "$jobs" -I{} bash -c 'run_shuffled "$1"' _ {}
 for program in build-test/bin/*_tests; do
-  output=$(mktemp)
-  if ! "$program" --gtest_shuffle --gtest_random_seed="$SHUFFLE_SEED" > "$output" 2>&1; then
-    cat "$output"
+  output="$shuffled_dir/$(basename "$program")"
+  if [ ! -f "$output.passed" ]; then
+    cat "$output.log"
     echo "$(basename "$program") failed in shuffled order (seed $SHUFFLE_SEED)"
     exit 1
   fi
-  echo "$(basename "$program"): $(grep -E '^\[  PASSED  \]' "$output")"
-  rm -f "$output"
+  cat "$output.passed"
 done
+rm -rf "$shuffled_dir"
