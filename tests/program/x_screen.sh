@@ -28,13 +28,19 @@ start_screen() {
   export DISPLAY=":$(cat "$display_file")"
   unset QT_QPA_PLATFORM
   openbox_log="$work/openbox-$size.log"
-  openbox --debug > "$openbox_log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 1 400); do
-    wmctrl -m > /dev/null 2>&1 && break
-    sleep 0.05
+  # An openbox that stalls in its start (seen once beside other tests' servers) is replaced.
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --debug > "$openbox_log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 1 400); do
+      wmctrl -m > /dev/null 2>&1 && return
+      sleep 0.05
+    done
+    echo "openbox did not start in 20 s (attempt $attempt): $(tail -n 3 "$openbox_log")"
+    kill -9 "${pids[-1]}" 2> /dev/null
   done
-  wmctrl -m > /dev/null 2>&1 || fail "openbox did not start: $(tail -n 3 "$openbox_log")"
+  fail "openbox did not start"
 }
 
 # The id of the program's window with that title (exactly) at this moment, or empty.
